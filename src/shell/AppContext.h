@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class ColorDialog;
+class Database;
+class FileOpenDialog;
+class MessageBoxes;
+class Printer;
+
+// What every window of the program is given: the database and the platform services.
+// main wires the real ones; tests wire fakes.
+struct AppContext {
+    Database* db = nullptr;
+    MessageBoxes* messages = nullptr;
+    FileOpenDialog* fileOpen = nullptr;
+    ColorDialog* colorDialog = nullptr;
+    Printer* printer = nullptr;
+    // Puts a one-line hint into the main window's hint box.
+    std::function<void(const QString&)> ShowHint = [](const QString&) {};
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QHash>
+#include <QTreeWidget>
+
+// The ingredient tree: a root node "Ingredients" and one node per ingredient, key and text
+// its name. The root's key is kept apart from ingredient names, so an ingredient may itself
+// be called "Ingredients". A node marked sorted keeps its children in alphabetical order of
+// their text; other nodes keep insertion order.
+class IngredientTreeView : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit IngredientTreeView(QWidget* parent = nullptr);
+
+    static inline const QString RootText = QStringLiteral("Ingredients");
+
+    void ClearNodes();
+    QTreeWidgetItem* AddRoot();  // expanded and sorted
+    QTreeWidgetItem* Root() const { return m_root; }
+    // Adds a child under parent (the root when null); null when the key is taken.
+    QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& key, bool sorted = false);
+    QTreeWidgetItem* Node(const QString& key) const;  // an ingredient's node, or null
+    // Removes the node with its subtree; the index forgets every removed key.
+    void RemoveNode(QTreeWidgetItem* node);
+    // Gives a node a new key and text, keeping its place rule.
+    void RenameNode(QTreeWidgetItem* node, const QString& newKey);
+
+    bool IsRoot(const QTreeWidgetItem* item) const { return item && item == m_root; }
+    static QString KeyOf(const QTreeWidgetItem* item);
+    static bool IsSorted(const QTreeWidgetItem* item);
+    int NodeCount() const { return m_nodes.size(); }  // ingredient nodes, root excluded
+
+private:
+    QTreeWidgetItem* m_root = nullptr;
+    QHash<QString, QTreeWidgetItem*> m_nodes;
+};

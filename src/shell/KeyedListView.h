@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QStringList>
+#include <QTreeView>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+class KeyedListModel;
+
+// A report-style list: rows with a unique key (compared exactly), a text, sub-item texts
+// and a tag; column headers with tags; a sorted mode that orders the rows by one column's
+// text; in-place editing of a row's text (F2) with an end-of-edit handler that may cancel.
+// Row indexes are 0-based positions in the current display order.
+class KeyedListView : public QTreeView {
+    Q_OBJECT
+public:
+    explicit KeyedListView(QWidget* parent = nullptr);
+    ~KeyedListView() override;
+
+    // Columns
+    void SetColumns(const QStringList& headers);
+    int ColumnCount() const;
+    QString HeaderText(int column) const;
+    QString HeaderTag(int column) const;
+    void SetHeaderTag(int column, const QString& tag);
+
+    // Rows. AddRow inserts at position (0-based; -1 appends) and returns the row's index
+    // after the sorted mode placed it, or -1 when the key is already there.
+    int AddRow(const QString& key, const QString& text, const QStringList& subItems = {},
+               int position = -1);
+    // Many rows at once, appended; much faster than one by one.
+    struct Row {
+        QString key;
+        QString text;
+        QStringList subItems;
+    };
+    void AddRows(const QList<Row>& rows);
+    bool RemoveRow(const QString& key);
+    void RemoveRowAt(int index);
+    void Clear();
+    int Count() const;
+    int IndexOfKey(const QString& key) const;  // -1 when missing
+    QString KeyAt(int index) const;
+    QString TextAt(int index) const;
+    void SetTextAt(int index, const QString& text);
+    // Sub-item texts; sub-item 1 is column 2.
+    QString SubItemAt(int index, int subItem) const;
+    void SetSubItemAt(int index, int subItem, const QString& text);
+    QVariant TagAt(int index) const;
+    void SetTagAt(int index, const QVariant& tag);
+
+    // Selection: one row or none.
+    int SelectedIndex() const;  // -1 when none
+    QString SelectedKey() const;
+    void SelectIndex(int index);  // -1 clears
+    void SelectKey(const QString& key);
+    void EnsureRowVisible(int index);
+
+    // Sorted mode: while on, rows are kept ordered by the sort column's text.
+    void SetSorted(bool sorted);
+    bool Sorted() const;
+    void SetSortColumn(int column);  // 0 = the row texts, k = sub-item k
+    int SortColumn() const;
+    void SetSortOrder(Qt::SortOrder order);
+    Qt::SortOrder SortOrder() const;
+
+    // Starts the in-place edit of the selected row's text.
+    void StartLabelEdit();
+    bool IsEditing() const;
+
+    // Widest text of a column measured with a font, from per-row cached widths: after a
+    // one-row change only that row is measured again. Column 0 = row texts.
+    int MaxTextWidth(int column, const QFont& font) const;
+
+signals:
+    // A row was clicked or selected by the keyboard.
+    void ItemClick(int index);
+    void ColumnClick(int column);
+    // The user ended an in-place edit with newText; set *cancel to keep the old text.
+    // Escape abandons the edit without this signal.
+    void AfterLabelEdit(const QString& newText, bool* cancel);
+    void KeyDown(QKeyEvent* event);
+    void GotFocus();
+    void LostFocus();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    KeyedListModel* m_model;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The 8-bit code page of the data files: Windows-1252, one byte per character.
+// The five bytes Windows-1252 leaves undefined map to the C1 controls of the same number,
+// so every byte value survives a load and a save. A character the code page cannot hold
+// is saved as "?".
+namespace CodePage {
+
+QString Decode(const char* bytes, qsizetype count);
+inline QString Decode(const QByteArray& bytes) { return Decode(bytes.constData(), bytes.size()); }
+
+// Appends the encoded text to out.
+void EncodeInto(const QString& text, char* out);
+QByteArray Encode(const QString& text);
+
+char EncodeChar(QChar c);
+QChar DecodeChar(unsigned char byte);
+
+}  // namespace CodePage

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Glass.h"
+#include "HelpTopic.h"
+#include "Ingredient.h"
+#include "KeyedCollection.h"
+#include "LoadReport.h"
+#include "Recipe.h"
+#include "SaveResult.h"
+
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+// The whole game database in memory: the data folder, the recipe database in use and the
+// four collections, with the loaders and savers of the data files. One object, made by main
+// (or by a test) and handed to every window.
+class Database {
+public:
+    // Called every 10 records while a file is read or written: the file's path, how many
+    // records are done, and how many in all. The window layer drives its progress bar from
+    // it; the store itself never processes events.
+    using YieldFunction = std::function<void(const QString& file, qint64 done, qint64 total)>;
+
+    QString strDataPath;        // the data folder, with a trailing separator
+    QString strRecipeDatabase;  // full path of the recipe database in use
+    KeyedCollection<Glass> colGlasses;
+    KeyedCollection<Ingredient> colIngredients;
+    KeyedCollection<Recipe> colRecipes;
+    KeyedCollection<HelpTopic> colHelpTopics;
+
+    YieldFunction Yield;
+
+    // strDataPath = applicationFolder + "/Data/"; the folder is created when missing.
+    // False when it could not be created.
+    bool InitDataPath(const QString& applicationFolder);
+    static bool PathExists(const QString& path);
+
+    LoadReport LoadGlasses();
+    LoadReport LoadIngredients();
+    LoadReport LoadRecipes();
+    LoadReport LoadHelpTopics();
+
+    SaveResult SaveGlasses();
+    SaveResult SaveIngredients();
+    SaveResult SaveRecipes();
+
+    void ClearCollections();
+
+    QString GlassesFile() const { return strDataPath + QStringLiteral("Glasses.Dat"); }
+    QString IngredientsFile() const { return strDataPath + QStringLiteral("Ingredients.Dat"); }
+    QString HelpFile() const { return strDataPath + QStringLiteral("Help.Dat"); }
+    QString DefaultRecipesFile() const { return strDataPath + QStringLiteral("Recipes.Dat"); }
+
+    // Parsers of whole file images, shared by the loaders, the fuzzers and the tests. They
+    // fill the collection with every record that could be read and report the rest.
+    static LoadReport ParseGlasses(const QByteArray& bytes, KeyedCollection<Glass>& into,
+                                   const YieldFunction& yield = {});
+    static LoadReport ParseIngredients(const QByteArray& bytes,
+                                       KeyedCollection<Ingredient>& into,
+                                       const YieldFunction& yield = {});
+    static LoadReport ParseRecipes(const QByteArray& bytes, KeyedCollection<Recipe>& into,
+                                   const YieldFunction& yield = {});
+    static LoadReport ParseHelpTopics(const QByteArray& bytes, KeyedCollection<HelpTopic>& into,
+                                      const YieldFunction& yield = {});
+
+private:
+    // Files that loaded with problems and whose original could not be kept as a backup:
+    // replacing them would lose what could not be read, so their savers refuse.
+    QSet<QString> m_unprotected;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// The 50-character text fields of the data files.
+namespace FixedText {
+
+constexpr int Width = 50;
+
+// Removes leading and trailing spaces (only the space character).
+QString TrimSpaces(const QString& text);
+
+// Left-justified in 50 characters: the first 50 if longer, else padded with spaces.
+QString Pad(const QString& text);
+
+// Encodes a 50-character field into out[0..49].
+void Put(const QString& text, char* out);
+
+// The form a name takes once saved and loaded again: first 50 characters, spaces trimmed.
+inline QString StoredForm(const QString& text) { return TrimSpaces(text.left(Width)); }
+
+}  // namespace FixedText

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+class DataReader;
+
+// One help topic: 50-byte name, then the text with its 32-bit length. Read only.
+class HelpTopic {
+public:
+    QString Data;
+    QString Name;
+
+    static constexpr int FixedSize = 54;
+
+    bool LoadFromFile(DataReader& file);
+};

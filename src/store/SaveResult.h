@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The outcome of one saver. On failure the old file is untouched and message holds the
+// text to show the user ("Error saving glasses." and so on); detail says why, for logs
+// and tests.
+struct SaveResult {
+    bool ok = true;
+    QString message;
+    QString detail;
+};
