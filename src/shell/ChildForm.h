@@ -5,21 +5,31 @@
 #include <QList>
 #include <QWidget>
 
+class QMdiSubWindow;
 class QMenu;
 
-// Base of the editor and viewer windows that open inside the main frame. The widget's
-// closeEvent is the window's unload: the frame closes every child before it saves.
+// Base of the editor and viewer windows that open inside the main frame.
+//
+// Lifetime: the frame creates the window, puts it into a QMdiSubWindow, calls Load() and
+// shows it. Closing the sub-window closes the widget, so closeEvent is the window's unload;
+// the frame closes every child before it saves, so pending edits must be committed there.
+// Tests may create a window without a frame and call Load() themselves.
 class ChildForm : public QWidget {
     Q_OBJECT
 public:
     explicit ChildForm(AppContext& context, QWidget* parent = nullptr)
         : QWidget(parent), m_context(context) {}
 
+    // The window's load: fill lists, place the window, set the caption.
+    virtual void Load() {}
     // Menus that join the frame's menu bar while this window is the active child.
     virtual QList<QMenu*> Menus() const { return {}; }
     // The window became the active child window.
     virtual void Activated() {}
 
 protected:
+    // The frame's sub-window holding this window, or null outside a frame.
+    QMdiSubWindow* SubWindow() const;
+
     AppContext& m_context;
 };
