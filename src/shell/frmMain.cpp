@@ -175,12 +175,13 @@ QPushButton* frmMain::AddToolboxButton(const QString& caption, int top) {
 }
 
 void frmMain::SetTabOrder() {
+    // Placeholder indexes: 0 Pictures, 1 Sounds, 2 Music, 3 Help, 4 Image Maps,
+    // 5 Image Locations, 6 Animations, 7 Trivia, 8 DYK, 9 Bar Tricks.
     QList<QWidget*> order = {cmdGlasses, cmdIngredients, cmdRecipes};
-    order += placeholderButtons.mid(0, 3);  // Pictures, Sounds, Music
-    order += {txtHelp, picToolbox};
-    // Help, Image Locations, Image Maps, Animations, Trivia, DYK, Bar Tricks
+    for (int i : {0, 1, 2}) order.append(placeholderButtons[i]);
+    order << txtHelp << picToolbox;
     for (int i : {3, 5, 4, 6, 7, 8, 9}) order.append(placeholderButtons[i]);
-    order += {picTemp, prgCurrent, cmdBrowse, cmdShowHelp};
+    order << picTemp << prgCurrent << cmdBrowse << cmdShowHelp;
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
