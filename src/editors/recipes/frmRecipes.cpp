@@ -602,12 +602,19 @@ void frmRecipes::LoadDatabase() {
     db.strRecipeDatabase = QFileInfo(chosen).absoluteFilePath();
     const LoadReport report = db.LoadRecipes();
     Load();
-    if (report.HasProblems())
-        m_context.messages->Information(
-            QStringLiteral("LOAD ERROR"),
-            QStringLiteral("Some recipes in '") + QDir::toNativeSeparators(db.strRecipeDatabase) +
-                QStringLiteral("' could not be read."));
+    if (report.HasProblems()) ReportLoadProblems(report);
     lvRecipes->setFocus();
+}
+
+void frmRecipes::ReportLoadProblems(const LoadReport& report) {
+    QStringList lines;
+    lines << QStringLiteral("%1:").arg(QDir::toNativeSeparators(report.fileName));
+    for (const QString& problem : report.problems) lines << QStringLiteral("  - ") + problem;
+    if (!report.backupPath.isEmpty())
+        lines << QStringLiteral("  The original file was kept as %1.")
+                     .arg(QDir::toNativeSeparators(report.backupPath));
+    lines << QString() << QStringLiteral("The records that could be read were loaded.");
+    m_context.messages->Information(QStringLiteral("LOAD ERROR"), lines.join(QLatin1Char('\n')));
 }
 
 // ---------------------------------------------------------------------------------------------

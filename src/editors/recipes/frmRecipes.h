@@ -10,6 +10,7 @@
 #include <memory>
 
 class IngredientPicker;
+struct LoadReport;
 class KeyedListView;
 class QAction;
 class QComboBox;
@@ -80,6 +81,7 @@ private:
     void SetTitle();
     QString TotalOuncesText(const Recipe& recipe) const;
     void SelectGlass(const QString& name);
+    void ReportLoadProblems(const LoadReport& report);
 
     void lvRecipes_AfterLabelEdit(const QString& newText, bool* cancel);
     void lvRecipes_KeyDown(QKeyEvent* event);
