@@ -558,7 +558,9 @@ private slots:
         if (typed.isEmpty()) QTest::keyClick(editor, Qt::Key_Delete);
         else QTest::keyClicks(editor, typed);
         QTest::keyClick(editor, Qt::Key_Return);
+        // The list commits the edit and then reports it, each one event-loop turn later.
         QTRY_VERIFY(!w.lvRecipes->IsEditing());
+        for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
 
         if (message.isEmpty()) {
             QVERIFY(e.fakes.messages.calls.isEmpty());

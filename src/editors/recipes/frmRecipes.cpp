@@ -30,6 +30,14 @@ namespace {
 const QString NewRecipeName = QStringLiteral("New Recipe (change this)");
 const QString InputError = QStringLiteral("INPUT ERROR");
 
+// Sorts the rows once, by a column's text. The list does not keep itself sorted afterwards:
+// new rows go where the commands put them and changed texts stay where they are, until the
+// next sort.
+void SortRows(KeyedListView* lv, int column, bool reset) {
+    modCellarix::SortListView(lv, column, reset);
+    lv->SetSorted(false);
+}
+
 // The text box works with one paragraph per line; records keep the line breaks they came with.
 QString InstructionsForDisplay(const QString& instructions) {
     QString text = instructions;
@@ -135,7 +143,7 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
     connect(lvRecipes, &KeyedListView::ItemClick, this, [this](int) { ShowCurrentRecipe(); });
     connect(lvRecipes, &KeyedListView::AfterLabelEdit, this, &frmRecipes::lvRecipes_AfterLabelEdit);
     connect(lvRecipes, &KeyedListView::ColumnClick, this,
-            [this](int column) { modCellarix::SortListView(lvRecipes, column, false); });
+            [this](int column) { SortRows(lvRecipes, column, false); });
     connect(lvRecipes, &KeyedListView::KeyDown, this, &frmRecipes::lvRecipes_KeyDown);
     connect(lvRecipes, &KeyedListView::GotFocus, this, [this] {
         m_context.ShowHint(QStringLiteral(
@@ -146,7 +154,7 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
 
     connect(lvRecipeIng, &KeyedListView::ItemClick, this, [this](int) { ShowCurrentLine(); });
     connect(lvRecipeIng, &KeyedListView::ColumnClick, this,
-            [this](int column) { modCellarix::SortListView(lvRecipeIng, column, false); });
+            [this](int column) { SortRows(lvRecipeIng, column, false); });
     connect(lvRecipeIng, &KeyedListView::KeyDown, this, &frmRecipes::lvRecipeIng_KeyDown);
     connect(lvRecipeIng, &KeyedListView::GotFocus, this, [this] {
         m_context.ShowHint(QStringLiteral(
@@ -213,7 +221,7 @@ void frmRecipes::Load() {
         }
     }
 
-    modCellarix::SortListView(lvRecipes, 0, true);
+    SortRows(lvRecipes, 0, true);
     modCellarix::AutoSizeColumns(lvRecipes);
     if (lvRecipes->Count() > 0) lvRecipes->SelectIndex(0);
     ShowCurrentRecipe();
@@ -238,6 +246,8 @@ void frmRecipes::FillChoiceLists() {
     cboPriority->clear();
     for (int i = 1; i <= 9; ++i) cboPriority->addItem(QStringLiteral("Priority ") + QString::number(i));
     cboPriority->addItem(QStringLiteral("Garnish"));
+    // Nothing is chosen until a line is shown.
+    cboPriority->setCurrentIndex(-1);
 
     cboGlass->clear();
     m_glassIndex.clear();
@@ -337,7 +347,7 @@ void frmRecipes::ShowCurrentRecipe() {
     for (const auto& line : recipe->RecipeIngredients)
         rows.append({line->ThisKey, line->Name, {PriorityText(line->Priority)}});
     lvRecipeIng->AddRows(rows);
-    modCellarix::SortListView(lvRecipeIng, 1, true);
+    SortRows(lvRecipeIng, 1, true);
     modCellarix::AutoSizeColumns(lvRecipeIng);
     if (lvRecipeIng->Count() > 0) lvRecipeIng->SelectIndex(0);
     ShowCurrentLine();
