@@ -167,7 +167,8 @@ void BM_RenameRecipe(benchmark::State& state) {
     frmRecipes& w = SetupFor(static_cast<int>(state.range(0))).Form();
     w.lvRecipes->SelectIndex(w.lvRecipes->Count() / 3);
     emit w.lvRecipes->ItemClick(w.lvRecipes->Count() / 3);
-    int round = 0;
+    // Names never repeat, however often the benchmark library runs this function.
+    static int round = 0;
     for (auto _ : state) {
         const QString name = QStringLiteral("Renamed Recipe %1").arg(++round);
         bool cancel = false;

@@ -204,8 +204,22 @@ void frmRecipes::Load() {
     const KeyedCollection<Recipe>& recipes = m_context.db->colRecipes;
     QList<KeyedListView::Row> rows;
     rows.reserve(recipes.Count());
-    for (const auto& recipe : recipes)
-        rows.append({recipe->Name, recipe->Name, {TotalOuncesText(*recipe)}});
+    // Whether a line's ingredient is measured in ounces, by the name the line uses: a
+    // large database names the same few thousand ingredients hundreds of thousands of times.
+    QHash<QString, bool> ounces;
+    const auto total = [&](const Recipe& recipe) {
+        double sixteenths = 0;
+        for (const auto& line : recipe.RecipeIngredients) {
+            auto known = ounces.constFind(line->Name);
+            if (known == ounces.constEnd()) {
+                const auto ingredient = m_context.db->colIngredients.Item(line->Name);
+                known = ounces.insert(line->Name, ingredient && ingredient->Ounces());
+            }
+            if (*known) sixteenths += line->Amount;
+        }
+        return FractionText(static_cast<qint32>(RoundHalfEven(sixteenths)));
+    };
+    for (const auto& recipe : recipes) rows.append({recipe->Name, recipe->Name, {total(*recipe)}});
     lvRecipes->AddRows(rows);
 
     if (QMdiSubWindow* sub = SubWindow()) {
