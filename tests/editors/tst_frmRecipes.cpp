@@ -3,6 +3,10 @@
 #include "FakeServices.h"
 #include "KeyedListView.h"
 #include "NewUniqueKey.h"
+#include "IngredientTreeView.h"
+#include "SampleDatabase.h"
+#include "frmAddIngredient.h"
+#include "frmMain.h"
 #include "frmRecipes.h"
 
 #include <QAction>
@@ -12,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -144,6 +150,18 @@ void ChooseEntry(QComboBox* combo, int index) {
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs fn on the modal picker as soon as it is up.
+void WhenPickerOpens(std::function<void(frmAddIngredient*)> fn) {
+    QTimer::singleShot(0, [fn] {
+        auto* dialog = qobject_cast<frmAddIngredient*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            WhenPickerOpens(fn);
+            return;
+        }
+        fn(dialog);
+    });
 }
 
 // A window on its own database in a temporary data folder, with the scripted services.
@@ -791,6 +809,64 @@ private slots:
         QVERIFY(w.cboAmount->geometry().bottom() < w.txtInstructions->geometry().top());
         QVERIFY(w.txtInstructions->geometry().bottom() < w.height());
         QCOMPARE(w.txtInstructions->geometry().right(), w.lvRecipes->geometry().right());
+    }
+
+    // The whole way: the frame opens the editor, the user adds a line with the real picker,
+    // chooses its amount, types instructions and quits; the recipe file holds it all.
+    void aTypicalEditEndsUpInTheRecipeFile() {
+        QTemporaryDir app;
+        QString error;
+        QVERIFY2(SampleDatabase::Write(app.path() + QStringLiteral("/Data"), &error),
+                 qPrintable(error));
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, app.path());
+        frame.Start();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QVERIFY(fakes.messages.calls.isEmpty());
+        QString ingredient;
+        for (const auto& i : db.colIngredients)
+            if (!i->ParentItem().isEmpty()) ingredient = i->Name();
+        QVERIFY(!ingredient.isEmpty());
+
+        QTest::mouseClick(frame.cmdRecipes, Qt::LeftButton);
+        auto* w = qobject_cast<frmRecipes*>(frame.Child(QStringLiteral("frmRecipes")));
+        QVERIFY(w);
+        QVERIFY(frame.menuBar()->actions().contains(w->mnuActions->menuAction()));
+        const QString name = w->lvRecipes->TextAt(1);
+        ClickRow(w->lvRecipes, 1);
+        const int lines = w->CurrentRecipe()->RecipeIngredients.Count();
+
+        // Ctrl+O reaches the editor's menu inside the frame; cancelling it changes nothing.
+        QTest::keyClick(w->lvRecipes, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(fakes.fileOpen.requests.size(), 1);
+
+        WhenPickerOpens([ingredient](frmAddIngredient* picker) {
+            QTreeWidgetItem* node = picker->TV->Node(ingredient);
+            for (QTreeWidgetItem* up = node->parent(); up; up = up->parent()) up->setExpanded(true);
+            picker->TV->setCurrentItem(node);
+            QTest::keyClick(picker->TV, Qt::Key_Return);
+        });
+        w->lvRecipeIng->setFocus();
+        QTest::keyClick(w->lvRecipeIng, Qt::Key_Insert);
+        QCOMPARE(w->CurrentIngredient()->Name, ingredient);
+        ChooseEntry(w->cboAmount, 24);
+        w->txtInstructions->setFocus();
+        w->txtInstructions->moveCursor(QTextCursor::End);
+        QTest::keyClicks(w->txtInstructions, " Enjoy.");
+        QVERIFY(frame.close());  // the instructions are still pending here
+
+        Database reader;
+        reader.strRecipeDatabase = app.path() + QStringLiteral("/Data/Recipes.Dat");
+        QVERIFY(!reader.LoadRecipes().HasProblems());
+        const auto saved = reader.colRecipes.Item(name);
+        QVERIFY(saved);
+        QCOMPARE(saved->RecipeIngredients.Count(), lines + 1);
+        QVERIFY(saved->Instructions.endsWith(QStringLiteral(" Enjoy.")));
+        int found = 0;
+        for (const auto& line : saved->RecipeIngredients)
+            if (line->Name == ingredient && line->Amount == 24 && line->Priority == 0) ++found;
+        QCOMPARE(found, 1);
     }
 
     // ---- switching the recipe database ----
