@@ -57,7 +57,7 @@ QString DistinctName(const QString& name, const KeyedCollection<T>& collection) 
 
 template <class T>
 LoadReport ParseFile(const QByteArray& bytes, KeyedCollection<T>& into,
-                     const Database::YieldFunction& yield, int smallestRecord) {
+                     const Database::YieldFunction& yield) {
     LoadReport report;
     into.Clear();
     if (bytes.isEmpty()) return report;  // a file just created: no records
@@ -74,16 +74,6 @@ LoadReport ParseFile(const QByteArray& bytes, KeyedCollection<T>& into,
         report.problems << QStringLiteral("the record count %1 is negative").arg(count);
         return report;
     }
-    const qint64 possible = reader.Remaining() / smallestRecord;
-    if (count > possible) {
-        report.problems << QStringLiteral(
-                               "the file declares %1 records, but its %2 bytes can hold at "
-                               "most %3")
-                               .arg(count)
-                               .arg(bytes.size())
-                               .arg(possible);
-    }
-
     bool failed = false;
     for (qint32 i = 1; i <= count; ++i) {
         if (reader.AtEnd()) {
@@ -290,22 +280,22 @@ bool Database::PathExists(const QString& path) {
 
 LoadReport Database::ParseGlasses(const QByteArray& bytes, KeyedCollection<Glass>& into,
                                   const YieldFunction& yield) {
-    return ParseFile(bytes, into, yield, Glass::FixedSize);
+    return ParseFile(bytes, into, yield);
 }
 
 LoadReport Database::ParseIngredients(const QByteArray& bytes, KeyedCollection<Ingredient>& into,
                                       const YieldFunction& yield) {
-    return ParseFile(bytes, into, yield, Ingredient::FixedSize);
+    return ParseFile(bytes, into, yield);
 }
 
 LoadReport Database::ParseRecipes(const QByteArray& bytes, KeyedCollection<Recipe>& into,
                                   const YieldFunction& yield) {
-    return ParseFile(bytes, into, yield, Recipe::FixedSize);
+    return ParseFile(bytes, into, yield);
 }
 
 LoadReport Database::ParseHelpTopics(const QByteArray& bytes, KeyedCollection<HelpTopic>& into,
                                      const YieldFunction& yield) {
-    return ParseFile(bytes, into, yield, HelpTopic::FixedSize);
+    return ParseFile(bytes, into, yield);
 }
 
 LoadReport Database::LoadGlasses() {
