@@ -482,7 +482,7 @@ void frmRecipes::RemoveRecipe() {
 }
 
 void frmRecipes::lvRecipes_AfterLabelEdit(const QString& newText, bool* cancel) {
-    // The row is replaced below (its key changes with the name), never edited in place.
+    // The row gets its new key and text below; the list must not change its text itself.
     *cancel = true;
     // Names are kept in the form the file gives them back, so that no two names can
     // collide after the next load.
@@ -501,12 +501,14 @@ void frmRecipes::lvRecipes_AfterLabelEdit(const QString& newText, bool* cancel) 
     CommitPendingEdits();
 
     const QString oldKey = lvRecipes->SelectedKey();
-    const int position = lvRecipes->IndexOfKey(oldKey);
     recipes.Remove(oldKey);
-    lvRecipes->RemoveRow(oldKey);
     recipe->Name = name;
     recipes.Add(recipe, name);
-    const int row = lvRecipes->AddRow(name, name, {TotalOuncesText(*recipe)}, position);
+    // The row keeps its place and takes the new key and name (the list is not kept sorted).
+    const int row = lvRecipes->IndexOfKey(oldKey);
+    lvRecipes->SetKeyAt(row, name);
+    lvRecipes->SetTextAt(row, name);
+    lvRecipes->SetSubItemAt(row, 1, TotalOuncesText(*recipe));
     lvRecipes->SelectIndex(row);
     modCellarix::AutoSizeColumns(lvRecipes);
     ShowCurrentRecipe();
