@@ -568,6 +568,7 @@ private slots:
         frmRecipes& w = e.Open();
         ClickRow(w.lvRecipes, "Gimlet");
         const auto gimlet = e.Find("Gimlet");
+        const int place = w.lvRecipes->IndexOfKey(QStringLiteral("Gimlet"));
         QTest::keyClick(w.lvRecipes, Qt::Key_F2);
         QTRY_VERIFY(w.lvRecipes->IsEditing());
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -595,7 +596,7 @@ private slots:
         QCOMPARE(e.db.colRecipes.Count(), 3);
         QCOMPARE(w.lvRecipes->Count(), 3);
         const int row = w.lvRecipes->IndexOfKey(name);
-        QVERIFY(row >= 0);
+        QCOMPARE(row, place);  // a renamed row keeps its place
         QCOMPARE(w.lvRecipes->TextAt(row), name);
         QCOMPARE(w.lvRecipes->SubItemAt(row, 1), QStringLiteral("3"));
         QCOMPARE(w.CurrentRecipe(), gimlet);
