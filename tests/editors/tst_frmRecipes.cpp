@@ -603,6 +603,30 @@ private slots:
         if (!stored.isEmpty()) QVERIFY(!e.db.colRecipes.Contains(QStringLiteral("Gimlet")));
     }
 
+    // Clicking another recipe ends the edit: the new name still goes to the edited one.
+    void renamingEndsWhenAnotherRecipeIsClicked() {
+        Editor e;
+        frmRecipes& w = e.Open();
+        ClickRow(w.lvRecipes, "Gimlet");
+        const auto gimlet = e.Find("Gimlet");
+        const auto soda = e.Find("Vodka Soda");
+        QTest::keyClick(w.lvRecipes, Qt::Key_F2);
+        QTRY_VERIFY(w.lvRecipes->IsEditing());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, "Lime Gimlet");
+        ClickRow(w.lvRecipes, "Vodka Soda");
+        QTRY_VERIFY(!w.lvRecipes->IsEditing());
+        for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+        QCOMPARE(gimlet->Name, QStringLiteral("Lime Gimlet"));
+        QCOMPARE(soda->Name, QStringLiteral("Vodka Soda"));
+        QCOMPARE(e.db.colRecipes.Item(QStringLiteral("Vodka Soda")), soda);
+        QCOMPARE(w.lvRecipes->TextAt(w.lvRecipes->IndexOfKey(QStringLiteral("Vodka Soda"))),
+                 QStringLiteral("Vodka Soda"));
+        QCOMPARE(w.CurrentRecipe(), gimlet);
+    }
+
     void columnHeadersSortTheRecipes() {
         Editor e;
         frmRecipes& w = e.Open();
