@@ -127,7 +127,6 @@ void frmGlasses::Load() {
 void frmGlasses::Activated() {
     modCellarix::CheckEditorForm(this);
     if (QMdiSubWindow* sub = SubWindow()) sub->raise();
-    else raise();
 }
 
 void frmGlasses::FillHotspotList() {
