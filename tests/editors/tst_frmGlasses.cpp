@@ -111,6 +111,7 @@ private slots:
     void renameStoresStoredForm_data();
     void renameStoresStoredForm();
     void renameCarriedIntoRecipes();
+    void closingKeepsNameBeingTyped();
     void displayTextTypedGoesIntoGlass();
     void showingGlassLeavesItsTextAlone();
     void enterMovesFocusOn();
@@ -401,6 +402,19 @@ void tst_frmGlasses::renameCarriedIntoRecipes() {
     QCOMPARE(daiquiri->Glass, QStringLiteral("Cocktail Glass"));
     QCOMPARE(sidecar->Glass, QStringLiteral("coupe"));
     QCOMPARE(mimosa->Glass, QStringLiteral("Flute"));
+}
+
+void tst_frmGlasses::closingKeepsNameBeingTyped() {
+    Fixture f({"Coupe"});
+    frmGlasses& w = f.Open();
+
+    QTest::keyClick(w.LV, Qt::Key_F2);
+    QLineEdit* editor = nullptr;
+    QTRY_VERIFY((editor = w.LV->findChild<QLineEdit*>()) != nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "Nick and Nora");
+    w.close();
+    QTRY_COMPARE(GlassNames(f.db), QStringList{"Nick and Nora"});
 }
 
 void tst_frmGlasses::displayTextTypedGoesIntoGlass() {
