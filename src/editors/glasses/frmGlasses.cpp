@@ -105,8 +105,7 @@ void frmGlasses::Load() {
         // A fixed dialog frame: close box only, no resizing.
         sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-        sub->adjustSize();
-        sub->setFixedSize(sub->size());
+        sub->setFixedSize(size() + (sub->size() - sub->contentsRect().size()));
         sub->move(0, 0);
     }
 
