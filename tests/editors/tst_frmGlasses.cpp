@@ -85,6 +85,7 @@ struct Fixture {
         QTest::keyClicks(editor, typed);
         QTest::keyClick(editor, endKey);
         QTRY_VERIFY(!form->LV->IsEditing());
+        QCoreApplication::processEvents();  // the list reports an ended edit one turn later
     }
 };
 
@@ -388,6 +389,7 @@ void tst_frmGlasses::renameStoresStoredForm() {
     QCOMPARE(w.cboHotspotID->currentText(), QStringLiteral("9"));
     QCOMPARE(w.txtDisplayText->toPlainText(), QStringLiteral("Stemmed bowl"));
     QCOMPARE(w.LV->Count(), 2);
+    QCOMPARE(QApplication::focusWidget(), w.LV);  // Enter ended the edit, it did not move on
 }
 
 void tst_frmGlasses::renameCarriedIntoRecipes() {
@@ -413,8 +415,10 @@ void tst_frmGlasses::closingKeepsNameBeingTyped() {
     QTRY_VERIFY((editor = w.LV->findChild<QLineEdit*>()) != nullptr);
     editor->selectAll();
     QTest::keyClicks(editor, "Nick and Nora");
+    // The frame saves right after closing its children: no event loop turn in between.
     w.close();
-    QTRY_COMPARE(GlassNames(f.db), QStringList{"Nick and Nora"});
+    QCOMPARE(GlassNames(f.db), QStringList{"Nick and Nora"});
+    QCOMPARE(f.fakes.hint, QString());
 }
 
 void tst_frmGlasses::displayTextTypedGoesIntoGlass() {

@@ -7,7 +7,9 @@
 #include "Twips.h"
 #include "modCellarix.h"
 
+#include <QAbstractItemDelegate>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -252,6 +254,8 @@ void frmGlasses::CarryGlassName(const QString& oldName, const QString& newName) 
 bool frmGlasses::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || (watched != LV && watched != cboHotspotID))
         return ChildForm::eventFilter(watched, event);
+    // Keys the in-place name box passes up to the list belong to the edit, not the list.
+    if (watched == LV && LV->IsEditing()) return ChildForm::eventFilter(watched, event);
 
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -276,9 +280,23 @@ bool frmGlasses::eventFilter(QObject* watched, QEvent* event) {
     return ChildForm::eventFilter(watched, event);
 }
 
+void frmGlasses::EndPendingRename() {
+    if (!LV->IsEditing()) return;
+    const QModelIndex index = LV->currentIndex();
+    if (QWidget* editor = LV->indexWidget(index)) {
+        // What the delegate does on Enter: take the text, then close the box.
+        QAbstractItemDelegate* delegate = LV->itemDelegateForIndex(index);
+        emit delegate->commitData(editor);
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    // The list reports the ended edit through its event queue; the frame saves right after
+    // closing its children, so run that report now.
+    QCoreApplication::sendPostedEvents(LV, QEvent::MetaCall);
+}
+
 void frmGlasses::closeEvent(QCloseEvent* event) {
-    // A name still being edited ends as if the user had left the box.
-    if (LV->IsEditing()) LV->setFocus();
+    // A name still being typed is taken as if the user had pressed Enter.
+    EndPendingRename();
     m_context.ShowHint(QString());
     ChildForm::closeEvent(event);
 }
