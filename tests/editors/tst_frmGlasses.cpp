@@ -1,15 +1,17 @@
-#include "Database.h"
-#include "FakeServices.h"
-#include "KeyedListView.h"
-#include "frmGlasses.h"
-
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTest>
-
 #include <memory>
+
+#include "Database.h"
+#include "FakeServices.h"
+#include "KeyedListView.h"
+#include "Twips.h"
+#include "frmGlasses.h"
 
 namespace {
 
@@ -94,6 +96,7 @@ struct Fixture {
 class tst_frmGlasses : public QObject {
     Q_OBJECT
 private slots:
+    void inFrameFixedAtTopLeft();
     void emptyDatabase();
     void loadListsSortedAndShowsFirst();
     void hotspotShown_data();
@@ -118,6 +121,28 @@ private slots:
     void enterMovesFocusOn();
     void hints();
 };
+
+void tst_frmGlasses::inFrameFixedAtTopLeft() {
+    Database db;
+    PutGlass(db, "Coupe");
+    FakeServices fakes(&db);
+    QMdiArea area;
+    area.resize(1000, 800);
+    area.show();
+    auto* w = new frmGlasses(fakes.context);
+    QMdiSubWindow* sub = area.addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->move(40, 30);
+    w->Load();
+    sub->show();
+
+    QCOMPARE(w->size(), QSize(Twips::ToPixelsX(6960), Twips::ToPixelsY(6435)));
+    QCOMPARE(sub->pos(), QPoint(0, 0));
+    QCOMPARE(sub->minimumSize(), sub->maximumSize());
+    QCOMPARE(sub->contentsRect().size(), w->size());
+    QVERIFY(!(sub->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(sub->windowTitle(), QStringLiteral("Glasses - (1 Entries)"));
+}
 
 void tst_frmGlasses::emptyDatabase() {
     Fixture f;
@@ -154,8 +179,8 @@ void tst_frmGlasses::loadListsSortedAndShowsFirst() {
     QVERIFY(w.cboHotspotID->isEnabled() && w.txtDisplayText->isEnabled());
 
     // The placeholders stay dead and empty.
-    for (QComboBox* cbo : {w.cboCursor, w.cboOpacity, w.cboShadow, w.cboHighlight,
-                           w.cboAnimation, w.cboHelpTopic, w.cboZoom}) {
+    for (QComboBox* cbo : {w.cboCursor, w.cboOpacity, w.cboShadow, w.cboHighlight, w.cboAnimation,
+                           w.cboHelpTopic, w.cboZoom}) {
         QVERIFY(!cbo->isEnabled());
         QCOMPARE(cbo->count(), 0);
     }
@@ -237,7 +262,8 @@ void tst_frmGlasses::declinedCommandsChangeNothing_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("insert") << int(Qt::Key_Insert) << "ADD GLASS"
                             << "Add a new glass to the database ?";
-    QTest::newRow("delete") << int(Qt::Key_Delete) << "REMOVE GLASS" << "Remove glass 'Coupe' ?";
+    QTest::newRow("delete") << int(Qt::Key_Delete) << "REMOVE GLASS"
+                            << "Remove glass 'Coupe' ?";
 }
 
 void tst_frmGlasses::declinedCommandsChangeNothing() {
@@ -310,10 +336,18 @@ void tst_frmGlasses::renameRefused_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("quoted");
     QTest::addColumn<QString>("selectedAfter");
-    QTest::newRow("another glass, other case") << "FLUTE" << "FLUTE" << "Flute";
-    QTest::newRow("another glass, with blanks") << "  Flute  " << "Flute" << "Flute";
-    QTest::newRow("its own name") << "Coupe" << "Coupe" << "Coupe";
-    QTest::newRow("its own name, other case") << "coupe" << "coupe" << "Coupe";
+    QTest::newRow("another glass, other case") << "FLUTE"
+                                               << "FLUTE"
+                                               << "Flute";
+    QTest::newRow("another glass, with blanks") << "  Flute  "
+                                                << "Flute"
+                                                << "Flute";
+    QTest::newRow("its own name") << "Coupe"
+                                  << "Coupe"
+                                  << "Coupe";
+    QTest::newRow("its own name, other case") << "coupe"
+                                              << "coupe"
+                                              << "Coupe";
 }
 
 void tst_frmGlasses::renameRefused() {
@@ -362,8 +396,10 @@ void tst_frmGlasses::renameAbandoned() {
 void tst_frmGlasses::renameStoresStoredForm_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("plain") << "Highball" << "Highball";
-    QTest::newRow("surrounding blanks") << "  Wide Bowl  " << "Wide Bowl";
+    QTest::newRow("plain") << "Highball"
+                           << "Highball";
+    QTest::newRow("surrounding blanks") << "  Wide Bowl  "
+                                        << "Wide Bowl";
     QTest::newRow("longer than the field")
         << QString(48, 'A') + "  " + QString(10, 'B') << QString(48, 'A');
 }

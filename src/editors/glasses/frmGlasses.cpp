@@ -1,21 +1,21 @@
 #include "frmGlasses.h"
 
+#include <QAbstractItemDelegate>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+
 #include "Database.h"
 #include "FixedText.h"
 #include "KeyedListView.h"
 #include "MessageBoxes.h"
 #include "Twips.h"
 #include "modCellarix.h"
-
-#include <QAbstractItemDelegate>
-#include <QCloseEvent>
-#include <QCoreApplication>
-#include <QComboBox>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QMdiSubWindow>
-#include <QPlainTextEdit>
-#include <QScopedValueRollback>
 
 namespace {
 
@@ -83,8 +83,8 @@ frmGlasses::frmGlasses(AppContext& context, QWidget* parent) : ChildForm(context
                                           lblZoom,      cboZoom};
     for (QWidget* w : placeholders) w->setEnabled(false);
 
-    const QList<QWidget*> tabOrder = {LV,           cboCursor,    cboOpacity, cboShadow,
-                                      cboHighlight, cboAnimation, cboHelpTopic, cboZoom,
+    const QList<QWidget*> tabOrder = {LV,           cboCursor,     cboOpacity,   cboShadow,
+                                      cboHighlight, cboAnimation,  cboHelpTopic, cboZoom,
                                       cboHotspotID, txtDisplayText};
     for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -96,8 +96,7 @@ frmGlasses::frmGlasses(AppContext& context, QWidget* parent) : ChildForm(context
     connect(LV, &KeyedListView::GotFocus, this, [this] { m_context.ShowHint(ListHint); });
     connect(LV, &KeyedListView::LostFocus, this, [this] { m_context.ShowHint(QString()); });
     connect(cboHotspotID, &QComboBox::activated, this, &frmGlasses::cboHotspotID_Click);
-    connect(txtDisplayText, &QPlainTextEdit::textChanged, this,
-            &frmGlasses::txtDisplayText_Change);
+    connect(txtDisplayText, &QPlainTextEdit::textChanged, this, &frmGlasses::txtDisplayText_Change);
 }
 
 void frmGlasses::Load() {
@@ -175,9 +174,8 @@ void frmGlasses::txtDisplayText_Change() {
 }
 
 void frmGlasses::AddGlass() {
-    const bool yes =
-        m_context.messages->Question(QStringLiteral("ADD GLASS"),
-                                     QStringLiteral("Add a new glass to the database ?"));
+    const bool yes = m_context.messages->Question(
+        QStringLiteral("ADD GLASS"), QStringLiteral("Add a new glass to the database ?"));
     LV->setFocus();
     if (!yes) return;
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "ChildForm.h"
 #include "Glass.h"
-
-#include <memory>
 
 class KeyedListView;
 class QComboBox;
