@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "KeyedListView.h"
 #include "MessageBoxes.h"
+#include "PageLabel.h"
 #include "Printer.h"
 #include "Twips.h"
 #include "modGeneralAmounts.h"
@@ -40,14 +41,20 @@ QFont ArialFont(double points, bool bold, bool italic) {
     return font;
 }
 
-QLabel* PageLabel(QWidget* parent, const char* name, const QFont& font, bool wrap) {
+QLabel* HeadingLabel(QWidget* parent, const char* name, const QFont& font) {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
     label->setFont(font);
-    label->setTextFormat(Qt::PlainText);  // names and instructions are shown as typed
+    label->setTextFormat(Qt::PlainText);  // names are shown as typed
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(wrap);
     label->setAttribute(Qt::WA_TranslucentBackground);
+    return label;
+}
+
+PageLabel* LinesLabel(QWidget* parent, const char* name, const QFont& font) {
+    auto* label = new PageLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(font);
     return label;
 }
 
@@ -68,11 +75,11 @@ frmBrowse::frmBrowse(AppContext& context, QWidget* parent) : ChildForm(context, 
     lvRecipes->setColumnWidth(0, Twips::ToPixelsX(NameColumnWidth));
 
     const QFont pageFont = ArialFont(12, false, false);
-    lblName = PageLabel(this, "lblName", ArialFont(14.25, true, false), false);
-    lblGlass = PageLabel(this, "lblGlass", ArialFont(12, false, true), false);
-    // The instructions wrap; the amounts never do, so each stays on its name's line.
-    lblIngs = PageLabel(this, "lblIngs", pageFont, true);
-    lblAmt = PageLabel(this, "lblAmt", pageFont, false);
+    lblName = HeadingLabel(this, "lblName", ArialFont(14.25, true, false));
+    lblGlass = HeadingLabel(this, "lblGlass", ArialFont(12, false, true));
+    // Same font and top, and lines that never wrap: each amount stays beside its name.
+    lblIngs = LinesLabel(this, "lblIngs", pageFont);
+    lblAmt = LinesLabel(this, "lblAmt", pageFont);
 
     cmdPrint = new QPushButton(QStringLiteral("Print Recipe"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
@@ -160,6 +167,9 @@ void frmBrowse::ShowRecipe() {
         amounts += LineBreak;
     }
     ings += LineBreak + r->Instructions;
+    // Only the instructions wrap; a long name is cut rather than pushing the names below it
+    // away from their amounts.
+    lblIngs->SetFirstWrappedLine(r->RecipeIngredients.Count() + 1);
     lblIngs->setText(ings);
     lblAmt->setText(amounts);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 class KeyedListView;
+class PageLabel;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -46,8 +47,8 @@ private:
     KeyedListView* lvRecipes;
     QLabel* lblName;
     QLabel* lblGlass;
-    QLabel* lblIngs;
-    QLabel* lblAmt;
+    PageLabel* lblIngs;
+    PageLabel* lblAmt;
     QPushButton* cmdPrint;
     std::unique_ptr<QMenu> mnuPrint;
 };

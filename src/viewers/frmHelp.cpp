@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "KeyedListView.h"
+#include "PageLabel.h"
 #include "Twips.h"
 #include "modGeneralAmounts.h"
 
@@ -23,18 +24,11 @@ constexpr int InstLeft = 2520, InstTop = 600, InstWidth = 720, InstHeight = 270;
 constexpr int InstMinWidth = 2000, InstMaxWidth = 10000;
 constexpr int Gap = 500;
 
-QLabel* TopicLabel(QWidget* parent, const char* name, double points, bool bold, bool wrap) {
+QFont ArialFont(double points, bool bold) {
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(points);
     font.setBold(bold);
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(font);
-    label->setTextFormat(Qt::PlainText);  // topic texts are shown as written
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(wrap);
-    label->setAttribute(Qt::WA_TranslucentBackground);
-    return label;
+    return font;
 }
 
 }  // namespace
@@ -53,8 +47,16 @@ frmHelp::frmHelp(AppContext& context, QWidget* parent) : ChildForm(context, pare
     lvHelpTopics->SetColumns({QStringLiteral("Name")});
     lvHelpTopics->setColumnWidth(0, Twips::ToPixelsX(NameColumnWidth));
 
-    lblName = TopicLabel(this, "lblName", 14.25, true, false);
-    lblInst = TopicLabel(this, "lblInst", 12, false, true);
+    // Topic texts are shown as written, never read as markup.
+    lblName = new QLabel(this);
+    lblName->setObjectName(QStringLiteral("lblName"));
+    lblName->setFont(ArialFont(14.25, true));
+    lblName->setTextFormat(Qt::PlainText);
+    lblName->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblInst = new PageLabel(this);
+    lblInst->setObjectName(QStringLiteral("lblInst"));
+    lblInst->setFont(ArialFont(12, false));
+    lblInst->SetFirstWrappedLine(0);
 
     lvHelpTopics->setGeometry(Twips::ToPixels(ListLeft, ListTop, ListWidth, ListHeight));
     lblName->setGeometry(Twips::ToPixels(NameLeft, NameTop, NameWidth, NameHeight));

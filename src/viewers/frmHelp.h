@@ -6,6 +6,7 @@
 #include <memory>
 
 class KeyedListView;
+class PageLabel;
 class QLabel;
 
 // The help browser: the help topics by name, and the name and text of the selected one.
@@ -34,5 +35,5 @@ private:
 
     KeyedListView* lvHelpTopics;
     QLabel* lblName;
-    QLabel* lblInst;
+    PageLabel* lblInst;
 };

@@ -80,6 +80,7 @@ class tst_frmBrowse : public QObject {
 private slots:
     void showsTheSelectedRecipeAsAPage_data();
     void showsTheSelectedRecipeAsAPage();
+    void aLongNameNeverPushesTheAmountsOffTheirNames();
     void opensOnTheFirstRecipeAndFollowsClicks();
     void opensEmptyWithoutRecipes();
     void entriesThatNoLongerMatchShowTheirOwnRecipeOrNothing_data();
@@ -127,6 +128,44 @@ void tst_frmBrowse::showsTheSelectedRecipeAsAPage() {
     QCOMPARE(form.findChild<QLabel*>("lblGlass")->text(), QString("No Such Glass"));
     QCOMPARE(form.findChild<QLabel*>("lblIngs")->text(), ings);
     QCOMPARE(form.findChild<QLabel*>("lblAmt")->text(), amounts);
+}
+
+namespace {
+
+// Whether the n-th text line of a label holds anything dark on the white page.
+bool LineHasInk(const QImage& page, const QLabel* label, int n) {
+    const qreal pitch = QFontMetricsF(label->font()).lineSpacing();
+    const int top = label->y() + qCeil(n * pitch) + 1;
+    const int bottom = label->y() + qFloor((n + 1) * pitch) - 1;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = label->x(); x < label->x() + label->width() && x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 128) return true;
+    return false;
+}
+
+}  // namespace
+
+void tst_frmBrowse::aLongNameNeverPushesTheAmountsOffTheirNames() {
+    Database db;
+    AddRecipe(db, MakeRecipe("Long", "Tall",
+                             "Shake hard with plenty of ice and strain twice into the glass.",
+                             {"Extraordinarily Long Ingredient Name Beyond The Column|0|0",
+                              "Gin|32|0"}));
+    FakeServices fakes(&db);
+    frmBrowse form(fakes.context);
+    form.Load();
+    form.resize(Twips::ToPixelsX(7000), Twips::ToPixelsY(5000));
+    form.show();
+    form.ArrangeControls(7000, 5000);  // nearly the narrowest column of names
+    const QImage page = form.grab().toImage();
+    const auto* ings = form.findChild<QLabel*>("lblIngs");
+    const auto* amounts = form.findChild<QLabel*>("lblAmt");
+
+    // Lines: the long name, Gin, the empty line, the instructions.
+    const QList<bool> namesInk{true, true, false, true, true};
+    for (int n = 0; n < namesInk.size(); ++n) QCOMPARE(LineHasInk(page, ings, n), namesInk.at(n));
+    QVERIFY(!LineHasInk(page, amounts, 0));
+    QVERIFY(LineHasInk(page, amounts, 1));  // "2 oz" beside "Gin"
 }
 
 void tst_frmBrowse::opensOnTheFirstRecipeAndFollowsClicks() {
