@@ -15,8 +15,8 @@ bool RealPrinter::PrintImage(const QImage& image, const QString& jobName) {
 
     std::unique_ptr<QPrinter> printer;
     if (m_pdfFile.isEmpty()) {
-        printer = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(),
-                                             QPrinter::HighResolution);
+        printer =
+            std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
     } else {
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);

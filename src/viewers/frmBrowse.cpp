@@ -117,8 +117,7 @@ void frmBrowse::Load() {
     const auto& colRecipes = m_context.db->colRecipes;
     QList<KeyedListView::Row> rows;
     rows.reserve(colRecipes.Count());
-    for (auto it = colRecipes.begin(); it != colRecipes.end(); ++it)
-        rows.append({(*it)->Name, (*it)->Name, {}});
+    for (const auto& recipe : colRecipes) rows.append({recipe->Name, recipe->Name, {}});
     lvRecipes->Clear();
     lvRecipes->AddRows(rows);
     // The tag keeps each entry's position in the collection as it was at loading.
@@ -134,10 +133,9 @@ std::shared_ptr<Recipe> frmBrowse::RecipeOfEntry(int index) const {
     const int position = lvRecipes->TagAt(index).toInt();
     // Recipes renamed, removed or another database opened since loading shift positions;
     // the entry's name is what the user picked.
-    if (position >= 1 && position <= colRecipes.Count() &&
-        KeyedCollection<Recipe>::Fold(colRecipes.KeyAt(position)) ==
-        KeyedCollection<Recipe>::Fold(key))
-        return colRecipes.Item(position);
+    const auto recipe = colRecipes.Item(position);
+    if (recipe && KeyedCollection<Recipe>::Fold(recipe->Name) == KeyedCollection<Recipe>::Fold(key))
+        return recipe;
     return colRecipes.Item(key);
 }
 
@@ -176,7 +174,7 @@ void frmBrowse::ShowRecipe() {
 
 void frmBrowse::resizeEvent(QResizeEvent* event) {
     ChildForm::resizeEvent(event);
-    const QSize outer = SubWindow() ? SubWindow()->size()
+    const QSize outer = SubWindow()  ? SubWindow()->size()
                         : isWindow() ? frameGeometry().size()
                                      : size();
     ArrangeControls(Twips::FromPixelsX(outer.width()), Twips::FromPixelsY(outer.height()));

@@ -91,10 +91,10 @@ std::shared_ptr<HelpTopic> frmHelp::TopicOfEntry(int index) const {
     const int position = lvHelpTopics->TagAt(index).toInt();
     // The help topics do not change while the program runs; checking the name anyway costs
     // nothing and never shows the wrong topic.
-    if (position >= 1 && position <= colHelpTopics.Count() &&
-        KeyedCollection<HelpTopic>::Fold(colHelpTopics.KeyAt(position)) ==
-        KeyedCollection<HelpTopic>::Fold(key))
-        return colHelpTopics.Item(position);
+    const auto topic = colHelpTopics.Item(position);
+    if (topic &&
+        KeyedCollection<HelpTopic>::Fold(topic->Name) == KeyedCollection<HelpTopic>::Fold(key))
+        return topic;
     return colHelpTopics.Item(key);
 }
 
@@ -106,7 +106,7 @@ void frmHelp::ShowHelpTopic() {
 
 void frmHelp::resizeEvent(QResizeEvent* event) {
     ChildForm::resizeEvent(event);
-    const QSize outer = SubWindow() ? SubWindow()->size()
+    const QSize outer = SubWindow()  ? SubWindow()->size()
                         : isWindow() ? frameGeometry().size()
                                      : size();
     ArrangeControls(Twips::FromPixelsX(outer.width()), Twips::FromPixelsY(outer.height()));

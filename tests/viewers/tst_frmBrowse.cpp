@@ -53,13 +53,18 @@ struct Browser {
 
     explicit Browser(const QStringList& names) {
         for (const QString& name : names)
-            AddRecipe(db, MakeRecipe(name, name + QStringLiteral(" Glass"), name + QStringLiteral(" steps")));
+            AddRecipe(db, MakeRecipe(name, name + QStringLiteral(" Glass"),
+                                     name + QStringLiteral(" steps")));
         form = std::make_unique<frmBrowse>(fakes.context);
         form->Load();
     }
-    KeyedListView* List() const { return form->findChild<KeyedListView*>(QStringLiteral("lvRecipes")); }
+    KeyedListView* List() const {
+        return form->findChild<KeyedListView*>(QStringLiteral("lvRecipes"));
+    }
     QLabel* Label(const char* name) const { return form->findChild<QLabel*>(QLatin1String(name)); }
-    QPushButton* PrintButton() const { return form->findChild<QPushButton*>(QStringLiteral("cmdPrint")); }
+    QPushButton* PrintButton() const {
+        return form->findChild<QPushButton*>(QStringLiteral("cmdPrint"));
+    }
     QString Page() const {
         return QStringList{Label("lblName")->text(), Label("lblGlass")->text(),
                            Label("lblIngs")->text(), Label("lblAmt")->text()}
@@ -101,14 +106,19 @@ void tst_frmBrowse::showsTheSelectedRecipeAsAPage_data() {
 
     QTest::newRow("no amount, an amount, a garnish")
         << QStringList{"A|0|0", "B|5|0", "C|7|9"} << "Shake with ice."
-        << "A\r\nB\r\nC\r\n\r\nShake with ice." << "\r\n1/3 oz\r\n\r\n";
-    QTest::newRow("no lines and no instructions") << QStringList{} << "" << "\r\n" << "";
+        << "A\r\nB\r\nC\r\n\r\nShake with ice."
+        << "\r\n1/3 oz\r\n\r\n";
+    QTest::newRow("no lines and no instructions") << QStringList{} << ""
+                                                  << "\r\n"
+                                                  << "";
     QTest::newRow("stored order, not priority order")
         << QStringList{"Lime|8|9", "Rum|24|3", "Cola|65|0", "Mint|6|1"} << "Stir."
-        << "Lime\r\nRum\r\nCola\r\nMint\r\n\r\nStir." << "\r\n1 1/2 oz\r\nFill\r\nDash\r\n";
+        << "Lime\r\nRum\r\nCola\r\nMint\r\n\r\nStir."
+        << "\r\n1 1/2 oz\r\nFill\r\nDash\r\n";
     QTest::newRow("multi-line instructions unchanged")
         << QStringList{"Gin|32|0"} << "Shake.\r\nStrain.\r\n"
-        << "Gin\r\n\r\nShake.\r\nStrain.\r\n" << "2 oz\r\n";
+        << "Gin\r\n\r\nShake.\r\nStrain.\r\n"
+        << "2 oz\r\n";
 }
 
 void tst_frmBrowse::showsTheSelectedRecipeAsAPage() {
@@ -147,10 +157,10 @@ bool LineHasInk(const QImage& page, const QLabel* label, int n) {
 
 void tst_frmBrowse::aLongNameNeverPushesTheAmountsOffTheirNames() {
     Database db;
-    AddRecipe(db, MakeRecipe("Long", "Tall",
-                             "Shake hard with plenty of ice and strain twice into the glass.",
-                             {"Extraordinarily Long Ingredient Name Beyond The Column|0|0",
-                              "Gin|32|0"}));
+    AddRecipe(
+        db,
+        MakeRecipe("Long", "Tall", "Shake hard with plenty of ice and strain twice into the glass.",
+                   {"Extraordinarily Long Ingredient Name Beyond The Column|0|0", "Gin|32|0"}));
     FakeServices fakes(&db);
     frmBrowse form(fakes.context);
     form.Load();
@@ -211,25 +221,19 @@ void tst_frmBrowse::entriesThatNoLongerMatchShowTheirOwnRecipeOrNothing_data() {
     QTest::newRow("the entry's recipe renamed")
         << Change([=](Database& db) { rename(db, "Berry", "Blackberry"); }) << 1 << "";
     QTest::newRow("the entry's recipe removed, its position now names another")
-        << Change([](Database& db) { db.colRecipes.Remove(QStringLiteral("Berry")); }) << 1
-        << "";
+        << Change([](Database& db) { db.colRecipes.Remove(QStringLiteral("Berry")); }) << 1 << "";
     QTest::newRow("position beyond the end")
         << Change([](Database& db) { db.colRecipes.Remove(QStringLiteral("Apple")); }) << 2
         << "Cherry";
-    QTest::newRow("another database without that name")
-        << Change([](Database& db) {
-               db.colRecipes.Clear();
-               for (const char* name : {"Xanadu", "Yuzu", "Zest"})
-                   AddRecipe(db, MakeRecipe(name, "", ""));
-           })
-        << 0 << "";
-    QTest::newRow("another database with that name elsewhere")
-        << Change([](Database& db) {
-               db.colRecipes.Clear();
-               AddRecipe(db, MakeRecipe("Cherry", "Flute", ""));
-               AddRecipe(db, MakeRecipe("Other", "", ""));
-           })
-        << 2 << "Cherry";
+    QTest::newRow("another database without that name") << Change([](Database& db) {
+        db.colRecipes.Clear();
+        for (const char* name : {"Xanadu", "Yuzu", "Zest"}) AddRecipe(db, MakeRecipe(name, "", ""));
+    }) << 0 << "";
+    QTest::newRow("another database with that name elsewhere") << Change([](Database& db) {
+        db.colRecipes.Clear();
+        AddRecipe(db, MakeRecipe("Cherry", "Flute", ""));
+        AddRecipe(db, MakeRecipe("Other", "", ""));
+    }) << 2 << "Cherry";
 }
 
 void tst_frmBrowse::entriesThatNoLongerMatchShowTheirOwnRecipeOrNothing() {
@@ -257,14 +261,16 @@ void tst_frmBrowse::placesTheControlsForTheWindowSize_data() {
     QTest::addColumn<int>("printTop");
 
     QTest::newRow("normal") << 8850 << 5385 << 4955 << 3895 << 6915 << 7435 << 4510;
-    QTest::newRow("narrow: names keep 2000") << 5000 << 3000 << 2570 << 2000 << 5020 << 3585 << 2125;
+    QTest::newRow("narrow: names keep 2000")
+        << 5000 << 3000 << 2570 << 2000 << 5020 << 3585 << 2125;
     QTest::newRow("lower bound exactly") << 6955 << 3000 << 2570 << 2000 << 5020 << 5540 << 2125;
     QTest::newRow("upper bound exactly") << 9955 << 3000 << 2570 << 5000 << 8020 << 8540 << 2125;
     QTest::newRow("very wide: names stop at 5000")
         << 20000 << 12000 << 11570 << 5000 << 8020 << 18585 << 11125;
     QTest::newRow("too narrow for the button: right of the list")
         << 3000 << 3000 << 2570 << 2000 << 5020 << 2420 << 2125;
-    QTest::newRow("minimized: sizes stay at zero") << 300 << 200 << 0 << 2000 << 5020 << 2420 << -675;
+    QTest::newRow("minimized: sizes stay at zero")
+        << 300 << 200 << 0 << 2000 << 5020 << 2420 << -675;
 }
 
 void tst_frmBrowse::placesTheControlsForTheWindowSize() {
@@ -313,8 +319,7 @@ void tst_frmBrowse::followsTheOuterSizeOfItsFrameWindow() {
         const int left = std::max(2420, static_cast<int>(RoundHalfEven(W - 1415)));
         QCOMPARE(button->geometry(),
                  Twips::ToPixels(left, static_cast<int>(RoundHalfEven(H - 875)), 1215, 375));
-        QCOMPARE(form->findChild<QLabel*>("lblIngs")->height(),
-                 Twips::ToPixelsY(RoundHalfEven(H)));
+        QCOMPARE(form->findChild<QLabel*>("lblIngs")->height(), Twips::ToPixelsY(RoundHalfEven(H)));
     }
 }
 

@@ -27,7 +27,9 @@ struct HelpBrowser {
         form = std::make_unique<frmHelp>(fakes.context);
         form->Load();
     }
-    KeyedListView* List() const { return form->findChild<KeyedListView*>(QStringLiteral("lvHelpTopics")); }
+    KeyedListView* List() const {
+        return form->findChild<KeyedListView*>(QStringLiteral("lvHelpTopics"));
+    }
     QLabel* Label(const char* name) const { return form->findChild<QLabel*>(QLatin1String(name)); }
     QString Shown() const { return Label("lblName")->text() + '#' + Label("lblInst")->text(); }
 };
@@ -62,7 +64,8 @@ void tst_frmHelp::opensOnTheFirstTopicAndFollowsClicks() {
     }
     QCOMPARE(lv->SelectedIndex(), 0);
     // Several lines of text stay several lines.
-    QCOMPARE(help.Shown(), QString("Getting Started#Pick a glass.\r\nAdd the ingredients.\r\n\r\nServe."));
+    QCOMPARE(help.Shown(),
+             QString("Getting Started#Pick a glass.\r\nAdd the ingredients.\r\n\r\nServe."));
 
     for (int i : {2, 1}) {
         const QRect cell = lv->visualRect(lv->model()->index(i, 0));
@@ -111,10 +114,12 @@ void tst_frmHelp::hintsOnFocusAndNeverClears() {
     QVERIFY(QTest::qWaitForWindowActive(help.form.get()));
     help.List()->clearFocus();
     help.List()->setFocus();
-    QCOMPARE(help.fakes.hint, QString("Select a Help Topic from the list to display it on screen."));
+    QCOMPARE(help.fakes.hint,
+             QString("Select a Help Topic from the list to display it on screen."));
     help.List()->clearFocus();
     help.form->close();
-    QCOMPARE(help.fakes.hint, QString("Select a Help Topic from the list to display it on screen."));
+    QCOMPARE(help.fakes.hint,
+             QString("Select a Help Topic from the list to display it on screen."));
 }
 
 QTEST_MAIN(tst_frmHelp)
