@@ -95,7 +95,6 @@ frmBrowse::frmBrowse(AppContext& context, QWidget* parent) : ChildForm(context, 
     mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
     QAction* print = mnuPrint->addAction(QStringLiteral("&Print Recipe"));
     print->setObjectName(QStringLiteral("mnuPrintRecipe"));
-    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
 
     connect(lvRecipes, &KeyedListView::ItemClick, this, [this](int) { ShowRecipe(); });
     connect(lvRecipes, &KeyedListView::GotFocus, this, [this] { m_context.ShowHint(Hint); });
@@ -128,15 +127,10 @@ void frmBrowse::Load() {
 
 std::shared_ptr<Recipe> frmBrowse::RecipeOfEntry(int index) const {
     if (index < 0) return nullptr;
-    const auto& colRecipes = m_context.db->colRecipes;
-    const QString key = lvRecipes->KeyAt(index);
-    const int position = lvRecipes->TagAt(index).toInt();
-    // Recipes renamed, removed or another database opened since loading shift positions;
-    // the entry's name is what the user picked.
-    const auto recipe = colRecipes.Item(position);
-    if (recipe && KeyedCollection<Recipe>::Fold(recipe->Name) == KeyedCollection<Recipe>::Fold(key))
-        return recipe;
-    return colRecipes.Item(key);
+    // While the entry's position (its tag) still holds its record, the name finds that same
+    // record, in constant time; once positions have moved (records renamed, removed, another
+    // file loaded) only the name still finds the record the entry stands for.
+    return m_context.db->colRecipes.Item(lvRecipes->KeyAt(index));
 }
 
 void frmBrowse::ClearPage() {

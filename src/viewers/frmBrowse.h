@@ -39,8 +39,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The recipe an entry names: by its position while that still holds the entry's name,
-    // otherwise by the name; null when no recipe has that name any more.
+    // The recipe an entry names; null when no recipe has that name any more.
     std::shared_ptr<Recipe> RecipeOfEntry(int index) const;
     void ClearPage();
 

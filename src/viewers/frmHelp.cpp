@@ -86,16 +86,10 @@ void frmHelp::Load() {
 
 std::shared_ptr<HelpTopic> frmHelp::TopicOfEntry(int index) const {
     if (index < 0) return nullptr;
-    const auto& colHelpTopics = m_context.db->colHelpTopics;
-    const QString key = lvHelpTopics->KeyAt(index);
-    const int position = lvHelpTopics->TagAt(index).toInt();
-    // The help topics do not change while the program runs; checking the name anyway costs
-    // nothing and never shows the wrong topic.
-    const auto topic = colHelpTopics.Item(position);
-    if (topic &&
-        KeyedCollection<HelpTopic>::Fold(topic->Name) == KeyedCollection<HelpTopic>::Fold(key))
-        return topic;
-    return colHelpTopics.Item(key);
+    // While the entry's position (its tag) still holds its record, the name finds that same
+    // record, in constant time; once positions have moved (records renamed, removed, another
+    // file loaded) only the name still finds the record the entry stands for.
+    return m_context.db->colHelpTopics.Item(lvHelpTopics->KeyAt(index));
 }
 
 void frmHelp::ShowHelpTopic() {

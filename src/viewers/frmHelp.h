@@ -31,6 +31,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The topic an entry names; null when there is none.
     std::shared_ptr<HelpTopic> TopicOfEntry(int index) const;
 
     KeyedListView* lvHelpTopics;
