@@ -190,6 +190,8 @@ void tst_frmBrowse::opensOnTheFirstRecipeAndFollowsClicks() {
 
     browser.ClickEntry(2);
     QCOMPARE(browser.Label("lblName")->text(), QString("Zombie"));
+    QTest::keyClick(lv, Qt::Key_Up);
+    QCOMPARE(browser.Label("lblName")->text(), QString("Daiquiri"));
 
     // Lines changed in the editor show at the next click on the entry.
     browser.db.colRecipes.Item(QStringLiteral("Mojito"))->Glass = QStringLiteral("Highball");
