@@ -86,9 +86,8 @@ void frmHelp::Load() {
 
 std::shared_ptr<HelpTopic> frmHelp::TopicOfEntry(int index) const {
     if (index < 0) return nullptr;
-    // While the entry's position (its tag) still holds its record, the name finds that same
-    // record, in constant time; once positions have moved (records renamed, removed, another
-    // file loaded) only the name still finds the record the entry stands for.
+    // The topics never change while the program runs, so the name finds the very topic the
+    // entry's position (its tag) holds, in constant time.
     return m_context.db->colHelpTopics.Item(lvHelpTopics->KeyAt(index));
 }
 
