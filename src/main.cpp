@@ -1,0 +1,35 @@
+#include "AppContext.h"
+#include "Database.h"
+#include "RealColorDialog.h"
+#include "RealFileOpenDialog.h"
+#include "RealMessageBoxes.h"
+#include "frmMain.h"
+
+#if __has_include("RealPrinter.h")
+#include "RealPrinter.h"
+#endif
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Cellarix"));
+
+    Database db;
+    RealMessageBoxes messages;
+    RealFileOpenDialog fileOpen;
+    RealColorDialog colorDialog;
+    AppContext context;
+    context.db = &db;
+    context.messages = &messages;
+    context.fileOpen = &fileOpen;
+    context.colorDialog = &colorDialog;
+#if __has_include("RealPrinter.h")
+    RealPrinter printer;
+    context.printer = &printer;
+#endif
+
+    frmMain frame(context, QCoreApplication::applicationDirPath());
+    frame.Start();
+    return QApplication::exec();
+}

@@ -1,0 +1,17 @@
+#include "RealMessageBoxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+bool RealMessageBoxes::Question(const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+                    QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() != QMessageBox::No;
+}
+
+void RealMessageBoxes::Information(const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "MessageBoxes.h"
+
+// Message boxes shown with QMessageBox over the active window.
+class RealMessageBoxes : public MessageBoxes {
+public:
+    bool Question(const QString& title, const QString& text) override;
+    void Information(const QString& title, const QString& text) override;
+};

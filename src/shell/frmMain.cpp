@@ -1,0 +1,368 @@
+#include "frmMain.h"
+
+#include "ChildForm.h"
+#include "Database.h"
+#include "MessageBoxes.h"
+#include "Twips.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <algorithm>
+#include <climits>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#if __has_include("frmRecipes.h")
+#include "frmRecipes.h"
+#define CELLARIX_HAS_RECIPES 1
+#endif
+#if __has_include("frmBrowse.h")
+#include "frmBrowse.h"
+#define CELLARIX_HAS_BROWSE 1
+#endif
+#if __has_include("frmHelp.h")
+#include "frmHelp.h"
+#define CELLARIX_HAS_HELP 1
+#endif
+#if __has_include("frmGlasses.h")
+#include "frmGlasses.h"
+#define CELLARIX_HAS_GLASSES 1
+#endif
+#if __has_include("frmIngredients.h")
+#include "frmIngredients.h"
+#define CELLARIX_HAS_INGREDIENTS 1
+#endif
+
+namespace {
+
+constexpr int HintBoxTop = 5580;  // twips
+const char* const WelcomeHint = "Watch this space for helpful hints ...";
+
+}  // namespace
+
+frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget* parent)
+    : QMainWindow(parent), m_context(context), m_applicationFolder(applicationFolder) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Quenchly Database Editor"));
+
+    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuQuit = mnuFile->addAction(QStringLiteral("&Quit"));
+    mnuQuit->setShortcut(QKeySequence::Quit);
+    mnuQuit->setMenuRole(QAction::QuitRole);
+    connect(mnuQuit, &QAction::triggered, this, &QWidget::close);
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    column->addLayout(row, 1);
+
+    picToolbox = new QWidget(central);
+    picToolbox->setObjectName(QStringLiteral("picToolbox"));
+    picToolbox->setFixedWidth(Twips::ToPixelsX(1635));
+    picToolbox->setFont(Twips::WindowFont());
+    picToolbox->installEventFilter(this);
+    row->addWidget(picToolbox);
+
+    mdiArea = new QMdiArea(central);
+    mdiArea->setBackground(QApplication::palette().brush(QPalette::Dark));
+    row->addWidget(mdiArea, 1);
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, &frmMain::SubWindowActivated);
+
+    prgCurrent = new QProgressBar(central);
+    prgCurrent->setObjectName(QStringLiteral("prgCurrent"));
+    prgCurrent->setFixedHeight(Twips::ToPixelsY(315));
+    prgCurrent->setRange(0, 1);
+    prgCurrent->setValue(0);
+    prgCurrent->setFormat(QString());
+    prgCurrent->setTextVisible(true);
+    column->addWidget(prgCurrent);
+    setCentralWidget(central);
+
+    cmdRecipes = AddToolboxButton(QStringLiteral("Edit Recipes"), 120);
+    cmdBrowse = AddToolboxButton(QStringLiteral("Browse Recipes"), 600);
+    cmdShowHelp = AddToolboxButton(QStringLiteral("Show Help"), 1080);
+    cmdGlasses = AddToolboxButton(QStringLiteral("Glasses"), 2520);
+    cmdIngredients = AddToolboxButton(QStringLiteral("Ingredients"), 2940);
+    cmdGlasses->hide();
+    cmdIngredients->hide();
+    const QStringList placeholders = {
+        QStringLiteral("Pictures"), QStringLiteral("Sounds"),      QStringLiteral("Music"),
+        QStringLiteral("Help"),     QStringLiteral("Image Maps"),  QStringLiteral("Image Locations"),
+        QStringLiteral("Animations"), QStringLiteral("Trivia"),    QStringLiteral("DYK"),
+        QStringLiteral("Bar Tricks")};
+    const QStringList placeholderNames = {
+        QStringLiteral("cmdPictures"), QStringLiteral("cmdSounds"),    QStringLiteral("cmdMusic"),
+        QStringLiteral("cmdHelp"),     QStringLiteral("cmdImageMap"),  QStringLiteral("cmdImageLoc"),
+        QStringLiteral("cmdAnimations"), QStringLiteral("cmdTrivia"),  QStringLiteral("cmdDYK"),
+        QStringLiteral("cmdBarTricks")};
+    for (int i = 0; i < placeholders.size(); ++i) {
+        QPushButton* button = AddToolboxButton(placeholders[i], 1380 + 420 * i);
+        button->setObjectName(placeholderNames[i]);
+        button->hide();
+        button->setEnabled(false);
+        placeholderButtons.append(button);
+    }
+    cmdRecipes->setObjectName(QStringLiteral("cmdRecipes"));
+    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
+    cmdShowHelp->setObjectName(QStringLiteral("cmdShowHelp"));
+    cmdGlasses->setObjectName(QStringLiteral("cmdGlasses"));
+    cmdIngredients->setObjectName(QStringLiteral("cmdIngredients"));
+    connect(cmdRecipes, &QPushButton::clicked, this, &frmMain::cmdRecipes_Click);
+    connect(cmdBrowse, &QPushButton::clicked, this, &frmMain::cmdBrowse_Click);
+    connect(cmdShowHelp, &QPushButton::clicked, this, &frmMain::cmdShowHelp_Click);
+    connect(cmdGlasses, &QPushButton::clicked, this, &frmMain::cmdGlasses_Click);
+    connect(cmdIngredients, &QPushButton::clicked, this, &frmMain::cmdIngredients_Click);
+
+    // Focus hints. "Show Help" has none; every other button clears the box when left.
+    m_focusHints.insert(cmdRecipes, QStringLiteral("Edit and view the recipes in the database ..."));
+    m_focusHints.insert(cmdBrowse, QStringLiteral("Browse the recipes in the database ..."));
+    m_focusHints.insert(cmdGlasses, QStringLiteral("Edit and view the glasses in the database ..."));
+    m_focusHints.insert(cmdIngredients,
+                        QStringLiteral("Edit and view the ingredients in the database ..."));
+    for (auto it = m_focusHints.cbegin(); it != m_focusHints.cend(); ++it)
+        it.key()->installEventFilter(this);
+
+    txtHelp = new QPlainTextEdit(picToolbox);
+    txtHelp->setObjectName(QStringLiteral("txtHelp"));
+    txtHelp->setReadOnly(true);
+    txtHelp->setEnabled(false);  // display only
+
+    picTemp = new QLabel(picToolbox);
+    picTemp->setObjectName(QStringLiteral("picTemp"));
+    picTemp->setFont(Twips::MeasureFont());
+    picTemp->setGeometry(Twips::ToPixels(1080, 960, 555, 375));
+    picTemp->hide();
+
+    SetTabOrder();
+    resize(Twips::ToPixelsX(11175), Twips::ToPixelsY(8310) + menuBar()->sizeHint().height());
+
+    m_context.ShowHint = [this](const QString& text) { ShowHint(text); };
+    m_context.db->Yield = [this](const QString& file, qint64 done, qint64 total) {
+        Yield(file, done, total);
+    };
+    m_progressIdle.setSingleShot(true);
+    connect(&m_progressIdle, &QTimer::timeout, this, [this] {
+        prgCurrent->setRange(0, 1);
+        prgCurrent->setValue(0);
+        prgCurrent->setFormat(QString());
+    });
+}
+
+frmMain::~frmMain() {
+    // The database outlives the frame: it must not call back into a destroyed window.
+    m_context.db->Yield = nullptr;
+    m_context.ShowHint = [](const QString&) {};
+}
+
+QPushButton* frmMain::AddToolboxButton(const QString& caption, int top) {
+    auto* button = new QPushButton(caption, picToolbox);
+    button->setGeometry(Twips::ToPixels(60, top, 1455, 375));
+    return button;
+}
+
+void frmMain::SetTabOrder() {
+    // Placeholder indexes: 0 Pictures, 1 Sounds, 2 Music, 3 Help, 4 Image Maps,
+    // 5 Image Locations, 6 Animations, 7 Trivia, 8 DYK, 9 Bar Tricks.
+    QList<QWidget*> order = {cmdGlasses, cmdIngredients, cmdRecipes};
+    for (int i : {0, 1, 2}) order.append(placeholderButtons[i]);
+    order << txtHelp << picToolbox;
+    for (int i : {3, 5, 4, 6, 7, 8, 9}) order.append(placeholderButtons[i]);
+    order << picTemp << prgCurrent << cmdBrowse << cmdShowHelp;
+    for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void frmMain::LayoutHintBox() {
+    const int top = Twips::ToPixelsY(HintBoxTop);
+    // A toolbox lower than the hint box's top leaves the box with no height at all.
+    txtHelp->setGeometry(0, top, picToolbox->width(), std::max(0, picToolbox->height() - top));
+}
+
+void frmMain::ShowHint(const QString& text) { txtHelp->setPlainText(text); }
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == picToolbox && event->type() == QEvent::Resize) {
+        LayoutHintBox();
+    } else if (event->type() == QEvent::FocusIn && m_focusHints.contains(watched)) {
+        ShowHint(m_focusHints.value(watched));
+    } else if (event->type() == QEvent::FocusOut && m_focusHints.contains(watched)) {
+        ShowHint(QString());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::Start() {
+    ShowHint(QString::fromLatin1(WelcomeHint));
+    show();
+    SetBusy(true);
+    Database& db = *m_context.db;
+    m_problems.clear();
+    if (!db.InitDataPath(m_applicationFolder)) {
+        SetBusy(false);
+        m_context.messages->Information(
+            QStringLiteral("LOAD ERROR"),
+            QStringLiteral("The data folder %1 could not be created. Nothing was loaded, and "
+                           "nothing will be saved.")
+                .arg(QDir::toNativeSeparators(db.strDataPath)));
+        return;
+    }
+    const auto keep = [this](const LoadReport& report) {
+        if (report.HasProblems()) m_problems.append(report);
+    };
+    keep(db.LoadGlasses());
+    keep(db.LoadIngredients());
+    keep(db.LoadHelpTopics());
+    db.strRecipeDatabase = db.DefaultRecipesFile();
+    keep(db.LoadRecipes());
+    m_loaded = true;
+    SetBusy(false);
+    ReportLoadProblems();
+}
+
+void frmMain::ReportLoadProblems() {
+    if (m_problems.isEmpty()) return;
+    QStringList lines;
+    for (const LoadReport& report : m_problems) {
+        lines << QStringLiteral("%1:").arg(QDir::toNativeSeparators(report.fileName));
+        for (const QString& problem : report.problems) lines << QStringLiteral("  - ") + problem;
+        if (!report.backupPath.isEmpty())
+            lines << QStringLiteral("  The original file was kept as %1.")
+                         .arg(QDir::toNativeSeparators(report.backupPath));
+        lines << QString();
+    }
+    lines << QStringLiteral("The records that could be read were loaded.");
+    m_context.messages->Information(QStringLiteral("LOAD ERROR"), lines.join(QLatin1Char('\n')));
+}
+
+void frmMain::Yield(const QString& file, qint64 done, qint64 total) {
+    const int max = static_cast<int>(std::clamp<qint64>(total, 1, INT_MAX));
+    prgCurrent->setRange(0, max);
+    prgCurrent->setValue(static_cast<int>(std::clamp<qint64>(done, 0, max)));
+    prgCurrent->setFormat(QFileInfo(file).fileName() + QStringLiteral(" - %p%"));
+    m_progressIdle.start(400);
+    // Let the window paint now and then; user input waits until the file is done, so nothing
+    // can act on half-loaded collections.
+    if (!m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= 40) {
+        const bool wasBusy = m_busy;
+        m_busy = true;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        m_busy = wasBusy;
+        m_sinceEvents.restart();
+    }
+}
+
+void frmMain::SetBusy(bool busy) {
+    m_busy = busy;
+    picToolbox->setEnabled(!busy);
+    menuBar()->setEnabled(!busy);
+    mdiArea->setEnabled(!busy);
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+ChildForm* frmMain::Child(const QString& name) const { return m_children.value(name).data(); }
+
+ChildForm* frmMain::ShowChild(const QString& name, const std::function<ChildForm*()>& create) {
+    if (ChildForm* open = Child(name)) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget())) {
+            sub->show();
+            mdiArea->setActiveSubWindow(sub);
+            sub->raise();
+        }
+        return open;
+    }
+    ChildForm* child = create();
+    const QSize client = child->size();
+    QMdiSubWindow* sub = mdiArea->addSubWindow(child);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    m_children.insert(name, child);
+    // The window's own size is its client area; the sub-window adds its frame around it.
+    sub->resize(client + (sub->size() - sub->contentsRect().size()));
+    child->Load();
+    sub->show();
+    mdiArea->setActiveSubWindow(sub);
+    return child;
+}
+
+void frmMain::SubWindowActivated(QMdiSubWindow* window) {
+    for (QAction* action : std::as_const(m_childMenuActions)) menuBar()->removeAction(action);
+    m_childMenuActions.clear();
+    auto* child = window ? qobject_cast<ChildForm*>(window->widget()) : nullptr;
+    if (!child) return;
+    for (QMenu* menu : child->Menus()) m_childMenuActions.append(menuBar()->addMenu(menu));
+    child->Activated();
+}
+
+void frmMain::cmdRecipes_Click() {
+#ifdef CELLARIX_HAS_RECIPES
+    ShowChild(QStringLiteral("frmRecipes"), [this] { return new frmRecipes(m_context); });
+#endif
+}
+
+void frmMain::cmdBrowse_Click() {
+#ifdef CELLARIX_HAS_BROWSE
+    ShowChild(QStringLiteral("frmBrowse"), [this] { return new frmBrowse(m_context); });
+#endif
+}
+
+void frmMain::cmdShowHelp_Click() {
+#ifdef CELLARIX_HAS_HELP
+    ShowChild(QStringLiteral("frmHelp"), [this] { return new frmHelp(m_context); });
+#endif
+}
+
+void frmMain::cmdGlasses_Click() {
+#ifdef CELLARIX_HAS_GLASSES
+    ShowChild(QStringLiteral("frmGlasses"), [this] { return new frmGlasses(m_context); });
+#endif
+}
+
+void frmMain::cmdIngredients_Click() {
+#ifdef CELLARIX_HAS_INGREDIENTS
+    ShowChild(QStringLiteral("frmIngredients"), [this] { return new frmIngredients(m_context); });
+#endif
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    // No closing in the middle of a load or save, and only one shut-down.
+    if (m_busy || m_closing) {
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    // The children go first: their own closing commits what they still hold.
+    mdiArea->closeAllSubWindows();
+    for (QMdiSubWindow* sub : mdiArea->subWindowList()) {
+        if (sub->isVisible()) {  // a child refused to close
+            m_closing = false;
+            event->ignore();
+            return;
+        }
+    }
+    if (m_loaded) {
+        SetBusy(true);
+        Database& db = *m_context.db;
+        const SaveResult results[] = {db.SaveGlasses(), db.SaveIngredients(), db.SaveRecipes()};
+        SetBusy(false);
+        for (const SaveResult& result : results)
+            if (!result.ok) m_context.messages->Information(QStringLiteral("SAVE ERROR"), result.message);
+        db.ClearCollections();
+        m_loaded = false;
+    }
+    event->accept();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "AppContext.h"
+#include "LoadReport.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+
+class ChildForm;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+// The program's frame: the toolbox with its hint box on the left, the child windows in the
+// middle, the progress bar at the bottom. It runs the start-up (data folder, every loader)
+// and the shut-down (children closed first, then every saver).
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    frmMain(AppContext& context, const QString& applicationFolder, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // The start-up: the welcome hint, the frame shown, the data folder, the loaders in their
+    // order, then one message about any file that loaded with problems.
+    void Start();
+
+    void ShowHint(const QString& text);
+
+    // Opens the child window called name, or brings the open one to the front.
+    ChildForm* ShowChild(const QString& name, const std::function<ChildForm*()>& create);
+    ChildForm* Child(const QString& name) const;
+
+    // The toolbox buttons' commands.
+    void cmdRecipes_Click();
+    void cmdBrowse_Click();
+    void cmdShowHelp_Click();
+    void cmdGlasses_Click();
+    void cmdIngredients_Click();
+
+    QMdiArea* mdiArea = nullptr;
+    QWidget* picToolbox = nullptr;
+    QPushButton* cmdRecipes = nullptr;
+    QPushButton* cmdBrowse = nullptr;
+    QPushButton* cmdShowHelp = nullptr;
+    QPushButton* cmdGlasses = nullptr;
+    QPushButton* cmdIngredients = nullptr;
+    QList<QPushButton*> placeholderButtons;  // Pictures ... Bar Tricks: hidden, disabled
+    QPlainTextEdit* txtHelp = nullptr;
+    QLabel* picTemp = nullptr;
+    QProgressBar* prgCurrent = nullptr;
+    QMenu* mnuFile = nullptr;
+    QAction* mnuQuit = nullptr;
+
+    // Reports of the files that loaded with problems at the last start-up.
+    const QList<LoadReport>& StartupProblems() const { return m_problems; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPushButton* AddToolboxButton(const QString& caption, int top);
+    void LayoutHintBox();
+    void SetTabOrder();
+    void SubWindowActivated(QMdiSubWindow* window);
+    void Yield(const QString& file, qint64 done, qint64 total);
+    void SetBusy(bool busy);
+    void ReportLoadProblems();
+
+    AppContext& m_context;
+    QString m_applicationFolder;
+    QHash<QString, QPointer<ChildForm>> m_children;
+    QHash<QObject*, QString> m_focusHints;  // control -> hint shown while it has the focus
+    QList<QAction*> m_childMenuActions;
+    QList<LoadReport> m_problems;
+    QElapsedTimer m_sinceEvents;
+    QTimer m_progressIdle;
+    bool m_loaded = false;  // nothing is saved unless everything was loaded
+    bool m_busy = false;
+    bool m_closing = false;
+};

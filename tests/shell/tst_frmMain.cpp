@@ -1,0 +1,210 @@
+#include "ChildForm.h"
+#include "Database.h"
+#include "FakeServices.h"
+#include "SampleDatabase.h"
+#include "Twips.h"
+#include "frmMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// A child window that counts its loads and closes.
+class ProbeForm : public ChildForm {
+public:
+    using ChildForm::ChildForm;
+    void Load() override { ++loads; }
+    int loads = 0;
+};
+
+}  // namespace
+
+class tst_frmMain : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_app = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_app->isValid());
+        m_data = m_app->path() + QStringLiteral("/Data");
+        QString error;
+        QVERIFY2(SampleDatabase::Write(m_data, &error), qPrintable(error));
+    }
+
+    void startupLoadsEverything() {
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        QVERIFY(frame.isVisible());
+        QCOMPARE(db.strDataPath, m_data + QLatin1Char('/'));
+        QCOMPARE(db.strRecipeDatabase, m_data + QStringLiteral("/Recipes.Dat"));
+        QVERIFY(db.colGlasses.Count() > 0);
+        QVERIFY(db.colIngredients.Count() > 0);
+        QVERIFY(db.colRecipes.Count() > 0);
+        QVERIFY(db.colHelpTopics.Count() > 0);
+        QVERIFY(fakes.messages.calls.isEmpty());
+        QCOMPARE(frame.txtHelp->toPlainText(), QStringLiteral("Watch this space for helpful hints ..."));
+        QVERIFY(frame.picToolbox->isEnabled());
+    }
+
+    void missingDataFolderIsCreatedEmpty() {
+        QTemporaryDir bare;
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, bare.path());
+        frame.Start();
+        QVERIFY(QFileInfo(bare.path() + QStringLiteral("/Data")).isDir());
+        QCOMPARE(db.colRecipes.Count(), 0);
+        QVERIFY(fakes.messages.calls.isEmpty());
+    }
+
+    // Quitting without a change writes the three files as they were and leaves Help.Dat alone.
+    void quitRewritesTheWritableFiles() {
+        const QStringList files = {"Glasses.Dat", "Ingredients.Dat", "Recipes.Dat", "Help.Dat"};
+        QHash<QString, QByteArray> before;
+        for (const QString& name : files) before[name] = ReadAll(m_data + '/' + name);
+        const QDateTime helpTime = QFileInfo(m_data + "/Help.Dat").lastModified();
+
+        Database db;
+        FakeServices fakes(&db);
+        {
+            frmMain frame(fakes.context, m_app->path());
+            frame.Start();
+            const QDateTime started = QDateTime::currentDateTime();
+            QTest::qWait(20);
+            frame.mnuQuit->trigger();
+            QVERIFY(!frame.isVisible());
+            for (const QString& name : {"Glasses.Dat", "Ingredients.Dat", "Recipes.Dat"})
+                QVERIFY2(QFileInfo(m_data + '/' + name).lastModified() >= started.addMSecs(-5), qPrintable(name));
+        }
+        for (const QString& name : files) QCOMPARE(ReadAll(m_data + '/' + name), before[name]);
+        QCOMPARE(QFileInfo(m_data + "/Help.Dat").lastModified(), helpTime);
+        QCOMPARE(db.colRecipes.Count(), 0);  // emptied at the end
+        QVERIFY(fakes.messages.calls.isEmpty());
+    }
+
+    // A failed save is reported and the other files are still saved.
+    void failedSaveIsReportedAndShutdownGoesOn() {
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        // Glasses.Dat cannot be replaced while a folder stands in its place.
+        QVERIFY(QFile::remove(m_data + "/Glasses.Dat"));
+        QVERIFY(QDir().mkdir(m_data + "/Glasses.Dat"));
+        db.colRecipes.Item(1)->Instructions = QStringLiteral("Changed.");
+        frame.close();
+        QCOMPARE(fakes.messages.calls.size(), 1);
+        QCOMPARE(fakes.messages.Last().title, QStringLiteral("SAVE ERROR"));
+        QCOMPARE(fakes.messages.Last().text, QStringLiteral("Error saving glasses."));
+        QCOMPARE(fakes.messages.Last().style, FakeMessageBoxes::Style::Information);
+        QVERIFY(ReadAll(m_data + "/Recipes.Dat").contains("Changed."));
+    }
+
+    // A damaged file: the records that could be read are loaded, the user is told once, and
+    // the original is kept beside it.
+    void damagedFileIsReportedAndKept() {
+        QByteArray recipes = ReadAll(m_data + "/Recipes.Dat");
+        recipes.chop(30);  // the last recipe ends too early
+        WriteAll(m_data + "/Recipes.Dat", recipes);
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        QCOMPARE(fakes.messages.calls.size(), 1);
+        const auto call = fakes.messages.Last();
+        QCOMPARE(call.style, FakeMessageBoxes::Style::Information);
+        QCOMPARE(call.title, QStringLiteral("LOAD ERROR"));
+        QVERIFY(call.text.contains(QDir::toNativeSeparators(m_data + "/Recipes.Dat")));
+        QVERIFY(call.text.contains(QStringLiteral(".bak")));
+        QCOMPARE(frame.StartupProblems().size(), 1);
+        const QString backup = frame.StartupProblems().first().backupPath;
+        QCOMPARE(ReadAll(backup), recipes);
+        QVERIFY(db.colRecipes.Count() > 0);
+    }
+
+    void childWindowExistsOnce() {
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        ProbeForm* made = nullptr;
+        const auto create = [&] { return made = new ProbeForm(fakes.context); };
+        ChildForm* first = frame.ShowChild("probe", create);
+        ChildForm* second = frame.ShowChild("probe", create);
+        QCOMPARE(first, second);
+        QCOMPARE(frame.mdiArea->subWindowList().size(), 1);
+        QCOMPARE(made->loads, 1);
+        QCOMPARE(frame.mdiArea->activeSubWindow()->widget(), first);
+        // Closed, it is made anew on the next use.
+        frame.mdiArea->activeSubWindow()->close();
+        QTRY_VERIFY(frame.Child("probe") == nullptr);
+        ChildForm* third = frame.ShowChild("probe", create);
+        QVERIFY(third != nullptr);
+        QCOMPARE(made->loads, 1);
+    }
+
+    void toolboxButtonsAndHints() {
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        QVERIFY(frame.cmdRecipes->isVisible());
+        QVERIFY(frame.cmdBrowse->isVisible());
+        QVERIFY(frame.cmdShowHelp->isVisible());
+        QVERIFY(!frame.cmdGlasses->isVisible());
+        QVERIFY(!frame.cmdIngredients->isVisible());
+        QCOMPARE(frame.placeholderButtons.size(), 10);
+        for (QPushButton* button : frame.placeholderButtons) {
+            QVERIFY(!button->isVisible());
+            QVERIFY(!button->isEnabled());
+        }
+        frame.activateWindow();
+        frame.cmdRecipes->setFocus();
+        QTRY_COMPARE(frame.txtHelp->toPlainText(), QStringLiteral("Edit and view the recipes in the database ..."));
+        frame.cmdBrowse->setFocus();
+        QTRY_COMPARE(frame.txtHelp->toPlainText(), QStringLiteral("Browse the recipes in the database ..."));
+        frame.cmdShowHelp->setFocus();  // leaving Browse Recipes clears the hint; Show Help has none
+        QTRY_COMPARE(frame.txtHelp->toPlainText(), QString());
+    }
+
+    // The hint box stays glued to the toolbox: its top at 5580 twips, never a negative height.
+    void hintBoxFollowsTheToolbox() {
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        const int top = Twips::ToPixelsY(5580);
+        for (const int height : {Twips::ToPixelsY(9000), Twips::ToPixelsY(6000), 100}) {
+            frame.resize(frame.width(), height);
+            QTRY_COMPARE(frame.txtHelp->geometry(),
+                         QRect(0, top, frame.picToolbox->width(), std::max(0, frame.picToolbox->height() - top)));
+        }
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_app;
+    QString m_data;
+};
+
+QTEST_MAIN(tst_frmMain)
+#include "tst_frmMain.moc"
