@@ -1,19 +1,18 @@
 #include "AppContext.h"
 #include "Database.h"
+#include "FontSetup.h"
 #include "RealColorDialog.h"
 #include "RealFileOpenDialog.h"
 #include "RealMessageBoxes.h"
-#include "frmMain.h"
-
-#if __has_include("RealPrinter.h")
 #include "RealPrinter.h"
-#endif
+#include "frmMain.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Cellarix"));
+    FontSetup::UseMetricCompatibleFonts();
 
     Database db;
     RealMessageBoxes messages;
@@ -24,10 +23,8 @@ int main(int argc, char* argv[]) {
     context.messages = &messages;
     context.fileOpen = &fileOpen;
     context.colorDialog = &colorDialog;
-#if __has_include("RealPrinter.h")
     RealPrinter printer;
     context.printer = &printer;
-#endif
 
     frmMain frame(context, QCoreApplication::applicationDirPath());
     frame.Start();

@@ -1,18 +1,12 @@
 #include "IngredientTreeView.h"
 
+#include "IngredientNode.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
 
 namespace {
-
-// The root and sorted flags never change after a node is made, so they live in the item's
-// type; the key lives in the item's data (the text may be under in-place edit).
-constexpr int SortedFlag = 1;
-constexpr int RootFlag = 2;
-constexpr int KeyRole = Qt::UserRole;
-
-int Flags(const QTreeWidgetItem* item) { return item->type() - QTreeWidgetItem::UserType; }
 
 QString Folded(const QString& text) { return text.toCaseFolded(); }
 
@@ -27,20 +21,21 @@ IngredientTreeView::IngredientTreeView(QWidget* parent) : QTreeWidget(parent) {
 }
 
 QTreeWidgetItem* IngredientTreeView::MakeItem(const QString& key, bool sorted) {
-    auto* item = new QTreeWidgetItem(QTreeWidgetItem::UserType + (sorted ? SortedFlag : 0));
-    item->setText(0, key);
-    item->setData(0, KeyRole, key);
-    return item;
+    return new IngredientNode(key, sorted ? IngredientNode::Sorted : 0);
+}
+
+QTreeWidgetItem* IngredientTreeView::MakeRoot() {
+    return new IngredientNode(RootText, IngredientNode::Sorted | IngredientNode::Root);
 }
 
 QString IngredientTreeView::KeyOf(const QTreeWidgetItem* item) {
     if (!item) return {};
-    if (Flags(item) & RootFlag) return RootText;
-    return item->data(0, KeyRole).toString();
+    if (IngredientNode::Is(item)) return static_cast<const IngredientNode*>(item)->Key();
+    return item->text(0);
 }
 
 bool IngredientTreeView::IsSorted(const QTreeWidgetItem* item) {
-    return item && (Flags(item) & SortedFlag);
+    return IngredientNode::Flags(item) & IngredientNode::Sorted;
 }
 
 void IngredientTreeView::ClearNodes() {
@@ -51,9 +46,7 @@ void IngredientTreeView::ClearNodes() {
 
 QTreeWidgetItem* IngredientTreeView::AddRoot() {
     if (m_root) return m_root;
-    m_root = new QTreeWidgetItem(QTreeWidgetItem::UserType + SortedFlag + RootFlag);
-    m_root->setText(0, RootText);
-    m_root->setData(0, KeyRole, RootText);
+    m_root = MakeRoot();
     addTopLevelItem(m_root);
     m_root->setExpanded(true);
     return m_root;
@@ -67,8 +60,10 @@ int IngredientTreeView::SortedPosition(const QTreeWidgetItem* parent, const QStr
     int high = parent->childCount();
     while (low < high) {
         const int mid = (low + high) / 2;
-        if (Folded(parent->child(mid)->text(0)).compare(key) <= 0) low = mid + 1;
-        else high = mid;
+        if (Folded(parent->child(mid)->text(0)).compare(key) <= 0)
+            low = mid + 1;
+        else
+            high = mid;
     }
     return low;
 }
@@ -78,8 +73,10 @@ QTreeWidgetItem* IngredientTreeView::AddNode(QTreeWidgetItem* parent, const QStr
     if (m_nodes.contains(key)) return nullptr;
     if (!parent) parent = AddRoot();
     QTreeWidgetItem* item = MakeItem(key, sorted);
-    if (IsSorted(parent)) parent->insertChild(SortedPosition(parent, key), item);
-    else parent->addChild(item);
+    if (IsSorted(parent))
+        parent->insertChild(SortedPosition(parent, key), item);
+    else
+        parent->addChild(item);
     m_nodes.insert(key, item);
     return item;
 }
@@ -116,7 +113,7 @@ bool IngredientTreeView::RenameNode(QTreeWidgetItem* node, const QString& newKey
         if (m_nodes.contains(newKey)) return false;
         m_nodes.remove(oldKey);
         m_nodes.insert(newKey, node);
-        node->setData(0, KeyRole, newKey);
+        if (IngredientNode::Is(node)) static_cast<IngredientNode*>(node)->SetKey(newKey);
     }
     node->setText(0, newKey);
 
@@ -149,34 +146,42 @@ bool IngredientTreeView::RenameNode(QTreeWidgetItem* node, const QString& newKey
 
 void IngredientTreeView::FillNodes(const QList<NodeSpec>& nodes) {
     ClearNodes();
-    // Built off the tree, then handed to it in one step: adding to items outside a view
-    // costs no model notifications.
-    auto* root = new QTreeWidgetItem(QTreeWidgetItem::UserType + SortedFlag + RootFlag);
-    root->setText(0, RootText);
-    root->setData(0, KeyRole, RootText);
+    // Built off the tree and handed to it in one step: items outside a view cost no model
+    // notifications. Each parent gets its children in one batch, parents before children,
+    // so that Qt's walk over an added subtree only ever sees single items.
+    auto* root = static_cast<IngredientNode*>(MakeRoot());
+    std::vector<IngredientNode*> built{root};
+    std::vector<QList<QTreeWidgetItem*>> children(1);
+    built.reserve(static_cast<size_t>(nodes.size()) + 1);
+    children.reserve(static_cast<size_t>(nodes.size()) + 1);
     m_nodes.reserve(nodes.size());
-    std::vector<QTreeWidgetItem*> sortedParents{root};
     for (const NodeSpec& spec : nodes) {
-        if (m_nodes.contains(spec.key)) continue;
         QTreeWidgetItem* parent =
-            spec.parentKey.isEmpty() ? root : m_nodes.value(spec.parentKey, root);
-        QTreeWidgetItem* item = MakeItem(spec.key, spec.sorted);
-        parent->addChild(item);
-        m_nodes.insert(spec.key, item);
-        if (spec.sorted) sortedParents.push_back(item);
+            spec.parentKey.isEmpty() ? nullptr : m_nodes.value(spec.parentKey);
+        QTreeWidgetItem*& slot = m_nodes[spec.key];
+        if (slot) continue;  // the key is taken
+        auto* node = new IngredientNode(spec.key, spec.sorted ? IngredientNode::Sorted : 0);
+        node->buildIndex = static_cast<int>(built.size());
+        slot = node;
+        built.push_back(node);
+        children.emplace_back();
+        const int parentIndex = parent ? static_cast<IngredientNode*>(parent)->buildIndex : 0;
+        children[static_cast<size_t>(parentIndex)].append(node);
     }
-    for (QTreeWidgetItem* parent : sortedParents) {
-        if (parent->childCount() < 2) continue;
-        std::vector<std::pair<QString, QTreeWidgetItem*>> children;
-        children.reserve(static_cast<size_t>(parent->childCount()));
-        for (QTreeWidgetItem* child : parent->takeChildren())
-            children.emplace_back(Folded(child->text(0)), child);
-        std::stable_sort(children.begin(), children.end(),
-                         [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
-        QList<QTreeWidgetItem*> ordered;
-        ordered.reserve(static_cast<qsizetype>(children.size()));
-        for (const auto& child : children) ordered.append(child.second);
-        parent->addChildren(ordered);
+    std::vector<std::pair<QString, QTreeWidgetItem*>> byText;
+    for (size_t i = 0; i < built.size(); ++i) {
+        QList<QTreeWidgetItem*>& batch = children[i];
+        if (batch.isEmpty()) continue;
+        if (batch.size() > 1 && IsSorted(built[i])) {
+            byText.clear();
+            for (QTreeWidgetItem* child : batch) byText.emplace_back(Folded(child->text(0)), child);
+            std::stable_sort(byText.begin(), byText.end(), [](const auto& a, const auto& b) {
+                return a.first.compare(b.first) < 0;
+            });
+            for (qsizetype k = 0; k < batch.size(); ++k)
+                batch[k] = byText[static_cast<size_t>(k)].second;
+        }
+        built[i]->addChildren(batch);
     }
     m_root = root;
     addTopLevelItem(root);

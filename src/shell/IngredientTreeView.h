@@ -43,6 +43,7 @@ public:
 
 private:
     static QTreeWidgetItem* MakeItem(const QString& key, bool sorted);
+    static QTreeWidgetItem* MakeRoot();
     static int SortedPosition(const QTreeWidgetItem* parent, const QString& text);
     void ForgetSubtree(QTreeWidgetItem* node);
 

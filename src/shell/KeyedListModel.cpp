@@ -65,7 +65,7 @@ void KeyedListModel::SetHeaderTag(int column, const QString& tag) {
 }
 
 KeyedListModel::Row* KeyedListModel::MakeRow(const QString& key, const QString& text,
-                                              const QStringList& subItems) {
+                                             const QStringList& subItems) {
     auto* row = new Row;
     row->key = key;
     row->text = text;
@@ -87,10 +87,9 @@ bool KeyedListModel::Before(const Row* a, const Row* b) const {
 }
 
 int KeyedListModel::SortedPosition(const Row* row) const {
-    const auto it = std::upper_bound(m_rows.begin(), m_rows.end(), row,
-                                     [this](const Row* r, const RowPtr& p) {
-                                         return Before(r, p.get());
-                                     });
+    const auto it =
+        std::upper_bound(m_rows.begin(), m_rows.end(), row,
+                         [this](const Row* r, const RowPtr& p) { return Before(r, p.get()); });
     return static_cast<int>(it - m_rows.begin());
 }
 
@@ -200,10 +199,9 @@ void KeyedListModel::AddRows(const QList<KeyedListView::Row>& rows) {
     endInsertRows();
     if (m_sorted && !wasEmpty) {
         Relayout([this, first] {
-            std::inplace_merge(m_rows.begin(), m_rows.begin() + first, m_rows.end(),
-                               [this](const RowPtr& a, const RowPtr& b) {
-                                   return Before(a.get(), b.get());
-                               });
+            std::inplace_merge(
+                m_rows.begin(), m_rows.begin() + first, m_rows.end(),
+                [this](const RowPtr& a, const RowPtr& b) { return Before(a.get(), b.get()); });
         });
     }
 }
@@ -232,8 +230,7 @@ void KeyedListModel::Clear() {
 int KeyedListModel::IndexOfKey(const QString& key) const {
     const Row* row = m_byKey.value(key);
     if (!row) return -1;
-    if (row->pos >= m_posValidTo || m_rows[static_cast<size_t>(row->pos)].get() != row)
-        Renumber();
+    if (row->pos >= m_posValidTo || m_rows[static_cast<size_t>(row->pos)].get() != row) Renumber();
     return row->pos;
 }
 
@@ -271,8 +268,10 @@ void KeyedListModel::SetTextAt(int index, int column, const QString& text) {
     if (row->keyColumn == column) row->keyColumn = -1;
     const QModelIndex changed = this->index(index, column);
     emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
-    if (m_sorted && column == m_sortColumn) MoveToSortedPlace(index);
-    else if (column == m_orderColumn) m_orderValid = false;
+    if (m_sorted && column == m_sortColumn)
+        MoveToSortedPlace(index);
+    else if (column == m_orderColumn)
+        m_orderValid = false;
 }
 
 void KeyedListModel::MoveToSortedPlace(int index) {

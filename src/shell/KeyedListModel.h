@@ -42,8 +42,7 @@ public:
     QString HeaderTag(int column) const { return m_headerTags.value(column); }
     void SetHeaderTag(int column, const QString& tag);
 
-    int AddRow(const QString& key, const QString& text, const QStringList& subItems,
-               int position);
+    int AddRow(const QString& key, const QString& text, const QStringList& subItems, int position);
     void AddRows(const QList<KeyedListView::Row>& rows);
     void RemoveRowAt(int index);
     void Clear();
@@ -71,10 +70,10 @@ private:
         QString text;
         QStringList subItems;
         QVariant tag;
-        QString sortKey;             // folded text of column keyColumn
-        int keyColumn = -1;          // -1: sortKey not computed
-        quint64 serial = 0;          // order of addition, breaks ties
-        mutable int pos = 0;         // valid for rows before m_posValidTo
+        QString sortKey;                         // folded text of column keyColumn
+        int keyColumn = -1;                      // -1: sortKey not computed
+        quint64 serial = 0;                      // order of addition, breaks ties
+        mutable int pos = 0;                     // valid for rows before m_posValidTo
         mutable QVarLengthArray<int, 3> widths;  // per column, -1 = not measured
 
         const QString& Text(int column) const;

@@ -59,9 +59,13 @@ void KeyedListView::Clear() { m_model->Clear(); }
 int KeyedListView::Count() const { return m_model->Count(); }
 int KeyedListView::IndexOfKey(const QString& key) const { return m_model->IndexOfKey(key); }
 QString KeyedListView::KeyAt(int index) const { return m_model->KeyAt(index); }
-bool KeyedListView::SetKeyAt(int index, const QString& key) { return m_model->SetKeyAt(index, key); }
+bool KeyedListView::SetKeyAt(int index, const QString& key) {
+    return m_model->SetKeyAt(index, key);
+}
 QString KeyedListView::TextAt(int index) const { return m_model->TextAt(index, 0); }
-void KeyedListView::SetTextAt(int index, const QString& text) { m_model->SetTextAt(index, 0, text); }
+void KeyedListView::SetTextAt(int index, const QString& text) {
+    m_model->SetTextAt(index, 0, text);
+}
 
 QString KeyedListView::SubItemAt(int index, int subItem) const {
     return subItem < 1 ? QString() : m_model->TextAt(index, subItem);
@@ -87,9 +91,8 @@ void KeyedListView::SelectIndex(int index) {
         selectionModel()->clearCurrentIndex();
         return;
     }
-    selectionModel()->setCurrentIndex(m_model->index(index, 0),
-                                      QItemSelectionModel::ClearAndSelect |
-                                          QItemSelectionModel::Rows);
+    selectionModel()->setCurrentIndex(
+        m_model->index(index, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void KeyedListView::SelectKey(const QString& key) { SelectIndex(IndexOfKey(key)); }

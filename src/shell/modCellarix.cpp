@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -26,15 +27,17 @@ void FillIngredientTree(IngredientTreeView* tree,
     // Top-level ingredients first, then the others in collection order, so a parent is in
     // the tree before its children (parents come first in the collection).
     QList<IngredientTreeView::NodeSpec> nodes;
+    QList<IngredientTreeView::NodeSpec> children;
     nodes.reserve(colIngredients.Count());
     for (const auto& ingredient : colIngredients) {
-        if (ingredient && ingredient->ParentItem().isEmpty())
+        if (!ingredient) continue;
+        QString parent = ingredient->ParentItem();
+        if (parent.isEmpty())
             nodes.append({ingredient->Name(), QString(), true});
+        else
+            children.append({ingredient->Name(), std::move(parent), false});
     }
-    for (const auto& ingredient : colIngredients) {
-        if (ingredient && !ingredient->ParentItem().isEmpty())
-            nodes.append({ingredient->Name(), ingredient->ParentItem(), false});
-    }
+    nodes.append(children);
     tree->FillNodes(nodes);
 }
 
@@ -73,8 +76,8 @@ void SortListView(KeyedListView* lv, int column, bool Reset) {
     const Qt::SortOrder order =
         lv->HeaderTag(column) == QLatin1String("ASC") ? Qt::DescendingOrder : Qt::AscendingOrder;
     for (int i = 0; i < lv->ColumnCount(); ++i) lv->SetHeaderTag(i, QString());
-    lv->SetHeaderTag(column, order == Qt::AscendingOrder ? QStringLiteral("ASC")
-                                                         : QStringLiteral("DSC"));
+    lv->SetHeaderTag(column,
+                     order == Qt::AscendingOrder ? QStringLiteral("ASC") : QStringLiteral("DSC"));
     lv->SetSortOrder(order);
     lv->SetSortColumn(column);
     lv->SetSorted(true);

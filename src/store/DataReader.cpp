@@ -1,8 +1,10 @@
 #include "DataReader.h"
 
+#include <QHashFunctions>
 #include <cstring>
 
 #include "CodePage.h"
+#include "FixedText.h"
 
 DataReader::DataReader(QByteArray bytes) : m_bytes(std::move(bytes)) {}
 
@@ -74,4 +76,45 @@ bool DataReader::ReadText(qint64 count, QString& text) {
     text = CodePage::Decode(m_bytes.constData() + m_pos, count);
     m_pos += count;
     return true;
+}
+
+QString DataReader::SharedFixedText(const char* data) {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    FixedText::TrimmedRange(data, &begin, &end);
+    const char* text = data + begin;
+    const qsizetype length = end - begin;
+    if (length == 0) return QString();
+
+    // Enough for the distinct names of any real file; past that, texts are decoded anew.
+    constexpr size_t kMaxEntries = 1 << 16;
+    if (m_textCache.empty()) m_textCache.resize(1024);
+    const size_t hash = qHashBits(text, static_cast<size_t>(length));
+    size_t mask = m_textCache.size() - 1;
+    size_t slot = hash & mask;
+    while (m_textCache[slot].bytes) {
+        const CachedText& cached = m_textCache[slot];
+        if (cached.hash == hash && cached.length == length &&
+            std::memcmp(cached.bytes, text, static_cast<size_t>(length)) == 0)
+            return cached.text;
+        slot = (slot + 1) & mask;
+    }
+    QString decoded = CodePage::Decode(text, length);
+    if (m_textCacheUsed >= kMaxEntries) return decoded;
+    if (2 * (m_textCacheUsed + 1) > m_textCache.size()) {
+        std::vector<CachedText> grown(m_textCache.size() * 2);
+        mask = grown.size() - 1;
+        for (CachedText& cached : m_textCache) {
+            if (!cached.bytes) continue;
+            size_t to = cached.hash & mask;
+            while (grown[to].bytes) to = (to + 1) & mask;
+            grown[to] = std::move(cached);
+        }
+        m_textCache.swap(grown);
+        slot = hash & mask;
+        while (m_textCache[slot].bytes) slot = (slot + 1) & mask;
+    }
+    m_textCache[slot] = CachedText{text, length, hash, decoded};
+    ++m_textCacheUsed;
+    return decoded;
 }

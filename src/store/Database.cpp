@@ -74,6 +74,9 @@ LoadReport ParseFile(const QByteArray& bytes, KeyedCollection<T>& into,
         report.problems << QStringLiteral("the record count %1 is negative").arg(count);
         return report;
     }
+    // Room for the declared records, as far as the file can hold them.
+    into.Reserve(static_cast<int>(qMin<qint64>(count, reader.Remaining() / T::FixedSize)));
+
     bool failed = false;
     for (qint32 i = 1; i <= count; ++i) {
         if (reader.AtEnd()) {

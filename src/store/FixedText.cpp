@@ -15,6 +15,22 @@ QString TrimSpaces(const QString& text) {
     return text.mid(begin, end - begin);
 }
 
+void TrimmedRange(const char* field, qsizetype* begin, qsizetype* end) {
+    qsizetype b = 0;
+    qsizetype e = Width;
+    while (b < e && field[b] == ' ') ++b;
+    while (e > b && field[e - 1] == ' ') --e;
+    *begin = b;
+    *end = e;
+}
+
+QString Decode(const char* field) {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    TrimmedRange(field, &begin, &end);
+    return CodePage::Decode(field + begin, end - begin);
+}
+
 QString Pad(const QString& text) {
     if (text.size() >= Width) return text.left(Width);
     return text + QString(Width - text.size(), QLatin1Char(' '));

@@ -8,9 +8,7 @@
 
 namespace {
 
-QString FieldAt(const char* p) {
-    return FixedText::TrimSpaces(CodePage::Decode(p, FixedText::Width));
-}
+QString FieldAt(const char* p) { return FixedText::Decode(p); }
 
 }  // namespace
 

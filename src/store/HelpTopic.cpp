@@ -8,6 +8,6 @@
 bool HelpTopic::LoadFromFile(DataReader& file) {
     const char* fixed = file.Take(FixedSize);
     if (!fixed) return false;
-    Name = FixedText::TrimSpaces(CodePage::Decode(fixed, FixedText::Width));
+    Name = FixedText::Decode(fixed);
     return file.ReadText(ByteOrder::Int32At(fixed + 50), Data);
 }

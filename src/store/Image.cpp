@@ -11,7 +11,7 @@ bool Image::LoadFromFile(DataReader& file) {
     const char* record = file.Take(FixedSize);
     if (!record) return false;
     const quint8 deleted = static_cast<quint8>(record[0]);
-    Name = FixedText::TrimSpaces(CodePage::Decode(record + 1, FixedText::Width));
+    Name = FixedText::Decode(record + 1);
     Left = ByteOrder::Int32At(record + 51);
     Top = ByteOrder::Int32At(record + 55);
     Width = ByteOrder::Int32At(record + 59);

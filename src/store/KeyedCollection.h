@@ -63,11 +63,17 @@ public:
         m_items.push_back(Entry{std::move(item), key});
         if (!m_index.isEmpty()) {
             const Node node = std::prev(m_items.end());
-            m_index.insert(KeyRef{&node->key}, node);
+            m_index.insert(KeyRef(&node->key), node);
         } else if (Count() > kLinearLimit) {
             BuildIndex();
         }
         return true;
+    }
+
+    // Prepares the index for about count items, so that a large load does not rehash as it
+    // grows.
+    void Reserve(int count) {
+        if (count > kLinearLimit && m_index.capacity() < count) m_index.reserve(count);
     }
 
     bool Contains(const QString& key) const { return Find(key) != m_items.end(); }
@@ -158,40 +164,50 @@ public:
     }
 
 private:
-    static constexpr int kLinearLimit = 8;
+    static constexpr int kLinearLimit = 16;
 
     // A key in the index: points at the key stored in its list node (nodes never move), and
-    // hashes and compares case-insensitively without making a folded copy.
+    // hashes and compares case-insensitively without making a folded copy. The hash is kept
+    // so that a probe rarely has to reach the text.
     struct KeyRef {
         const QString* text;
+        size_t hash;
+
+        explicit KeyRef(const QString* key) : text(key), hash(FoldedHash(*key)) {}
         friend bool operator==(const KeyRef& a, const KeyRef& b) {
-            return SameKey(*a.text, *b.text);
+            return a.hash == b.hash && SameKey(*a.text, *b.text);
         }
-        friend size_t qHash(const KeyRef& key, size_t seed = 0) noexcept {
-            size_t h = 0;
-            const QString& s = *key.text;
-            const qsizetype n = s.size();
-            for (qsizetype i = 0; i < n; ++i) {
-                char32_t c = s.at(i).unicode();
-                if (c < 0x80) {
-                    if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
-                } else {
-                    if (QChar::isHighSurrogate(c) && i + 1 < n && s.at(i + 1).isLowSurrogate()) {
-                        c = QChar::surrogateToUcs4(static_cast<char16_t>(c), s.at(i + 1).unicode());
-                        ++i;
-                    }
-                    c = QChar::toCaseFolded(c);
-                }
-                h = h * 31 + c;
-            }
-            return qHash(h, seed);
-        }
+        friend size_t qHash(const KeyRef& key, size_t seed = 0) noexcept { return key.hash ^ seed; }
     };
+
+    static size_t FoldedHash(const QString& s) {
+        size_t h = 0;
+        const qsizetype n = s.size();
+        const QChar* chars = s.constData();
+        for (qsizetype i = 0; i < n; ++i) {
+            char32_t c = chars[i].unicode();
+            if (c < 0x80) {
+                if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+            } else {
+                if (QChar::isHighSurrogate(c) && i + 1 < n && chars[i + 1].isLowSurrogate()) {
+                    c = QChar::surrogateToUcs4(static_cast<char16_t>(c), chars[i + 1].unicode());
+                    ++i;
+                }
+                c = QChar::toCaseFolded(c);
+            }
+            h = h * 1099511628211ULL + c;
+        }
+        // Spread the bits: QHash picks buckets from the low ones.
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ULL;
+        h ^= h >> 32;
+        return h;
+    }
 
     Node Find(const QString& key) const {
         List& items = const_cast<List&>(m_items);
         if (!m_index.isEmpty()) {
-            const auto it = m_index.constFind(KeyRef{&key});
+            const auto it = m_index.constFind(KeyRef(&key));
             return it == m_index.constEnd() ? items.end() : it.value();
         }
         for (Node node = items.begin(); node != items.end(); ++node) {
@@ -201,9 +217,9 @@ private:
     }
 
     void BuildIndex() {
-        m_index.reserve(Count() * 2);
+        if (m_index.capacity() < Count() * 2) m_index.reserve(Count() * 2);
         for (Node node = m_items.begin(); node != m_items.end(); ++node) {
-            m_index.insert(KeyRef{&node->key}, node);
+            m_index.insert(KeyRef(&node->key), node);
         }
     }
 
@@ -236,7 +252,7 @@ private:
 
     Ptr Erase(Node node) {
         Ptr item = std::move(node->item);
-        if (!m_index.isEmpty()) m_index.remove(KeyRef{&node->key});
+        if (!m_index.isEmpty()) m_index.remove(KeyRef(&node->key));
         if (m_cursorPos > 0) {
             if (node == m_cursor) {
                 // The following item takes the cursor's position: removing item 1 again and

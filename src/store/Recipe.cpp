@@ -16,10 +16,11 @@ namespace {
 // sort would then stall the load, so such a recipe gets a stable sort instead.
 constexpr qint32 kExchangeSortLimit = 1024;
 
-void SortByPriority(std::vector<std::shared_ptr<RecipeIngredient>>& lines) {
-    const size_t m = lines.size();
+using LinePtr = std::shared_ptr<RecipeIngredient>;
+
+void SortByPriority(LinePtr* lines, size_t m) {
     if (m > static_cast<size_t>(kExchangeSortLimit)) {
-        std::stable_sort(lines.begin(), lines.end(),
+        std::stable_sort(lines, lines + m,
                          [](const auto& a, const auto& b) { return a->Priority < b->Priority; });
         return;
     }
@@ -40,10 +41,10 @@ bool Recipe::LoadFromFile(DataReader& file) {
     const qint64 start = file.Position();
     const char* fixed = file.Take(FixedSize);
     if (!fixed) return false;
-    Name = FixedText::TrimSpaces(CodePage::Decode(fixed, FixedText::Width));
+    Name = FixedText::Decode(fixed);
     Level = static_cast<quint8>(fixed[101]);
     Category = static_cast<quint8>(fixed[50]);
-    Glass = FixedText::TrimSpaces(CodePage::Decode(fixed + 51, FixedText::Width));
+    Glass = file.SharedFixedText(fixed + 51);
     if (!file.ReadText(ByteOrder::Int32At(fixed + 102), Instructions)) return false;
 
     const qint32 m = ByteOrder::Int32At(fixed + 106);
@@ -64,15 +65,26 @@ bool Recipe::LoadFromFile(DataReader& file) {
     }
 
     RecipeIngredients.Clear();
-    std::vector<std::shared_ptr<RecipeIngredient>> lines;
-    lines.reserve(static_cast<size_t>(m));
-    for (qint32 i = 0; i < m; ++i) {
-        auto line = std::make_shared<RecipeIngredient>();
-        if (!line->LoadFromFile(file)) return false;
-        lines.push_back(std::move(line));
+    // Recipes have a few lines: keep the pointers on the stack unless there are many. The
+    // lines themselves share one allocation (each pointer aliases its element of the block):
+    // a large database has hundreds of thousands of them.
+    LinePtr few[16];
+    std::vector<LinePtr> many;
+    LinePtr* lines = few;
+    if (m > 16) {
+        many.resize(static_cast<size_t>(m));
+        lines = many.data();
     }
-    SortByPriority(lines);
-    for (auto& line : lines) {
+    if (m > 0) {
+        const auto block = std::make_shared<RecipeIngredient[]>(static_cast<size_t>(m));
+        for (qint32 i = 0; i < m; ++i) {
+            lines[i] = LinePtr(block, &block[i]);
+            if (!lines[i]->LoadFromFile(file)) return false;
+        }
+    }
+    SortByPriority(lines, static_cast<size_t>(m));
+    for (qint32 i = 0; i < m; ++i) {
+        LinePtr& line = lines[i];
         // A key is random; should two ever collide, the line gets a new one rather than
         // being lost.
         while (!RecipeIngredients.Add(line, line->ThisKey)) line->ThisKey = NewUniqueKey();

@@ -12,7 +12,7 @@
 bool RecipeIngredient::LoadFromFile(DataReader& file) {
     const char* record = file.Take(RecordSize);
     if (!record) return false;
-    Name = FixedText::TrimSpaces(CodePage::Decode(record, FixedText::Width));
+    Name = file.SharedFixedText(record);
     ThisKey = NewUniqueKey();
     Amount = static_cast<unsigned char>(record[50]);
     Priority = static_cast<quint8>(record[51]);

@@ -48,8 +48,11 @@ void tst_IngredientTreeView::addNode() {
 
 void tst_IngredientTreeView::removeNodeForgetsSubtree() {
     IngredientTreeView tree;
-    tree.FillNodes({{"Spirits", "", true}, {"Juice", "", true}, {"Rum", "Spirits"},
-                    {"Dark", "Rum"}, {"Gin", "Spirits"}});
+    tree.FillNodes({{"Spirits", "", true},
+                    {"Juice", "", true},
+                    {"Rum", "Spirits"},
+                    {"Dark", "Rum"},
+                    {"Gin", "Spirits"}});
     tree.RemoveNode(tree.Node("Rum"));
     QCOMPARE(Dump(tree.Root()), QStringLiteral("Ingredients(Juice,Spirits(Gin))"));
     QCOMPARE(tree.NodeCount(), 3);
@@ -63,8 +66,12 @@ void tst_IngredientTreeView::removeNodeForgetsSubtree() {
 
 void tst_IngredientTreeView::renameNode() {
     IngredientTreeView tree;
-    tree.FillNodes({{"Apple", "", true}, {"Cherry", "", true}, {"Mango", "", true},
-                    {"Seed", "Apple"}, {"Pip", "Seed"}, {"Core", "Seed"}});
+    tree.FillNodes({{"Apple", "", true},
+                    {"Cherry", "", true},
+                    {"Mango", "", true},
+                    {"Seed", "Apple"},
+                    {"Pip", "Seed"},
+                    {"Core", "Seed"}});
     QTreeWidgetItem* apple = tree.Node("Apple");
     apple->setExpanded(true);
     tree.setCurrentItem(apple);

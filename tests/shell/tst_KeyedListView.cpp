@@ -85,7 +85,7 @@ void tst_KeyedListView::keyedRows() {
     QCOMPARE(lv.AddRow("b", "B"), 0);
     QCOMPARE(lv.AddRow("a", "A"), 1);
     QCOMPARE(lv.AddRow("A", "upper A", {"x"}), 2);  // keys compare exactly
-    QCOMPARE(lv.AddRow("a", "again"), -1);           // taken: refused, nothing changes
+    QCOMPARE(lv.AddRow("a", "again"), -1);          // taken: refused, nothing changes
     QCOMPARE(lv.AddRow("mid", "M", {}, 1), 1);
     QCOMPARE(lv.AddRow("far", "F", {}, 99), 4);
     QCOMPARE(Keys(lv), (QStringList{"b", "mid", "a", "A", "far"}));
@@ -126,11 +126,10 @@ void tst_KeyedListView::sortedAddRow_data() {
                            << QStringList{"Aardvark", "apple", "Banana", "cherry"};
     QTest::newRow("middle, case ignored")
         << asc << "banana2" << QStringList{"apple", "Banana", "banana2", "cherry"};
-    QTest::newRow("equal text goes after") << asc << "BANANA"
-                                           << QStringList{"apple", "Banana", "BANANA", "cherry"};
+    QTest::newRow("equal text goes after")
+        << asc << "BANANA" << QStringList{"apple", "Banana", "BANANA", "cherry"};
     QTest::newRow("end") << asc << "zest" << QStringList{"apple", "Banana", "cherry", "zest"};
-    QTest::newRow("descending")
-        << desc << "b" << QStringList{"cherry", "Banana", "b", "apple"};
+    QTest::newRow("descending") << desc << "b" << QStringList{"cherry", "Banana", "b", "apple"};
     QTest::newRow("descending, equal text after")
         << desc << "banana" << QStringList{"cherry", "Banana", "banana", "apple"};
 }
@@ -211,11 +210,13 @@ void tst_KeyedListView::textWidthCacheFollowsChanges() {
         [&] { lv.SetTextAt(3, "a much wider text than all"); },  // one grows
         [&] { lv.SetTextAt(3, "x"); },                           // the widest shrinks
         [&] { lv.SetTextAt(4, "another wide text, widest"); },
-        [&] { lv.RemoveRowAt(4); },                              // the widest goes
+        [&] { lv.RemoveRowAt(4); },  // the widest goes
         [&] { lv.AddRow("new", "WWWWWWWWWW", {"w"}); },
         [&] { lv.SetSubItemAt(0, 1, "a long glass name"); },
         [&] { lv.Clear(); },
-        [&] { lv.AddRows({{"p", "pp", {"q"}}, {"r", "r", {}}}); },
+        [&] {
+            lv.AddRows({{"p", "pp", {"q"}}, {"r", "r", {}}});
+        },
     };
     for (const auto& change : changes) {
         change();

@@ -2,8 +2,8 @@
 #include "IngredientTreeView.h"
 #include "KeyedCollection.h"
 #include "KeyedListView.h"
-#include "Twips.h"
 #include "modCellarix.h"
+#include "Twips.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -75,16 +75,15 @@ void tst_modCellarix::fillIngredientTree_data() {
     QTest::newRow("top level sorted without regard to case")
         << QStringList{"Vodka", "gin", "Brandy"} << "Ingredients(Brandy,gin,Vodka)" << 3;
     QTest::newRow("nested: second level sorted, deeper levels in insertion order")
-        << QStringList{"Spirits", "Whisky<Spirits", "Rum<Spirits", "White<Rum", "Dark<Rum",
-                       "Juice"}
+        << QStringList{"Spirits", "Whisky<Spirits", "Rum<Spirits", "White<Rum", "Dark<Rum", "Juice"}
         << "Ingredients(Juice,Spirits(Rum(White,Dark),Whisky))" << 6;
     QTest::newRow("child listed before its top-level parent")
         << QStringList{"Lime<Fruit", "Fruit"} << "Ingredients(Fruit(Lime))" << 2;
     QTest::newRow("unknown parent shows under the root")
         << QStringList{"Zest", "Lost<Nowhere", "Apple"} << "Ingredients(Apple,Lost,Zest)" << 3;
     QTest::newRow("parent listed after its child")
-        << QStringList{"Mixers", "Tonic<Soda", "Soda<Mixers"}
-        << "Ingredients(Mixers(Soda),Tonic)" << 3;
+        << QStringList{"Mixers", "Tonic<Soda", "Soda<Mixers"} << "Ingredients(Mixers(Soda),Tonic)"
+        << 3;
     QTest::newRow("an ingredient called Ingredients")
         << QStringList{"Ingredients", "Sub<Ingredients", "Ale"}
         << "Ingredients(Ale,Ingredients(Sub))" << 3;
@@ -191,20 +190,16 @@ void tst_modCellarix::sortListView_data() {
 
     // Rows (key: text, number): k1: b 9, k2: 10 1, k3: B 10, k4: a 2, k5: 9 1
     QTest::newRow("ascending, text order, equal texts in order of addition")
-        << QList<int>{0} << QStringList{"k2", "k5", "k4", "k1", "k3"}
-        << QStringList{"ASC", ""};
+        << QList<int>{0} << QStringList{"k2", "k5", "k4", "k1", "k3"} << QStringList{"ASC", ""};
     QTest::newRow("second click descending")
-        << QList<int>{0, 0} << QStringList{"k1", "k3", "k4", "k5", "k2"}
-        << QStringList{"DSC", ""};
+        << QList<int>{0, 0} << QStringList{"k1", "k3", "k4", "k5", "k2"} << QStringList{"DSC", ""};
     QTest::newRow("third click ascending again")
         << QList<int>{0, 0, 0} << QStringList{"k2", "k5", "k4", "k1", "k3"}
         << QStringList{"ASC", ""};
     QTest::newRow("numbers sort as text")
-        << QList<int>{1} << QStringList{"k2", "k5", "k3", "k4", "k1"}
-        << QStringList{"", "ASC"};
+        << QList<int>{1} << QStringList{"k2", "k5", "k3", "k4", "k1"} << QStringList{"", "ASC"};
     QTest::newRow("another header starts ascending")
-        << QList<int>{0, 1} << QStringList{"k2", "k5", "k3", "k4", "k1"}
-        << QStringList{"", "ASC"};
+        << QList<int>{0, 1} << QStringList{"k2", "k5", "k3", "k4", "k1"} << QStringList{"", "ASC"};
     QTest::newRow("another header after a descending one")
         << QList<int>{1, 1, 0} << QStringList{"k2", "k5", "k4", "k1", "k3"}
         << QStringList{"ASC", ""};

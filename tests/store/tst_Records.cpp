@@ -6,6 +6,7 @@
 #include "CodePage.h"
 #include "DataReader.h"
 #include "DataWriter.h"
+#include "FixedText.h"
 #include "Glass.h"
 #include "HelpTopic.h"
 #include "Image.h"
@@ -53,6 +54,7 @@ private slots:
     void codePageMapsSpecialCharacters_data();
     void codePageMapsSpecialCharacters();
 
+    void sharedFixedTextMatchesDecoding();
     void glassByteLayout();
     void glassTextFields_data();
     void glassTextFields();
@@ -105,6 +107,23 @@ void tst_Records::codePageMapsSpecialCharacters() {
     QCOMPARE(CodePage::Encode(text), bytes);
     if (!text.contains(QChar(0x2603)) && !text.contains(QChar(0x0416)))
         QCOMPARE(CodePage::Decode(bytes), text);
+}
+
+void tst_Records::sharedFixedTextMatchesDecoding() {
+    // Enough distinct fields to grow the reader's table several times, each read twice.
+    ByteBuilder fields;
+    const int distinct = 5000;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < distinct; ++i) fields.Fixed(QString("  Name %1  ").arg(i));
+    }
+    fields.Fixed("").Fixed(QString("x").repeated(50));
+    const QByteArray bytes = fields;
+    DataReader reader(bytes);
+    for (int i = 0; i < 2 * distinct + 2; ++i) {
+        const char* field = bytes.constData() + i * 50;
+        QCOMPARE(reader.SharedFixedText(field), FixedText::Decode(field));
+    }
+    QCOMPARE(reader.SharedFixedText(bytes.constData()), QString("Name 0"));
 }
 
 void tst_Records::glassByteLayout() {
