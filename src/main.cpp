@@ -1,5 +1,6 @@
 #include "AppContext.h"
 #include "Database.h"
+#include "FontSetup.h"
 #include "RealColorDialog.h"
 #include "RealFileOpenDialog.h"
 #include "RealMessageBoxes.h"
@@ -14,6 +15,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Cellarix"));
+    FontSetup::UseMetricCompatibleFonts();
 
     Database db;
     RealMessageBoxes messages;

@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "ChildForm.h"
 #include "Database.h"
+#include "FontSetup.h"
 #include "MessageBoxes.h"
 #include "SampleDatabase.h"
 #include "frmMain.h"
@@ -32,6 +33,7 @@ public:
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    FontSetup::UseMetricCompatibleFonts();
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 2) {
         QTextStream(stderr) << "usage: render_windows <output folder>\n";

@@ -22,8 +22,19 @@ public:
     QTreeWidgetItem* Node(const QString& key) const;  // an ingredient's node, or null
     // Removes the node with its subtree; the index forgets every removed key.
     void RemoveNode(QTreeWidgetItem* node);
-    // Gives a node a new key and text, keeping its place rule.
-    void RenameNode(QTreeWidgetItem* node, const QString& newKey);
+    // Gives a node a new key and text, keeping its place rule. False (nothing changed) when
+    // another node has the key.
+    bool RenameNode(QTreeWidgetItem* node, const QString& newKey);
+
+    // Builds the whole tree at once, much faster than AddNode one by one: the root, then
+    // each node in order under the node keyed parentKey (the root when parentKey is empty
+    // or names no node added before). A taken key is skipped.
+    struct NodeSpec {
+        QString key;
+        QString parentKey;
+        bool sorted = false;
+    };
+    void FillNodes(const QList<NodeSpec>& nodes);
 
     bool IsRoot(const QTreeWidgetItem* item) const { return item && item == m_root; }
     static QString KeyOf(const QTreeWidgetItem* item);
@@ -31,6 +42,11 @@ public:
     int NodeCount() const { return m_nodes.size(); }  // ingredient nodes, root excluded
 
 private:
+    static QTreeWidgetItem* MakeItem(const QString& key, bool sorted);
+    static QTreeWidgetItem* MakeRoot();
+    static int SortedPosition(const QTreeWidgetItem* parent, const QString& text);
+    void ForgetSubtree(QTreeWidgetItem* node);
+
     QTreeWidgetItem* m_root = nullptr;
     QHash<QString, QTreeWidgetItem*> m_nodes;
 };

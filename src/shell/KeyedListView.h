@@ -43,6 +43,8 @@ public:
     int Count() const;
     int IndexOfKey(const QString& key) const;  // -1 when missing
     QString KeyAt(int index) const;
+    // Gives a row another key; false (nothing changed) when the key is taken.
+    bool SetKeyAt(int index, const QString& key);
     QString TextAt(int index) const;
     void SetTextAt(int index, const QString& text);
     // Sub-item texts; sub-item 1 is column 2.
@@ -89,7 +91,23 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    void FinishLabelEdit(const QString& key, const QString& oldText, const QString& newText);
+    bool HasFocusWithin() const;
+
     KeyedListModel* m_model;
+    // The in-place edit under way: the row's key and text when it started, and the text
+    // the user committed (set by commitData, acted on once the editor has closed).
+    struct LabelEdit {
+        bool active = false;
+        bool committed = false;
+        QString key;
+        QString oldText;
+        QString newText;
+    } m_edit;
+    // The focus went from the list into its own editor: not a loss of focus for the window.
+    bool m_focusInEditor = false;
 };

@@ -138,8 +138,12 @@ frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget*
 
     txtHelp = new QPlainTextEdit(picToolbox);
     txtHelp->setObjectName(QStringLiteral("txtHelp"));
+    // Display only: never takes the focus or input, but its text stays readable (a disabled
+    // box would grey the hints out).
     txtHelp->setReadOnly(true);
-    txtHelp->setEnabled(false);  // display only
+    txtHelp->setFocusPolicy(Qt::NoFocus);
+    txtHelp->setTextInteractionFlags(Qt::NoTextInteraction);
+    txtHelp->setContextMenuPolicy(Qt::NoContextMenu);
 
     picTemp = new QLabel(picToolbox);
     picTemp->setObjectName(QStringLiteral("picTemp"));
@@ -154,12 +158,10 @@ frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget*
     m_context.db->Yield = [this](const QString& file, qint64 done, qint64 total) {
         Yield(file, done, total);
     };
+    // The bar empties itself once no file has reported progress for a moment (a recipe file
+    // switched in the editor), or at once after the start-up and the shut-down.
     m_progressIdle.setSingleShot(true);
-    connect(&m_progressIdle, &QTimer::timeout, this, [this] {
-        prgCurrent->setRange(0, 1);
-        prgCurrent->setValue(0);
-        prgCurrent->setFormat(QString());
-    });
+    connect(&m_progressIdle, &QTimer::timeout, this, &frmMain::ResetProgress);
 }
 
 frmMain::~frmMain() {
@@ -228,6 +230,7 @@ void frmMain::Start() {
     db.strRecipeDatabase = db.DefaultRecipesFile();
     keep(db.LoadRecipes());
     m_loaded = true;
+    ResetProgress();
     SetBusy(false);
     ReportLoadProblems();
 }
@@ -262,6 +265,13 @@ void frmMain::Yield(const QString& file, qint64 done, qint64 total) {
         m_busy = wasBusy;
         m_sinceEvents.restart();
     }
+}
+
+void frmMain::ResetProgress() {
+    m_progressIdle.stop();
+    prgCurrent->setRange(0, 1);
+    prgCurrent->setValue(0);
+    prgCurrent->setFormat(QString());
 }
 
 void frmMain::SetBusy(bool busy) {
@@ -358,6 +368,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
         SetBusy(true);
         Database& db = *m_context.db;
         const SaveResult results[] = {db.SaveGlasses(), db.SaveIngredients(), db.SaveRecipes()};
+        ResetProgress();
         SetBusy(false);
         for (const SaveResult& result : results)
             if (!result.ok) m_context.messages->Information(QStringLiteral("SAVE ERROR"), result.message);

@@ -74,6 +74,7 @@ private:
     void SubWindowActivated(QMdiSubWindow* window);
     void Yield(const QString& file, qint64 done, qint64 total);
     void SetBusy(bool busy);
+    void ResetProgress();
     void ReportLoadProblems();
 
     AppContext& m_context;

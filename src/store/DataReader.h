@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 // A bounds-checked cursor over a whole data file held in memory: the "open file" that the
 // records' LoadFromFile methods read from. Every read checks the bytes left first; a failed
@@ -26,6 +27,11 @@ public:
     // before anything is allocated.
     bool ReadText(qint64 count, QString& text);
 
+    // The text of a 50-byte field at data (a pointer into this reader's bytes) with the
+    // surrounding spaces removed. Fields holding the same bytes share one string: a large
+    // recipe file names the same few thousand ingredients hundreds of thousands of times.
+    QString SharedFixedText(const char* data);
+
     // Why the last failed read failed, with the offset it was at.
     QString Error() const { return m_error; }
     void SetError(const QString& error) { m_error = error; }
@@ -35,7 +41,16 @@ public:
 private:
     bool Check(qint64 count, const char* what);
 
+    struct CachedText {
+        const char* bytes = nullptr;  // into m_bytes, which never changes
+        qsizetype length = 0;
+        size_t hash = 0;
+        QString text;
+    };
+
     QByteArray m_bytes;
     qint64 m_pos = 0;
     QString m_error;
+    std::vector<CachedText> m_textCache;  // open addressing, a power of two in size
+    size_t m_textCacheUsed = 0;
 };

@@ -93,7 +93,7 @@ private slots:
             QTest::qWait(20);
             frame.mnuQuit->trigger();
             QVERIFY(!frame.isVisible());
-            for (const QString& name : {"Glasses.Dat", "Ingredients.Dat", "Recipes.Dat"})
+            for (const char* name : {"Glasses.Dat", "Ingredients.Dat", "Recipes.Dat"})
                 QVERIFY2(QFileInfo(m_data + '/' + name).lastModified() >= started.addMSecs(-5), qPrintable(name));
         }
         for (const QString& name : files) QCOMPARE(ReadAll(m_data + '/' + name), before[name]);

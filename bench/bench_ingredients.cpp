@@ -1,0 +1,205 @@
+// The ingredients editor on large databases: opening, selecting, renaming a leaf (rewriting
+// the recipe lines) and removing subtrees of different sizes from trees of different sizes.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_ingredients
+
+#include "AppContext.h"
+#include "BenchDatabase.h"
+#include "Database.h"
+#include "IngredientTreeView.h"
+#include "MessageBoxes.h"
+#include "frmIngredients.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <tuple>
+
+namespace {
+
+class YesMessages : public MessageBoxes {
+public:
+    bool Question(const QString&, const QString&) override { return true; }
+    void Information(const QString&, const QString&) override {}
+};
+
+struct Editor {
+    Database db;
+    YesMessages messages;
+    AppContext context;
+    std::unique_ptr<frmIngredients> form;
+
+    Editor(int ingredients, int recipes) {
+        BenchDatabase::Generate(db, {recipes, ingredients, 10});
+        context.db = &db;
+        context.messages = &messages;
+    }
+    void Open() {
+        form = std::make_unique<frmIngredients>(context);
+        form->Load();
+        form->show();
+        QCoreApplication::processEvents();
+    }
+    IngredientTreeView* Tree() const { return form->findChild<IngredientTreeView*>("TV"); }
+    void Key(QWidget* target, int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+    }
+};
+
+// One editor per database size, made on first use and kept for the run; main drops them
+// while the application object still exists.
+std::map<std::pair<int, int>, std::unique_ptr<Editor>>& Editors() {
+    static std::map<std::pair<int, int>, std::unique_ptr<Editor>> editors;
+    return editors;
+}
+
+Editor& EditorFor(int ingredients, int recipes) {
+    auto& editor = Editors()[{ingredients, recipes}];
+    if (!editor) {
+        editor = std::make_unique<Editor>(ingredients, recipes);
+        editor->Open();
+    }
+    return *editor;
+}
+
+// A leaf of the generated tree: an ingredient no other one names as its parent.
+QString SomeLeaf(const Database& db) {
+    QSet<QString> parents;
+    for (const auto& i : db.colIngredients) parents.insert(i->ParentItem());
+    QString leaf;
+    for (const auto& i : db.colIngredients)
+        if (!parents.contains(i->Name()) && !i->ParentItem().isEmpty()) leaf = i->Name();
+    return leaf;
+}
+
+void BM_OpenEditor(benchmark::State& state) {
+    Editor editor(int(state.range(0)), 1000);
+    for (auto _ : state) {
+        editor.Open();
+        editor.form.reset();
+    }
+    state.counters["ingredients"] = double(state.range(0));
+}
+BENCHMARK(BM_OpenEditor)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_SelectNode(benchmark::State& state) {
+    Editor& editor = EditorFor(10000, 1000);
+    IngredientTreeView* tree = editor.Tree();
+    QTreeWidgetItem* nodes[2] = {tree->Node(editor.db.colIngredients.Item(5000)->Name()),
+                                 tree->Node(editor.db.colIngredients.Item(9000)->Name())};
+    int n = 0;
+    for (auto _ : state) tree->setCurrentItem(nodes[n++ & 1]);
+    benchmark::DoNotOptimize(editor.form->CurrentIngredient());
+}
+BENCHMARK(BM_SelectNode)->Unit(benchmark::kMicrosecond);
+
+// F2, type, Enter: the user's rename, with 100,000 recipes whose lines are looked through.
+void BM_RenameLeaf(benchmark::State& state) {
+    Editor& editor = EditorFor(10000, 100000);
+    IngredientTreeView* tree = editor.Tree();
+    // The benchmark library calls this several times on the same editor: go on from the
+    // name the leaf has now.
+    static const QString leaf = SomeLeaf(editor.db);
+    const QString names[2] = {leaf, QStringLiteral("Renamed Leaf")};
+    int n = tree->Node(names[0]) ? 0 : 1;
+    int lines = 0;
+    for (const auto& recipe : editor.db.colRecipes)
+        for (const auto& line : recipe->RecipeIngredients) lines += line->Name == names[n];
+    for (auto _ : state) {
+        tree->setCurrentItem(tree->Node(names[n & 1]));
+        editor.Key(tree, Qt::Key_F2);
+        QLineEdit* edit = nullptr;
+        for (QLineEdit* e : tree->findChildren<QLineEdit*>())
+            if (e->isVisible()) edit = e;
+        if (!edit) {
+            state.SkipWithError("no editor");
+            break;
+        }
+        edit->setText(names[(n + 1) & 1]);
+        editor.Key(edit, Qt::Key_Return);
+        ++n;
+        state.PauseTiming();
+        if (!tree->Node(names[n & 1])) {
+            state.SkipWithError("rename did not happen");
+            break;
+        }
+        QCoreApplication::processEvents();  // what the closed editor left queued
+        state.ResumeTiming();
+    }
+    state.counters["lines rewritten"] = lines;
+}
+BENCHMARK(BM_RenameLeaf)->Unit(benchmark::kMillisecond);
+
+// A subtree of `size` nodes under one top-level ingredient: ten children, the rest spread
+// one level further down.
+void AddSubtree(Editor& editor, int size) {
+    Database& db = editor.db;
+    IngredientTreeView* tree = editor.Tree();
+    const QString top = QStringLiteral("Subtree");
+    const auto add = [&](const QString& name, const QString& parent) {
+        auto ing = std::make_shared<Ingredient>();
+        ing->SetName(name);
+        ing->SetParentItem(parent);
+        db.colIngredients.Add(ing, name);
+        tree->AddNode(parent.isEmpty() ? tree->Root() : tree->Node(parent), name,
+                      parent.isEmpty());
+    };
+    add(top, QString());
+    for (int i = 1; i < size; ++i) {
+        const QString parent = i <= 10 ? top : QStringLiteral("Subtree %1").arg(1 + i % 10);
+        add(QStringLiteral("Subtree %1").arg(i), parent);
+    }
+    tree->setCurrentItem(tree->Node(top));
+}
+
+// range(2) = 1: the removal plus the relayout and repaint a shown window does next.
+void BM_RemoveSubtree(benchmark::State& state) {
+    const int size = int(state.range(0));
+    const bool repaint = state.range(2) != 0;
+    Editor& editor = EditorFor(int(state.range(1)), 1000);
+    const int before = editor.db.colIngredients.Count();
+    for (auto _ : state) {
+        state.PauseTiming();
+        AddSubtree(editor, size);
+        state.ResumeTiming();
+        editor.form->RemoveIngredient();
+        if (repaint) {
+            editor.form->repaint();
+            QCoreApplication::processEvents();
+        }
+    }
+    if (editor.db.colIngredients.Count() != before) state.SkipWithError("subtree left records");
+    state.counters["subtree"] = size;
+    state.counters["tree"] = double(state.range(1));
+    state.counters["per node"] =
+        benchmark::Counter(double(size), benchmark::Counter::kIsIterationInvariantRate |
+                                             benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RemoveSubtree)
+    ->ArgNames({"subtree", "tree", "repaint"})
+    ->Args({100, 10000, 0})
+    ->Args({1000, 10000, 0})
+    ->Args({10000, 10000, 0})
+    ->Args({100, 20000, 0})
+    ->Args({1000, 20000, 0})
+    ->Args({1000, 10000, 1})
+    ->Args({1000, 20000, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Editors().clear();
+    return 0;
+}

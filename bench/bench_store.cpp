@@ -1,0 +1,205 @@
+// Loading and saving a large database, against a baseline that only reads the recipe file
+// and decodes its texts. Each case runs at full size and at a tenth of it, to show the cost
+// grows linearly. After the timings the program reports the peak memory of a process that
+// loads the full recipe database, measured in a fresh copy of itself.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+#include "BenchDatabase.h"
+#include "ByteOrder.h"
+#include "CodePage.h"
+#include "Database.h"
+
+namespace {
+
+// Sizes: 0 = a tenth, 1 = full.
+BenchDatabase::Size SizeOf(int which) {
+    BenchDatabase::Size size;
+    if (which == 0) size = {size.recipes / 10, size.ingredients / 10, size.glasses / 10};
+    return size;
+}
+
+// One generated database per size, kept for the whole run. A child process generates it,
+// so that the generator's freed records do not leave this process's heap fragmented, which
+// would slow every later allocation and make the timings say nothing about a real start-up.
+class Files {
+public:
+    static Files& Get() {
+        static Files files;
+        return files;
+    }
+    static void SetProgram(const QString& program) { Program() = program; }
+    QString Folder(int which) {
+        auto& folder = m_folders[which];
+        if (folder.isEmpty()) {
+            folder = m_dir.path() + QStringLiteral("/db%1").arg(which);
+            QProcess::execute(Program(),
+                              {QStringLiteral("--generate"), folder, QString::number(which)});
+        }
+        return folder;
+    }
+
+private:
+    static QString& Program() {
+        static QString program;
+        return program;
+    }
+    QTemporaryDir m_dir;
+    std::map<int, QString> m_folders;
+};
+
+void Prepare(Database& db, int which) {
+    db.strDataPath = Files::Get().Folder(which) + QLatin1Char('/');
+    db.strRecipeDatabase = db.DefaultRecipesFile();
+}
+
+void SetBytes(benchmark::State& state, const QString& path) {
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+
+void BM_BaselineRecipes(benchmark::State& state) {
+    Database db;
+    Prepare(db, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        QFile file(db.strRecipeDatabase);
+        file.open(QIODevice::ReadOnly);
+        const QByteArray bytes = file.readAll();
+        const char* p = bytes.constData();
+        const char* end = p + bytes.size();
+        const qint32 count = ByteOrder::Int32At(p);
+        p += 4;
+        for (qint32 r = 0; r < count && p + 110 <= end; ++r) {
+            const qint32 n = ByteOrder::Int32At(p + 102);
+            const qint32 m = ByteOrder::Int32At(p + 106);
+            benchmark::DoNotOptimize(CodePage::Decode(p, 50));
+            benchmark::DoNotOptimize(CodePage::Decode(p + 51, 50));
+            benchmark::DoNotOptimize(CodePage::Decode(p + 110, n));
+            p += 110 + n;
+            for (qint32 l = 0; l < m; ++l, p += 52)
+                benchmark::DoNotOptimize(CodePage::Decode(p, 50));
+        }
+    }
+    SetBytes(state, db.strRecipeDatabase);
+}
+
+void BM_LoadRecipes(benchmark::State& state) {
+    Database db;
+    Prepare(db, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        // Time the load as at start-up, into an empty collection.
+        state.PauseTiming();
+        db.colRecipes.Clear();
+        state.ResumeTiming();
+        const LoadReport report = db.LoadRecipes();
+        if (report.HasProblems()) state.SkipWithError("the recipe file has problems");
+    }
+    state.counters["recipes"] = db.colRecipes.Count();
+    SetBytes(state, db.strRecipeDatabase);
+}
+
+void BM_SaveRecipes(benchmark::State& state) {
+    Database db;
+    Prepare(db, static_cast<int>(state.range(0)));
+    db.LoadRecipes();
+    for (auto _ : state) {
+        if (!db.SaveRecipes().ok) state.SkipWithError("save failed");
+    }
+    SetBytes(state, db.strRecipeDatabase);
+}
+
+void BM_LoadIngredients(benchmark::State& state) {
+    Database db;
+    Prepare(db, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        db.colIngredients.Clear();
+        state.ResumeTiming();
+        if (db.LoadIngredients().HasProblems()) state.SkipWithError("the file has problems");
+    }
+    state.counters["ingredients"] = db.colIngredients.Count();
+    SetBytes(state, db.IngredientsFile());
+}
+
+void BM_SaveIngredients(benchmark::State& state) {
+    Database db;
+    Prepare(db, static_cast<int>(state.range(0)));
+    db.LoadIngredients();
+    for (auto _ : state) {
+        if (!db.SaveIngredients().ok) state.SkipWithError("save failed");
+    }
+    SetBytes(state, db.IngredientsFile());
+}
+
+BENCHMARK(BM_BaselineRecipes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRecipes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveRecipes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadIngredients)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveIngredients)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+qint64 StatusKiB(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+// Child mode: load the recipe database and print the memory figures.
+int MeasureLoad(const QString& recipeFile) {
+    const qint64 before = StatusKiB("VmRSS:");
+    Database db;
+    db.strRecipeDatabase = recipeFile;
+    const LoadReport report = db.LoadRecipes();
+    std::printf("%d %lld %lld %lld\n", db.colRecipes.Count(), before, StatusKiB("VmRSS:"),
+                StatusKiB("VmHWM:"));
+    return report.HasProblems() ? 1 : 0;
+}
+
+void ReportMemory(const char* self) {
+    const QString recipeFile = Files::Get().Folder(1) + QStringLiteral("/Recipes.Dat");
+    QProcess child;
+    child.start(QString::fromLocal8Bit(self), {QStringLiteral("--measure-load"), recipeFile});
+    if (!child.waitForFinished(600000) || child.exitCode() != 0) {
+        std::printf("memory: the measuring process failed\n");
+        return;
+    }
+    const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
+    const double fileMiB = QFileInfo(recipeFile).size() / 1048576.0;
+    const double startMiB = f[1].toLongLong() / 1024.0;
+    const double rssMiB = f[2].toLongLong() / 1024.0;
+    const double peakMiB = f[3].toLongLong() / 1024.0;
+    std::printf(
+        "memory: %s recipes, file %.1f MiB; process before load %.1f MiB, after load %.1f MiB "
+        "(%.2fx file), peak VmHWM %.1f MiB (%.2fx file; %.2fx counting only the load)\n",
+        f[0].constData(), fileMiB, startMiB, rssMiB, rssMiB / fileMiB, peakMiB, peakMiB / fileMiB,
+        (peakMiB - startMiB) / fileMiB);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && qstrcmp(argv[1], "--measure-load") == 0)
+        return MeasureLoad(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && qstrcmp(argv[1], "--generate") == 0) {
+        BenchDatabase::WriteFiles(QString::fromLocal8Bit(argv[2]), SizeOf(atoi(argv[3])));
+        return 0;
+    }
+    Files::SetProgram(QString::fromLocal8Bit(argv[0]));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    ReportMemory(argv[0]);
+    benchmark::Shutdown();
+    return 0;
+}

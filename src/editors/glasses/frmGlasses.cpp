@@ -1,0 +1,300 @@
+#include "frmGlasses.h"
+
+#include <QAbstractItemDelegate>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+
+#include "Database.h"
+#include "FixedText.h"
+#include "KeyedListView.h"
+#include "MessageBoxes.h"
+#include "Twips.h"
+#include "modCellarix.h"
+
+namespace {
+
+// The data files keep Windows line breaks; the text box works with bare line feeds.
+QString ToFileLineBreaks(const QString& text) {
+    QString result = text;
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    result.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return result;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& caption, int left, int top, int width) {
+    auto* label = new QLabel(caption, parent);
+    label->setGeometry(Twips::ToPixels(left, top, width, 285));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QComboBox* MakeList(QWidget* parent, int left, int top, int width) {
+    auto* list = new QComboBox(parent);
+    list->setEditable(false);
+    list->setGeometry(Twips::ToPixels(left, top, width, 315));
+    return list;
+}
+
+}  // namespace
+
+frmGlasses::frmGlasses(AppContext& context, QWidget* parent) : ChildForm(context, parent) {
+    setObjectName(QStringLiteral("frmGlasses"));
+    setWindowTitle(QStringLiteral("Glasses"));
+    setFont(Twips::WindowFont());
+    setFixedSize(Twips::ToPixelsX(6960), Twips::ToPixelsY(6435));
+
+    LV = new KeyedListView(this);
+    LV->setObjectName(QStringLiteral("LV"));
+    LV->setGeometry(Twips::ToPixels(0, 0, 6960, 1755));
+    LV->SetColumns({QStringLiteral("Name")});
+
+    lblCursor = MakeLabel(this, QStringLiteral("Cursor :"), 120, 1860, 915);
+    cboCursor = MakeList(this, 1080, 1800, 2295);
+    lblOpacity = MakeLabel(this, QStringLiteral("Opacity Map :"), 3480, 1860, 1035);
+    cboOpacity = MakeList(this, 4560, 1800, 2295);
+    lblShadow = MakeLabel(this, QStringLiteral("Shadow :"), 120, 2220, 915);
+    cboShadow = MakeList(this, 1080, 2160, 2295);
+    lblHighlight = MakeLabel(this, QStringLiteral("Highlight :"), 3480, 2220, 1035);
+    cboHighlight = MakeList(this, 4560, 2160, 2295);
+    lblAnimation = MakeLabel(this, QStringLiteral("Animation :"), 120, 2580, 915);
+    cboAnimation = MakeList(this, 1080, 2520, 2295);
+    lblHelpTopic = MakeLabel(this, QStringLiteral("Help Topic :"), 3480, 2580, 1035);
+    cboHelpTopic = MakeList(this, 4560, 2520, 2295);
+    lblZoom = MakeLabel(this, QStringLiteral("Zoom :"), 120, 2940, 1035);
+    cboZoom = MakeList(this, 1080, 2880, 2295);
+    lblHotspotID = MakeLabel(this, QStringLiteral("Hotspot ID :"), 3480, 2940, 915);
+    cboHotspotID = MakeList(this, 4560, 2880, 1335);
+
+    txtDisplayText = new QPlainTextEdit(this);
+    txtDisplayText->setGeometry(Twips::ToPixels(0, 3240, 6960, 3195));
+    txtDisplayText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtDisplayText->setTabChangesFocus(true);
+
+    // The seven fields this editor does not offer stay visible but dead.
+    const QList<QWidget*> placeholders = {lblCursor,    cboCursor,    lblOpacity,   cboOpacity,
+                                          lblShadow,    cboShadow,    lblHighlight, cboHighlight,
+                                          lblAnimation, cboAnimation, lblHelpTopic, cboHelpTopic,
+                                          lblZoom,      cboZoom};
+    for (QWidget* w : placeholders) w->setEnabled(false);
+
+    const QList<QWidget*> tabOrder = {LV,           cboCursor,     cboOpacity,   cboShadow,
+                                      cboHighlight, cboAnimation,  cboHelpTopic, cboZoom,
+                                      cboHotspotID, txtDisplayText};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    LV->installEventFilter(this);
+    cboHotspotID->installEventFilter(this);
+
+    connect(LV, &KeyedListView::ItemClick, this, &frmGlasses::ShowEntry);
+    connect(LV, &KeyedListView::AfterLabelEdit, this, &frmGlasses::LV_AfterLabelEdit);
+    connect(LV, &KeyedListView::GotFocus, this, [this] { m_context.ShowHint(ListHint); });
+    connect(LV, &KeyedListView::LostFocus, this, [this] { m_context.ShowHint(QString()); });
+    connect(cboHotspotID, &QComboBox::activated, this, &frmGlasses::cboHotspotID_Click);
+    connect(txtDisplayText, &QPlainTextEdit::textChanged, this, &frmGlasses::txtDisplayText_Change);
+}
+
+void frmGlasses::Load() {
+    FillHotspotList();
+
+    if (QMdiSubWindow* sub = SubWindow()) {
+        // A fixed dialog frame: close box only, no resizing.
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        sub->setFixedSize(size() + (sub->size() - sub->contentsRect().size()));
+        sub->move(0, 0);
+    }
+
+    LV->Clear();
+    QList<KeyedListView::Row> rows;
+    rows.reserve(m_context.db->colGlasses.Count());
+    for (const auto& glass : m_context.db->colGlasses) rows.append({glass->Name, glass->Name, {}});
+    LV->AddRows(rows);
+    modCellarix::SortListView(LV, 0, true);
+    modCellarix::AutoSizeColumns(LV);
+
+    LV->SelectIndex(-1);
+    if (LV->Count() > 0) LV->SelectIndex(0);
+    ShowEntry(LV->SelectedIndex());
+    SetCaption();
+}
+
+void frmGlasses::Activated() {
+    modCellarix::CheckEditorForm(this);
+    if (QMdiSubWindow* sub = SubWindow()) sub->raise();
+}
+
+void frmGlasses::FillHotspotList() {
+    cboHotspotID->clear();
+    QStringList items;
+    items.reserve(256);
+    for (int i = 0; i <= 254; ++i) items.append(QString::number(i));
+    items.append(QStringLiteral("(Unassigned)"));
+    cboHotspotID->addItems(items);
+}
+
+void frmGlasses::SetCaption() {
+    setWindowTitle(QStringLiteral("Glasses - (%1 Entries)").arg(m_context.db->colGlasses.Count()));
+}
+
+void frmGlasses::ShowEntry(int index) {
+    std::shared_ptr<Glass> glass;
+    if (index >= 0 && index < LV->Count()) glass = m_context.db->colGlasses.Item(LV->KeyAt(index));
+
+    const QScopedValueRollback showing(m_showing, true);
+    if (!glass) {
+        lblHotspotID->setEnabled(false);
+        cboHotspotID->setEnabled(false);
+        txtDisplayText->setEnabled(false);
+        objCurrentGlass.reset();
+        txtDisplayText->clear();
+    } else {
+        lblHotspotID->setEnabled(true);
+        cboHotspotID->setEnabled(true);
+        txtDisplayText->setEnabled(true);
+        if (LV->SelectedIndex() != index) LV->SelectIndex(index);
+        objCurrentGlass = glass;
+        cboHotspotID->setCurrentIndex(glass->HotSpotID);
+        txtDisplayText->setPlainText(glass->DisplayText);
+    }
+}
+
+void frmGlasses::cboHotspotID_Click(int index) {
+    if (objCurrentGlass && index >= 0) objCurrentGlass->HotSpotID = static_cast<quint8>(index);
+}
+
+void frmGlasses::txtDisplayText_Change() {
+    if (m_showing || !objCurrentGlass) return;
+    objCurrentGlass->DisplayText = ToFileLineBreaks(txtDisplayText->toPlainText());
+}
+
+void frmGlasses::AddGlass() {
+    const bool yes = m_context.messages->Question(
+        QStringLiteral("ADD GLASS"), QStringLiteral("Add a new glass to the database ?"));
+    LV->setFocus();
+    if (!yes) return;
+
+    auto glass = std::make_shared<Glass>();
+    glass->Name = NewGlassName;
+    glass->HotSpotID = 255;
+    // A glass of that name already there is selected instead, without a word.
+    if (m_context.db->colGlasses.Add(glass, glass->Name)) LV->AddRow(glass->Name, glass->Name);
+
+    // The list's keys are exact names; the existing glass may differ in letter case.
+    const auto existing = m_context.db->colGlasses.Item(NewGlassName);
+    const int index = existing ? LV->IndexOfKey(existing->Name) : -1;
+    modCellarix::AutoSizeColumns(LV);
+    if (index >= 0) LV->EnsureRowVisible(index);
+    ShowEntry(index);
+    SetCaption();
+}
+
+void frmGlasses::RemoveGlass() {
+    if (!objCurrentGlass) return;
+    const QString name = objCurrentGlass->Name;
+    const bool yes = m_context.messages->Question(QStringLiteral("REMOVE GLASS"),
+                                                  QStringLiteral("Remove glass '%1' ?").arg(name));
+    LV->setFocus();
+    if (!yes) return;
+
+    m_context.db->colGlasses.Remove(name);
+    LV->RemoveRow(name);
+    if (LV->Count() > 0) LV->SelectIndex(0);
+    modCellarix::AutoSizeColumns(LV);
+    ShowEntry(LV->SelectedIndex());
+    SetCaption();
+}
+
+void frmGlasses::LV_AfterLabelEdit(const QString& newText, bool* cancel) {
+    // The list never takes the edited text itself: a refused name keeps the old entry, and
+    // an accepted one gets a fresh entry below.
+    *cancel = true;
+
+    // The name as the glasses file will keep it, so that what is tested is what is saved.
+    const QString newName = FixedText::StoredForm(newText);
+    if (newName.trimmed().isEmpty() || !objCurrentGlass) return;
+
+    KeyedCollection<Glass>& colGlasses = m_context.db->colGlasses;
+    if (const auto holder = colGlasses.Item(newName)) {
+        m_context.messages->Information(
+            QStringLiteral("INPUT ERROR"),
+            QStringLiteral("Glass '%1' already in the database.").arg(newName));
+        LV->setFocus();
+        ShowEntry(LV->IndexOfKey(holder->Name));
+        return;
+    }
+
+    const auto glass = objCurrentGlass;
+    const QString oldName = glass->Name;
+    colGlasses.Remove(oldName);
+    const int position = LV->IndexOfKey(oldName);
+    LV->RemoveRow(oldName);
+    glass->Name = newName;
+    colGlasses.Add(glass, newName);
+    const int index = LV->AddRow(newName, newName, {}, position);
+    LV->SelectIndex(index);
+    modCellarix::AutoSizeColumns(LV);
+    ShowEntry(index);
+    CarryGlassName(oldName, newName);
+}
+
+void frmGlasses::CarryGlassName(const QString& oldName, const QString& newName) {
+    // Recipes name their glass; keep them pointing at the renamed one.
+    for (const auto& recipe : m_context.db->colRecipes)
+        if (recipe->Glass == oldName) recipe->Glass = newName;
+}
+
+bool frmGlasses::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || (watched != LV && watched != cboHotspotID))
+        return ChildForm::eventFilter(watched, event);
+    // Keys the in-place name box passes up to the list belong to the edit, not the list.
+    if (watched == LV && LV->IsEditing()) return ChildForm::eventFilter(watched, event);
+
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        focusNextChild();
+        return true;
+    }
+    if (watched == LV) {
+        switch (key) {
+            case Qt::Key_F2:
+                if (LV->SelectedIndex() >= 0) LV->StartLabelEdit();
+                return true;
+            case Qt::Key_Insert:
+                AddGlass();
+                return true;
+            case Qt::Key_Delete:
+                RemoveGlass();
+                return true;
+            default:
+                break;
+        }
+    }
+    return ChildForm::eventFilter(watched, event);
+}
+
+void frmGlasses::EndPendingRename() {
+    if (!LV->IsEditing()) return;
+    const QModelIndex index = LV->currentIndex();
+    if (QWidget* editor = LV->indexWidget(index)) {
+        // What the delegate does on Enter: take the text, then close the box.
+        QAbstractItemDelegate* delegate = LV->itemDelegateForIndex(index);
+        emit delegate->commitData(editor);
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    // The list reports the ended edit through its event queue; the frame saves right after
+    // closing its children, so run that report now.
+    QCoreApplication::sendPostedEvents(LV, QEvent::MetaCall);
+}
+
+void frmGlasses::closeEvent(QCloseEvent* event) {
+    // A name still being typed is taken as if the user had pressed Enter.
+    EndPendingRename();
+    m_context.ShowHint(QString());
+    ChildForm::closeEvent(event);
+}

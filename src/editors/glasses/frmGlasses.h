@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+
+#include "ChildForm.h"
+#include "Glass.h"
+
+class KeyedListView;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+
+// The glasses editor: the list of glass names with add, rename (F2) and remove, and the
+// hotspot number and display text of the selected glass. Edits go into colGlasses at once.
+class frmGlasses : public ChildForm {
+    Q_OBJECT
+public:
+    explicit frmGlasses(AppContext& context, QWidget* parent = nullptr);
+
+    void Load() override;
+    void Activated() override;
+
+    static inline const QString NewGlassName = QStringLiteral("New Glass (change this)");
+    static inline const QString ListHint = QStringLiteral(
+        "Press F2 to edit the name of the glass, INS to add a new glass, and DEL to delete the "
+        "current glass ...");
+
+    // Controls, in tab order.
+    KeyedListView* LV;
+    QLabel* lblCursor;
+    QComboBox* cboCursor;
+    QLabel* lblOpacity;
+    QComboBox* cboOpacity;
+    QLabel* lblShadow;
+    QComboBox* cboShadow;
+    QLabel* lblHighlight;
+    QComboBox* cboHighlight;
+    QLabel* lblAnimation;
+    QComboBox* cboAnimation;
+    QLabel* lblHelpTopic;
+    QComboBox* cboHelpTopic;
+    QLabel* lblZoom;
+    QComboBox* cboZoom;
+    QLabel* lblHotspotID;
+    QComboBox* cboHotspotID;
+    QPlainTextEdit* txtDisplayText;
+
+    // The glass shown in the panel; always the selected entry's glass, null with none.
+    std::shared_ptr<Glass> CurrentGlass() const { return objCurrentGlass; }
+
+    void AddGlass();
+    void RemoveGlass();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FillHotspotList();
+    void SetCaption();
+    // Shows the entry at index in the panel, or no glass with -1.
+    void ShowEntry(int index);
+    void LV_AfterLabelEdit(const QString& newText, bool* cancel);
+    void cboHotspotID_Click(int index);
+    void txtDisplayText_Change();
+    void CarryGlassName(const QString& oldName, const QString& newName);
+    void EndPendingRename();
+
+    std::shared_ptr<Glass> objCurrentGlass;
+    // Set while the panel is filled from a glass, so that filling is not taken for an edit.
+    bool m_showing = false;
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "AppContext.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class Ingredient;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// The middle and bottom bands of the ingredients editor: the properties of the current
+// ingredient. Every change goes straight into that record; while there is none the panel is
+// disabled and mostly empty.
+class IngredientPropertyPanel : public QWidget {
+    Q_OBJECT
+public:
+    // Size in twips; the window places the panel under its tree.
+    static constexpr int WidthTwips = 6960;
+    static constexpr int HeightTwips = 5430;
+
+    explicit IngredientPropertyPanel(AppContext& context, QWidget* parent = nullptr);
+
+    // Fills the hotspot and opacity lists; once, when the window opens.
+    void FillValueLists();
+
+    // Shows an ingredient, or none. Display text typed for the previous one goes to it first.
+    void ShowIngredient(const std::shared_ptr<Ingredient>& ingredient);
+
+    // Writes display text still being typed into the ingredient it was typed for.
+    void CommitDisplayText();
+
+    // The first and last panel controls in tab order, for the window's chain.
+    QWidget* FirstInTabOrder() const;
+    QWidget* LastInTabOrder() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void RefreshNone();
+    void RefreshIngredient();
+    void SetEditable(bool enabled);
+
+    void cboHotspotID_Click(int index);
+    void cboOpacity_Click(int index);
+    void chkOunces_Click(bool checked);
+    void chkAction_Click(bool checked);
+    void cmdColor_Click();
+    void txtDisplayText_Validate();
+
+    void SetButtonFace(const QColor& color);
+
+    AppContext& m_context;
+    std::shared_ptr<Ingredient> m_ingredient;
+
+    QLabel* lblCursor;
+    QComboBox* cboCursor;
+    QLabel* lblShadow;
+    QComboBox* cboShadow;
+    QLabel* lblHighlight;
+    QComboBox* cboHighlight;
+    QLabel* lblAnimation;
+    QComboBox* cboAnimation;
+    QLabel* lblHelpTopic;
+    QComboBox* cboHelpTopic;
+    QLabel* lblZoom;
+    QComboBox* cboZoom;
+    QLabel* lblHotspotID;
+    QComboBox* cboHotspotID;
+    QCheckBox* chkAction;
+    QLabel* lblColor;
+    QPushButton* cmdColor;
+    QLabel* lblOpacity;
+    QComboBox* cboOpacity;
+    QCheckBox* chkOunces;
+    QPlainTextEdit* txtDisplayText;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ChildForm.h"
+
+#include <memory>
+
+class Ingredient;
+class IngredientPropertyPanel;
+class IngredientTreeView;
+class QTreeWidgetItem;
+class RenameDelegate;
+
+// The ingredients editor: the ingredient tree with add, rename (carried into the recipe
+// lines) and remove (with the sub-ingredients), and the property panel of the selected one.
+class frmIngredients : public ChildForm {
+    Q_OBJECT
+public:
+    explicit frmIngredients(AppContext& context, QWidget* parent = nullptr);
+    ~frmIngredients() override;
+
+    void Load() override;
+    void Activated() override;
+
+    void AddIngredient();
+    void RemoveIngredient();
+
+    // The record of the selected node; null while the root (or nothing) is selected.
+    const std::shared_ptr<Ingredient>& CurrentIngredient() const { return objCurrentIngredient; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    static inline const QString NewIngredientName = QStringLiteral("New Ingredient (change this)");
+
+    void TV_NodeClick();
+    bool TV_KeyDown(int key);
+    void TV_AfterLabelEdit(QTreeWidgetItem* node, const QString& newText);
+    void StartRename();
+    void FinishLabelEdit();
+    void SelectNode(QTreeWidgetItem* node);
+    void SetCaption();
+
+    IngredientTreeView* TV;
+    IngredientPropertyPanel* m_panel;
+    RenameDelegate* m_renameDelegate;
+    std::shared_ptr<Ingredient> objCurrentIngredient;
+    QString m_editingKey;  // key of the node whose label is being edited
+    // Commands set this while they reshape the tree, so the tree's own selection signals do
+    // not run the selection step halfway; the command runs it once at the end.
+    bool m_reshaping = false;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QStringList>
+#include <QTreeWidgetItem>
+
+// A node of the ingredient tree. The key is a plain member (cheaper to make than item data,
+// which matters when thousands of nodes are built at once) and stays apart from the text,
+// which an in-place edit may change first. The root and sorted flags never change after
+// the node is made, so they live in the item's type.
+class IngredientNode : public QTreeWidgetItem {
+public:
+    enum Flag { Sorted = 1, Root = 2 };
+    static constexpr int FirstType = QTreeWidgetItem::UserType + 0x1c00;
+
+    IngredientNode(const QString& key, int flags)
+        : QTreeWidgetItem(QStringList{key}, FirstType + flags), m_key(key) {}
+
+    static bool Is(const QTreeWidgetItem* item) {
+        return item && item->type() >= FirstType && item->type() <= FirstType + Sorted + Root;
+    }
+    static int Flags(const QTreeWidgetItem* item) {
+        return Is(item) ? item->type() - FirstType : 0;
+    }
+
+    const QString& Key() const { return m_key; }
+    void SetKey(const QString& key) { m_key = key; }
+
+    // Scratch space of a bulk build: the node's place in the build order.
+    int buildIndex = 0;
+
+private:
+    QString m_key;
+};

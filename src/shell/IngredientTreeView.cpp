@@ -1,0 +1,189 @@
+#include "IngredientTreeView.h"
+
+#include "IngredientNode.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+QString Folded(const QString& text) { return text.toCaseFolded(); }
+
+}  // namespace
+
+IngredientTreeView::IngredientTreeView(QWidget* parent) : QTreeWidget(parent) {
+    setColumnCount(1);
+    setHeaderHidden(true);
+    setSortingEnabled(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformRowHeights(true);
+}
+
+QTreeWidgetItem* IngredientTreeView::MakeItem(const QString& key, bool sorted) {
+    return new IngredientNode(key, sorted ? IngredientNode::Sorted : 0);
+}
+
+QTreeWidgetItem* IngredientTreeView::MakeRoot() {
+    return new IngredientNode(RootText, IngredientNode::Sorted | IngredientNode::Root);
+}
+
+QString IngredientTreeView::KeyOf(const QTreeWidgetItem* item) {
+    if (!item) return {};
+    if (IngredientNode::Is(item)) return static_cast<const IngredientNode*>(item)->Key();
+    return item->text(0);
+}
+
+bool IngredientTreeView::IsSorted(const QTreeWidgetItem* item) {
+    return IngredientNode::Flags(item) & IngredientNode::Sorted;
+}
+
+void IngredientTreeView::ClearNodes() {
+    clear();
+    m_nodes.clear();
+    m_root = nullptr;
+}
+
+QTreeWidgetItem* IngredientTreeView::AddRoot() {
+    if (m_root) return m_root;
+    m_root = MakeRoot();
+    addTopLevelItem(m_root);
+    m_root->setExpanded(true);
+    return m_root;
+}
+
+int IngredientTreeView::SortedPosition(const QTreeWidgetItem* parent, const QString& text) {
+    // After every child whose text does not come later, so equal texts keep their order
+    // of insertion.
+    const QString key = Folded(text);
+    int low = 0;
+    int high = parent->childCount();
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (Folded(parent->child(mid)->text(0)).compare(key) <= 0)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
+QTreeWidgetItem* IngredientTreeView::AddNode(QTreeWidgetItem* parent, const QString& key,
+                                             bool sorted) {
+    if (m_nodes.contains(key)) return nullptr;
+    if (!parent) parent = AddRoot();
+    QTreeWidgetItem* item = MakeItem(key, sorted);
+    if (IsSorted(parent))
+        parent->insertChild(SortedPosition(parent, key), item);
+    else
+        parent->addChild(item);
+    m_nodes.insert(key, item);
+    return item;
+}
+
+QTreeWidgetItem* IngredientTreeView::Node(const QString& key) const {
+    return m_nodes.value(key, nullptr);
+}
+
+void IngredientTreeView::ForgetSubtree(QTreeWidgetItem* node) {
+    std::vector<QTreeWidgetItem*> pending{node};
+    while (!pending.empty()) {
+        QTreeWidgetItem* item = pending.back();
+        pending.pop_back();
+        const auto it = m_nodes.constFind(KeyOf(item));
+        if (it != m_nodes.constEnd() && it.value() == item) m_nodes.erase(it);
+        for (int i = 0; i < item->childCount(); ++i) pending.push_back(item->child(i));
+    }
+}
+
+void IngredientTreeView::RemoveNode(QTreeWidgetItem* node) {
+    if (!node) return;
+    if (node == m_root) {
+        ClearNodes();
+        return;
+    }
+    ForgetSubtree(node);
+    delete node;
+}
+
+bool IngredientTreeView::RenameNode(QTreeWidgetItem* node, const QString& newKey) {
+    if (!node || node == m_root) return false;
+    const QString oldKey = KeyOf(node);
+    if (oldKey != newKey) {
+        if (m_nodes.contains(newKey)) return false;
+        m_nodes.remove(oldKey);
+        m_nodes.insert(newKey, node);
+        if (IngredientNode::Is(node)) static_cast<IngredientNode*>(node)->SetKey(newKey);
+    }
+    node->setText(0, newKey);
+
+    QTreeWidgetItem* parent = node->parent();
+    if (!IsSorted(parent)) return true;
+    const int index = parent->indexOfChild(node);
+    const QString key = Folded(newKey);
+    const bool afterPrevious =
+        index == 0 || Folded(parent->child(index - 1)->text(0)).compare(key) <= 0;
+    const bool beforeNext = index == parent->childCount() - 1 ||
+                            key.compare(Folded(parent->child(index + 1)->text(0))) <= 0;
+    if (afterPrevious && beforeNext) return true;
+
+    // Taking the node out loses its view state; keep what the user sees.
+    const bool wasCurrent = currentItem() == node;
+    std::vector<QTreeWidgetItem*> expanded;
+    std::vector<QTreeWidgetItem*> pending{node};
+    while (!pending.empty()) {
+        QTreeWidgetItem* item = pending.back();
+        pending.pop_back();
+        if (item->isExpanded()) expanded.push_back(item);
+        for (int i = 0; i < item->childCount(); ++i) pending.push_back(item->child(i));
+    }
+    parent->takeChild(index);
+    parent->insertChild(SortedPosition(parent, newKey), node);
+    for (QTreeWidgetItem* item : expanded) item->setExpanded(true);
+    if (wasCurrent) setCurrentItem(node);
+    return true;
+}
+
+void IngredientTreeView::FillNodes(const QList<NodeSpec>& nodes) {
+    ClearNodes();
+    // Built off the tree and handed to it in one step: items outside a view cost no model
+    // notifications. Each parent gets its children in one batch, parents before children,
+    // so that Qt's walk over an added subtree only ever sees single items.
+    auto* root = static_cast<IngredientNode*>(MakeRoot());
+    std::vector<IngredientNode*> built{root};
+    std::vector<QList<QTreeWidgetItem*>> children(1);
+    built.reserve(static_cast<size_t>(nodes.size()) + 1);
+    children.reserve(static_cast<size_t>(nodes.size()) + 1);
+    m_nodes.reserve(nodes.size());
+    for (const NodeSpec& spec : nodes) {
+        QTreeWidgetItem* parent =
+            spec.parentKey.isEmpty() ? nullptr : m_nodes.value(spec.parentKey);
+        QTreeWidgetItem*& slot = m_nodes[spec.key];
+        if (slot) continue;  // the key is taken
+        auto* node = new IngredientNode(spec.key, spec.sorted ? IngredientNode::Sorted : 0);
+        node->buildIndex = static_cast<int>(built.size());
+        slot = node;
+        built.push_back(node);
+        children.emplace_back();
+        const int parentIndex = parent ? static_cast<IngredientNode*>(parent)->buildIndex : 0;
+        children[static_cast<size_t>(parentIndex)].append(node);
+    }
+    std::vector<std::pair<QString, QTreeWidgetItem*>> byText;
+    for (size_t i = 0; i < built.size(); ++i) {
+        QList<QTreeWidgetItem*>& batch = children[i];
+        if (batch.isEmpty()) continue;
+        if (batch.size() > 1 && IsSorted(built[i])) {
+            byText.clear();
+            for (QTreeWidgetItem* child : batch) byText.emplace_back(Folded(child->text(0)), child);
+            std::stable_sort(byText.begin(), byText.end(), [](const auto& a, const auto& b) {
+                return a.first.compare(b.first) < 0;
+            });
+            for (qsizetype k = 0; k < batch.size(); ++k)
+                batch[k] = byText[static_cast<size_t>(k)].second;
+        }
+        built[i]->addChildren(batch);
+    }
+    m_root = root;
+    addTopLevelItem(root);
+    root->setExpanded(true);
+}

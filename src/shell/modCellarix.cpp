@@ -1,0 +1,94 @@
+#include "modCellarix.h"
+
+#include "IngredientTreeView.h"
+#include "KeyedListView.h"
+#include "Twips.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QWidget>
+
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+// Whole twips, halves to the even neighbour (the default rounding mode).
+int RoundTwips(double twips) { return static_cast<int>(std::nearbyint(twips)); }
+
+}  // namespace
+
+namespace modCellarix {
+
+void FillIngredientTree(IngredientTreeView* tree,
+                        const KeyedCollection<Ingredient>& colIngredients) {
+    if (!tree) return;
+    // Top-level ingredients first, then the others in collection order, so a parent is in
+    // the tree before its children (parents come first in the collection).
+    QList<IngredientTreeView::NodeSpec> nodes;
+    QList<IngredientTreeView::NodeSpec> children;
+    nodes.reserve(colIngredients.Count());
+    for (const auto& ingredient : colIngredients) {
+        if (!ingredient) continue;
+        QString parent = ingredient->ParentItem();
+        if (parent.isEmpty())
+            nodes.append({ingredient->Name(), QString(), true});
+        else
+            children.append({ingredient->Name(), std::move(parent), false});
+    }
+    nodes.append(children);
+    tree->FillNodes(nodes);
+}
+
+void AutoSizeColumns(KeyedListView* lv) {
+    if (!lv) return;
+    const int n = lv->ColumnCount();
+    if (n == 0) return;
+    const QFont font = Twips::MeasureFont();
+    const QFontMetrics metrics(font);
+    const double perPixel = Twips::PerPixelX();
+    const int padding = RoundTwips(20 * perPixel);
+    const auto rowsWidth = [&](int column) {
+        return lv->Count() == 0 ? 0 : RoundTwips(lv->MaxTextWidth(column, font) * perPixel);
+    };
+
+    // Column 1 is fitted to its row texts only; its header is not measured.
+    const int first = rowsWidth(0) + padding;
+    int others = 0;
+    for (int column = 1; column < n; ++column) {
+        const int header = RoundTwips(metrics.horizontalAdvance(lv->HeaderText(column)) * perPixel);
+        const int width = std::max(header, rowsWidth(column)) + padding;
+        others += width;
+        lv->setColumnWidth(column, Twips::ToPixelsX(width));
+    }
+    const int rest = RoundTwips(Twips::FromPixelsX(lv->width()) - 315) - others;
+    lv->setColumnWidth(0, Twips::ToPixelsX(rest < 1 ? first : rest));
+}
+
+void SortListView(KeyedListView* lv, int column, bool Reset) {
+    if (!lv || column < 0 || column >= lv->ColumnCount()) return;
+    if (Reset) {
+        for (int i = 0; i < lv->ColumnCount(); ++i) lv->SetHeaderTag(i, QString());
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    lv->SetSorted(false);
+    const Qt::SortOrder order =
+        lv->HeaderTag(column) == QLatin1String("ASC") ? Qt::DescendingOrder : Qt::AscendingOrder;
+    for (int i = 0; i < lv->ColumnCount(); ++i) lv->SetHeaderTag(i, QString());
+    lv->SetHeaderTag(column,
+                     order == Qt::AscendingOrder ? QStringLiteral("ASC") : QStringLiteral("DSC"));
+    lv->SetSortOrder(order);
+    lv->SetSortColumn(column);
+    lv->SetSorted(true);
+    QApplication::restoreOverrideCursor();
+}
+
+void CheckEditorForm(QWidget* form) {
+    const QString name = form ? form->objectName() : QString();
+    if (name != QLatin1String("frmGlasses") && name != QLatin1String("frmIngredients") &&
+        name != QLatin1String("frmRecipes"))
+        std::_Exit(1);
+}
+
+}  // namespace modCellarix

@@ -1,0 +1,49 @@
+#include "FixedText.h"
+
+#include <cstring>
+
+#include "CodePage.h"
+
+namespace FixedText {
+
+QString TrimSpaces(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == QLatin1Char(' ')) ++begin;
+    while (end > begin && text.at(end - 1) == QLatin1Char(' ')) --end;
+    if (begin == 0 && end == text.size()) return text;
+    return text.mid(begin, end - begin);
+}
+
+void TrimmedRange(const char* field, qsizetype* begin, qsizetype* end) {
+    qsizetype b = 0;
+    qsizetype e = Width;
+    while (b < e && field[b] == ' ') ++b;
+    while (e > b && field[e - 1] == ' ') --e;
+    *begin = b;
+    *end = e;
+}
+
+QString Decode(const char* field) {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    TrimmedRange(field, &begin, &end);
+    return CodePage::Decode(field + begin, end - begin);
+}
+
+QString Pad(const QString& text) {
+    if (text.size() >= Width) return text.left(Width);
+    return text + QString(Width - text.size(), QLatin1Char(' '));
+}
+
+void Put(const QString& text, char* out) {
+    const qsizetype used = qMin<qsizetype>(text.size(), Width);
+    const QChar* in = text.constData();
+    for (qsizetype i = 0; i < used; ++i) {
+        const char16_t u = in[i].unicode();
+        out[i] = u < 0x80 ? static_cast<char>(u) : CodePage::EncodeChar(in[i]);
+    }
+    std::memset(out + used, ' ', static_cast<size_t>(Width - used));
+}
+
+}  // namespace FixedText

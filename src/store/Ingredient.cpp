@@ -1,0 +1,88 @@
+#include "Ingredient.h"
+
+#include "ByteOrder.h"
+#include "CodePage.h"
+#include "DataReader.h"
+#include "DataWriter.h"
+#include "FixedText.h"
+
+namespace {
+
+// Offsets of the 50-byte fields in the record, in the order of Ingredient::Field.
+constexpr int kFieldOffset[] = {0, 57, 107, 157, 207, 257, 307, 357};
+
+}  // namespace
+
+Ingredient::Ingredient() {
+    const QString zeros(FixedText::Width, QChar(0));
+    for (QString& field : m_fields) field = zeros;
+    m_nameTrimmed = zeros;
+}
+
+QString Ingredient::Get(Field field) const { return FixedText::TrimSpaces(m_fields[field]); }
+
+void Ingredient::Set(Field field, const QString& value) {
+    m_fields[field] = FixedText::Pad(value);
+    if (field == NameField) m_nameTrimmed = FixedText::TrimSpaces(m_fields[field]);
+}
+
+QString Ingredient::Animation() const { return Get(AnimationField); }
+void Ingredient::SetAnimation(const QString& vData) { Set(AnimationField, vData); }
+QString Ingredient::Cursor() const { return Get(CursorField); }
+void Ingredient::SetCursor(const QString& vData) { Set(CursorField, vData); }
+QString Ingredient::HelpTopic() const { return Get(HelpTopicField); }
+void Ingredient::SetHelpTopic(const QString& vData) { Set(HelpTopicField, vData); }
+QString Ingredient::Highlight() const { return Get(HighlightField); }
+void Ingredient::SetHighlight(const QString& vData) { Set(HighlightField, vData); }
+void Ingredient::SetName(const QString& vData) { Set(NameField, vData); }
+QString Ingredient::ParentItem() const { return Get(ParentField); }
+void Ingredient::SetParentItem(const QString& vData) { Set(ParentField, vData); }
+QString Ingredient::Shadow() const { return Get(ShadowField); }
+void Ingredient::SetShadow(const QString& vData) { Set(ShadowField, vData); }
+QString Ingredient::Zoom() const { return Get(ZoomField); }
+void Ingredient::SetZoom(const QString& vData) { Set(ZoomField, vData); }
+
+void Ingredient::SetDisplayText(const QString& vData) {
+    m_displayText = vData;
+    m_displayLength = static_cast<qint32>(vData.size());
+}
+
+bool Ingredient::LoadFromFile(DataReader& file) {
+    const char* record = file.Take(FixedSize);
+    if (!record) return false;
+    for (int f = 0; f < FieldCount; ++f) {
+        m_fields[f] = CodePage::Decode(record + kFieldOffset[f], FixedText::Width);
+    }
+    m_nameTrimmed = FixedText::TrimSpaces(m_fields[NameField]);
+    m_ounces = static_cast<quint8>(record[50]);
+    m_action = static_cast<quint8>(record[51]);
+    m_color = ByteOrder::Int32At(record + 52);
+    m_opacity = static_cast<quint8>(record[56]);
+    m_hotSpotID = static_cast<quint8>(record[407]);
+    const qint32 length = ByteOrder::Int32At(record + 408);
+    // A length of zero or less means no display text; the stored length always matches
+    // the text, so a save never writes a length that disagrees with what follows it.
+    if (length > 0) {
+        if (!file.ReadText(length, m_displayText)) return false;
+        m_displayLength = length;
+    } else {
+        m_displayText.clear();
+        m_displayLength = 0;
+    }
+    return true;
+}
+
+bool Ingredient::SaveToFile(DataWriter& file) const {
+    char record[FixedSize] = {};
+    for (int f = 0; f < FieldCount; ++f) {
+        CodePage::EncodeInto(m_fields[f].left(FixedText::Width), record + kFieldOffset[f]);
+    }
+    record[50] = static_cast<char>(m_ounces);
+    record[51] = static_cast<char>(m_action);
+    ByteOrder::PutInt32(record + 52, m_color);
+    record[56] = static_cast<char>(m_opacity);
+    record[407] = static_cast<char>(m_hotSpotID);
+    ByteOrder::PutInt32(record + 408, static_cast<qint32>(m_displayText.size()));
+    if (!file.Write(record, FixedSize)) return false;
+    return file.Write(CodePage::Encode(m_displayText));
+}

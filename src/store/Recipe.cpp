@@ -1,0 +1,119 @@
+#include "Recipe.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "ByteOrder.h"
+#include "CodePage.h"
+#include "DataReader.h"
+#include "DataWriter.h"
+#include "FixedText.h"
+#include "NewUniqueKey.h"
+
+namespace {
+
+// Above this many lines a recipe can only come from a damaged file; the quadratic exchange
+// sort would then stall the load, so such a recipe gets a stable sort instead.
+constexpr qint32 kExchangeSortLimit = 1024;
+
+using LinePtr = std::shared_ptr<RecipeIngredient>;
+
+void SortByPriority(LinePtr* lines, size_t m) {
+    if (m > static_cast<size_t>(kExchangeSortLimit)) {
+        std::stable_sort(lines, lines + m,
+                         [](const auto& a, const auto& b) { return a->Priority < b->Priority; });
+        return;
+    }
+    // The exchange sort of the file format's readers, kept exactly: lines of equal priority
+    // come out in its particular order (A, B, C at 2, 2, 1 give C, B, A).
+    for (size_t j = 0; j < m; ++j) {
+        for (size_t i = j; i < m; ++i) {
+            if (lines[j]->Priority > lines[i]->Priority) std::swap(lines[j], lines[i]);
+        }
+    }
+}
+
+}  // namespace
+
+Recipe::~Recipe() { RecipeIngredients.Clear(); }
+
+bool Recipe::LoadFromFile(DataReader& file) {
+    const qint64 start = file.Position();
+    const char* fixed = file.Take(FixedSize);
+    if (!fixed) return false;
+    Name = FixedText::Decode(fixed);
+    Level = static_cast<quint8>(fixed[101]);
+    Category = static_cast<quint8>(fixed[50]);
+    Glass = file.SharedFixedText(fixed + 51);
+    if (!file.ReadText(ByteOrder::Int32At(fixed + 102), Instructions)) return false;
+
+    const qint32 m = ByteOrder::Int32At(fixed + 106);
+    if (m < 0) {
+        file.SetError(QStringLiteral("ingredient line count %1 is negative at offset %2")
+                          .arg(m)
+                          .arg(start + 106));
+        return false;
+    }
+    if (qint64(m) * RecipeIngredient::RecordSize > file.Remaining()) {
+        file.SetError(
+            QStringLiteral("%1 ingredient lines need %2 bytes, only %3 are left at offset %4")
+                .arg(m)
+                .arg(qint64(m) * RecipeIngredient::RecordSize)
+                .arg(file.Remaining())
+                .arg(file.Position()));
+        return false;
+    }
+
+    RecipeIngredients.Clear();
+    // Recipes have a few lines: keep the pointers on the stack unless there are many. The
+    // lines themselves share one allocation (each pointer aliases its element of the block):
+    // a large database has hundreds of thousands of them.
+    LinePtr few[16];
+    std::vector<LinePtr> many;
+    LinePtr* lines = few;
+    if (m > 16) {
+        many.resize(static_cast<size_t>(m));
+        lines = many.data();
+    }
+    if (m > 0) {
+        const auto block = std::make_shared<RecipeIngredient[]>(static_cast<size_t>(m));
+        for (qint32 i = 0; i < m; ++i) {
+            lines[i] = LinePtr(block, &block[i]);
+            if (!lines[i]->LoadFromFile(file)) return false;
+        }
+    }
+    SortByPriority(lines, static_cast<size_t>(m));
+    for (qint32 i = 0; i < m; ++i) {
+        LinePtr& line = lines[i];
+        // A key is random; should two ever collide, the line gets a new one rather than
+        // being lost.
+        while (!RecipeIngredients.Add(line, line->ThisKey)) line->ThisKey = NewUniqueKey();
+    }
+    return true;
+}
+
+bool Recipe::SaveToFile(DataWriter& file) const {
+    char fixed[FixedSize] = {};
+    FixedText::Put(Name, fixed);
+    fixed[50] = static_cast<char>(Category);
+    FixedText::Put(Glass, fixed + 51);
+    fixed[101] = static_cast<char>(Level);
+    ByteOrder::PutInt32(fixed + 102, static_cast<qint32>(Instructions.size()));
+    ByteOrder::PutInt32(fixed + 106, RecipeIngredients.Count());
+    if (!file.Write(fixed, FixedSize)) return false;
+    if (!file.Write(CodePage::Encode(Instructions))) return false;
+    bool ok = true;
+    for (const auto& line : RecipeIngredients) {
+        if (!line->SaveToFile(file)) ok = false;
+    }
+    return ok;
+}
+
+double Recipe::TotalOunces(const KeyedCollection<Ingredient>& colIngredients) const {
+    double total = 0;
+    for (const auto& line : RecipeIngredients) {
+        const auto ingredient = colIngredients.Item(line->Name);
+        if (ingredient && ingredient->Ounces()) total += line->Amount;
+    }
+    return total;
+}

@@ -1,0 +1,32 @@
+#include "RecipeIngredient.h"
+
+#include <cmath>
+
+#include "CodePage.h"
+#include "DataReader.h"
+#include "DataWriter.h"
+#include "FixedText.h"
+#include "NewUniqueKey.h"
+#include "modGeneralAmounts.h"
+
+bool RecipeIngredient::LoadFromFile(DataReader& file) {
+    const char* record = file.Take(RecordSize);
+    if (!record) return false;
+    Name = file.SharedFixedText(record);
+    ThisKey = NewUniqueKey();
+    Amount = static_cast<unsigned char>(record[50]);
+    Priority = static_cast<quint8>(record[51]);
+    return true;
+}
+
+bool RecipeIngredient::SaveToFile(DataWriter& file) const {
+    // An amount that does not fit the byte fails the line before anything is written.
+    if (!std::isfinite(Amount) || Amount < -0.5 || Amount > 255.5) return false;
+    const qint64 amount = RoundHalfEven(Amount);
+    if (amount < 0 || amount > 255) return false;
+    char record[RecordSize];
+    FixedText::Put(Name, record);
+    record[50] = static_cast<char>(amount);
+    record[51] = static_cast<char>(Priority);
+    return file.Write(record, RecordSize);
+}

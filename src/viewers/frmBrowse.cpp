@@ -1,0 +1,207 @@
+#include "frmBrowse.h"
+
+#include "Database.h"
+#include "KeyedListView.h"
+#include "MessageBoxes.h"
+#include "PageLabel.h"
+#include "Printer.h"
+#include "Twips.h"
+#include "modGeneralAmounts.h"
+
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QResizeEvent>
+
+#include <algorithm>
+
+namespace {
+
+// Design values in twips.
+constexpr int ClientWidth = 8610;
+constexpr int ClientHeight = 4635;
+constexpr int ListLeft = 0, ListTop = 0, ListWidth = 2220, ListHeight = 4635;
+constexpr int NameColumnWidth = 1900;
+constexpr int NameLeft = 2400, NameTop = 120, NameWidth = 4695, NameHeight = 375;
+constexpr int GlassLeft = 2520, GlassTop = 600, GlassWidth = 4695, GlassHeight = 375;
+constexpr int IngsLeft = 2520, IngsTop = 960, IngsWidth = 720, IngsHeight = 270;
+constexpr int AmtLeft = 6600, AmtTop = 960, AmtWidth = 1935, AmtHeight = 3255;
+constexpr int PrintLeft = 7320, PrintTop = 4200, PrintWidth = 1215, PrintHeight = 375;
+constexpr int IngsMinWidth = 2000, IngsMaxWidth = 5000;
+constexpr int Gap = 500;
+
+const QString LineBreak = QStringLiteral("\r\n");
+
+QFont ArialFont(double points, bool bold, bool italic) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+QLabel* HeadingLabel(QWidget* parent, const char* name, const QFont& font) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(font);
+    label->setTextFormat(Qt::PlainText);  // names are shown as typed
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    return label;
+}
+
+PageLabel* LinesLabel(QWidget* parent, const char* name, const QFont& font) {
+    auto* label = new PageLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(font);
+    return label;
+}
+
+}  // namespace
+
+frmBrowse::frmBrowse(AppContext& context, QWidget* parent) : ChildForm(context, parent) {
+    setObjectName(QStringLiteral("frmBrowse"));
+    setWindowTitle(QStringLiteral("Recipe Browser"));
+    setFont(Twips::WindowFont());
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+
+    lvRecipes = new KeyedListView(this);
+    lvRecipes->setObjectName(QStringLiteral("lvRecipes"));
+    lvRecipes->SetColumns({QStringLiteral("Name")});
+    lvRecipes->setColumnWidth(0, Twips::ToPixelsX(NameColumnWidth));
+
+    const QFont pageFont = ArialFont(12, false, false);
+    lblName = HeadingLabel(this, "lblName", ArialFont(14.25, true, false));
+    lblGlass = HeadingLabel(this, "lblGlass", ArialFont(12, false, true));
+    // Same font and top, and lines that never wrap: each amount stays beside its name.
+    lblIngs = LinesLabel(this, "lblIngs", pageFont);
+    lblAmt = LinesLabel(this, "lblAmt", pageFont);
+
+    cmdPrint = new QPushButton(QStringLiteral("Print Recipe"), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+
+    lvRecipes->setGeometry(Twips::ToPixels(ListLeft, ListTop, ListWidth, ListHeight));
+    lblName->setGeometry(Twips::ToPixels(NameLeft, NameTop, NameWidth, NameHeight));
+    lblGlass->setGeometry(Twips::ToPixels(GlassLeft, GlassTop, GlassWidth, GlassHeight));
+    lblIngs->setGeometry(Twips::ToPixels(IngsLeft, IngsTop, IngsWidth, IngsHeight));
+    lblAmt->setGeometry(Twips::ToPixels(AmtLeft, AmtTop, AmtWidth, AmtHeight));
+    cmdPrint->setGeometry(Twips::ToPixels(PrintLeft, PrintTop, PrintWidth, PrintHeight));
+
+    mnuPrint = std::make_unique<QMenu>(QStringLiteral("&Print"));
+    mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
+    QAction* print = mnuPrint->addAction(QStringLiteral("&Print Recipe"));
+    print->setObjectName(QStringLiteral("mnuPrintRecipe"));
+
+    connect(lvRecipes, &KeyedListView::ItemClick, this, [this](int) { ShowRecipe(); });
+    connect(lvRecipes, &KeyedListView::GotFocus, this, [this] { m_context.ShowHint(Hint); });
+    connect(cmdPrint, &QPushButton::clicked, this, &frmBrowse::PrintRecipe);
+    connect(print, &QAction::triggered, this, &frmBrowse::PrintRecipe);
+
+    resize(sizeHint());
+}
+
+frmBrowse::~frmBrowse() = default;
+
+QSize frmBrowse::sizeHint() const {
+    return QSize(Twips::ToPixelsX(ClientWidth), Twips::ToPixelsY(ClientHeight));
+}
+
+QList<QMenu*> frmBrowse::Menus() const { return {mnuPrint.get()}; }
+
+void frmBrowse::Load() {
+    const auto& colRecipes = m_context.db->colRecipes;
+    QList<KeyedListView::Row> rows;
+    rows.reserve(colRecipes.Count());
+    for (const auto& recipe : colRecipes) rows.append({recipe->Name, recipe->Name, {}});
+    lvRecipes->Clear();
+    lvRecipes->AddRows(rows);
+    // The tag keeps each entry's position in the collection as it was at loading.
+    for (int i = 0; i < lvRecipes->Count(); ++i) lvRecipes->SetTagAt(i, i + 1);
+    if (lvRecipes->Count() > 0) lvRecipes->SelectIndex(0);
+    ShowRecipe();
+}
+
+std::shared_ptr<Recipe> frmBrowse::RecipeOfEntry(int index) const {
+    if (index < 0) return nullptr;
+    // While the entry's position (its tag) still holds its record, the name finds that same
+    // record, in constant time; once positions have moved (records renamed, removed, another
+    // file loaded) only the name still finds the record the entry stands for.
+    return m_context.db->colRecipes.Item(lvRecipes->KeyAt(index));
+}
+
+void frmBrowse::ClearPage() {
+    lblName->clear();
+    lblGlass->clear();
+    lblIngs->clear();
+    lblAmt->clear();
+}
+
+void frmBrowse::ShowRecipe() {
+    const auto r = RecipeOfEntry(lvRecipes->SelectedIndex());
+    if (!r) {
+        ClearPage();
+        return;
+    }
+    lblName->setText(r->Name);
+    lblGlass->setText(r->Glass);
+    QString ings;
+    QString amounts;
+    for (const auto& line : r->RecipeIngredients) {
+        ings += line->Name + LineBreak;
+        // Garnishes and lines without an amount keep an empty line, so that the amounts
+        // below stay beside their names.
+        if (line->Amount > 0 && line->Priority != 9)
+            amounts += modGeneralAmounts::AmountText(static_cast<quint8>(line->Amount));
+        amounts += LineBreak;
+    }
+    ings += LineBreak + r->Instructions;
+    // Only the instructions wrap; a long name is cut rather than pushing the names below it
+    // away from their amounts.
+    lblIngs->SetFirstWrappedLine(r->RecipeIngredients.Count() + 1);
+    lblIngs->setText(ings);
+    lblAmt->setText(amounts);
+}
+
+void frmBrowse::resizeEvent(QResizeEvent* event) {
+    ChildForm::resizeEvent(event);
+    const QSize outer = SubWindow()  ? SubWindow()->size()
+                        : isWindow() ? frameGeometry().size()
+                                     : size();
+    ArrangeControls(Twips::FromPixelsX(outer.width()), Twips::FromPixelsY(outer.height()));
+}
+
+void frmBrowse::ArrangeControls(double W, double H) {
+    // Sizes below zero (a tiny or minimized window) are kept at zero.
+    const int listHeight = std::max(0, static_cast<int>(RoundHalfEven(H - 430)));
+    const int ingsHeight = std::max(0, static_cast<int>(RoundHalfEven(H)));
+    const int w = static_cast<int>(RoundHalfEven(W - IngsLeft - AmtWidth - Gap));
+    const int ingsWidth = std::clamp(w, IngsMinWidth, IngsMaxWidth);
+    const int amtLeft = IngsLeft + ingsWidth + Gap;
+    int printLeft = static_cast<int>(RoundHalfEven(W - PrintWidth - 200));
+    const int printTop = static_cast<int>(RoundHalfEven(H - PrintHeight - 500));
+    // The button never covers the list.
+    if (ListWidth + 200 > printLeft) printLeft = ListWidth + 200;
+
+    lvRecipes->setGeometry(Twips::ToPixels(ListLeft, ListTop, ListWidth, listHeight));
+    lblIngs->setGeometry(Twips::ToPixels(IngsLeft, IngsTop, ingsWidth, ingsHeight));
+    lblAmt->setGeometry(Twips::ToPixels(amtLeft, AmtTop, AmtWidth, AmtHeight));
+    cmdPrint->setGeometry(Twips::ToPixels(printLeft, printTop, PrintWidth, PrintHeight));
+}
+
+void frmBrowse::PrintRecipe() {
+    Printer* printer = m_context.printer;
+    if (!printer || !printer->IsAvailable()) {
+        m_context.messages->Information(QStringLiteral("PRINT ERROR"),
+                                        QStringLiteral("No printer is installed."));
+        return;
+    }
+    const QImage page = grab().toImage();
+    const QString jobName = lblName->text().isEmpty() ? windowTitle() : lblName->text();
+    if (!printer->PrintImage(page, jobName))
+        m_context.messages->Information(QStringLiteral("PRINT ERROR"),
+                                        QStringLiteral("The recipe could not be printed."));
+}

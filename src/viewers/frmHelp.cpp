@@ -1,0 +1,117 @@
+#include "frmHelp.h"
+
+#include "Database.h"
+#include "KeyedListView.h"
+#include "PageLabel.h"
+#include "Twips.h"
+#include "modGeneralAmounts.h"
+
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QResizeEvent>
+
+#include <algorithm>
+
+namespace {
+
+// Design values in twips.
+constexpr int ClientWidth = 4680;
+constexpr int ClientHeight = 3195;
+constexpr int ListLeft = 0, ListTop = 0, ListWidth = 2220, ListHeight = 4635;
+constexpr int NameColumnWidth = 1900;
+constexpr int NameLeft = 2400, NameTop = 120, NameWidth = 4695, NameHeight = 375;
+constexpr int InstLeft = 2520, InstTop = 600, InstWidth = 720, InstHeight = 270;
+constexpr int InstMinWidth = 2000, InstMaxWidth = 10000;
+constexpr int Gap = 500;
+
+QFont ArialFont(double points, bool bold) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+}  // namespace
+
+frmHelp::frmHelp(AppContext& context, QWidget* parent) : ChildForm(context, parent) {
+    setObjectName(QStringLiteral("frmHelp"));
+    setWindowTitle(QStringLiteral("Help Browser"));
+    setFont(Twips::WindowFont());
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+
+    lvHelpTopics = new KeyedListView(this);
+    lvHelpTopics->setObjectName(QStringLiteral("lvHelpTopics"));
+    lvHelpTopics->SetColumns({QStringLiteral("Name")});
+    lvHelpTopics->setColumnWidth(0, Twips::ToPixelsX(NameColumnWidth));
+
+    // Topic texts are shown as written, never read as markup.
+    lblName = new QLabel(this);
+    lblName->setObjectName(QStringLiteral("lblName"));
+    lblName->setFont(ArialFont(14.25, true));
+    lblName->setTextFormat(Qt::PlainText);
+    lblName->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblInst = new PageLabel(this);
+    lblInst->setObjectName(QStringLiteral("lblInst"));
+    lblInst->setFont(ArialFont(12, false));
+    lblInst->SetFirstWrappedLine(0);
+
+    lvHelpTopics->setGeometry(Twips::ToPixels(ListLeft, ListTop, ListWidth, ListHeight));
+    lblName->setGeometry(Twips::ToPixels(NameLeft, NameTop, NameWidth, NameHeight));
+    lblInst->setGeometry(Twips::ToPixels(InstLeft, InstTop, InstWidth, InstHeight));
+
+    connect(lvHelpTopics, &KeyedListView::ItemClick, this, [this](int) { ShowHelpTopic(); });
+    connect(lvHelpTopics, &KeyedListView::GotFocus, this, [this] { m_context.ShowHint(Hint); });
+
+    resize(sizeHint());
+}
+
+QSize frmHelp::sizeHint() const {
+    return QSize(Twips::ToPixelsX(ClientWidth), Twips::ToPixelsY(ClientHeight));
+}
+
+void frmHelp::Load() {
+    const auto& colHelpTopics = m_context.db->colHelpTopics;
+    QList<KeyedListView::Row> rows;
+    rows.reserve(colHelpTopics.Count());
+    for (const auto& topic : colHelpTopics) rows.append({topic->Name, topic->Name, {}});
+    lvHelpTopics->Clear();
+    lvHelpTopics->AddRows(rows);
+    for (int i = 0; i < lvHelpTopics->Count(); ++i) lvHelpTopics->SetTagAt(i, i + 1);
+    if (lvHelpTopics->Count() > 0) lvHelpTopics->SelectIndex(0);
+    ShowHelpTopic();
+}
+
+std::shared_ptr<HelpTopic> frmHelp::TopicOfEntry(int index) const {
+    if (index < 0) return nullptr;
+    // The topics never change while the program runs, so the name finds the very topic the
+    // entry's position (its tag) holds, in constant time.
+    return m_context.db->colHelpTopics.Item(lvHelpTopics->KeyAt(index));
+}
+
+void frmHelp::ShowHelpTopic() {
+    const auto topic = TopicOfEntry(lvHelpTopics->SelectedIndex());
+    lblName->setText(topic ? topic->Name : QString());
+    lblInst->setText(topic ? topic->Data : QString());
+}
+
+void frmHelp::resizeEvent(QResizeEvent* event) {
+    ChildForm::resizeEvent(event);
+    const QSize outer = SubWindow()  ? SubWindow()->size()
+                        : isWindow() ? frameGeometry().size()
+                                     : size();
+    ArrangeControls(Twips::FromPixelsX(outer.width()), Twips::FromPixelsY(outer.height()));
+}
+
+void frmHelp::ArrangeControls(double W, double H) {
+    // Sizes below zero (a tiny or minimized window) are kept at zero.
+    const int listHeight = std::max(0, static_cast<int>(RoundHalfEven(H - 430)));
+    const int instHeight = std::max(0, static_cast<int>(RoundHalfEven(H)));
+    const int w = static_cast<int>(RoundHalfEven(W - InstLeft - Gap));
+    const int instWidth = std::clamp(w, InstMinWidth, InstMaxWidth);
+
+    lvHelpTopics->setGeometry(Twips::ToPixels(ListLeft, ListTop, ListWidth, listHeight));
+    lblInst->setGeometry(Twips::ToPixels(InstLeft, InstTop, instWidth, instHeight));
+}

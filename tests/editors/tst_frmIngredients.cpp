@@ -1,0 +1,695 @@
+// The ingredients editor, driven as the user drives it: keys in the tree, picks in the panel,
+// answers to the questions through the fake message boxes.
+
+#include "Database.h"
+#include "FakeServices.h"
+#include "IngredientTreeView.h"
+#include "frmIngredients.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+using Style = FakeMessageBoxes::Style;
+
+std::shared_ptr<Ingredient> AddIngredient(Database& db, const QString& name,
+                                          const QString& parent = QString()) {
+    auto ing = std::make_shared<Ingredient>();
+    ing->SetName(name);
+    ing->SetParentItem(parent);
+    db.colIngredients.Add(ing, name);
+    return ing;
+}
+
+void AddRecipe(Database& db, const QString& name, const QStringList& lines) {
+    auto recipe = std::make_shared<Recipe>();
+    recipe->Name = name;
+    int n = 0;
+    for (const QString& line : lines) {
+        auto ri = std::make_shared<RecipeIngredient>();
+        ri->Name = line;
+        ri->ThisKey = QStringLiteral("K%1").arg(++n);
+        recipe->RecipeIngredients.Add(ri, ri->ThisKey);
+    }
+    db.colRecipes.Add(recipe, name);
+}
+
+QStringList LineNames(const Database& db) {
+    QStringList names;
+    for (const auto& recipe : db.colRecipes)
+        for (const auto& line : recipe->RecipeIngredients) names << line->Name;
+    return names;
+}
+
+QStringList Keys(const Database& db) {
+    QStringList keys;
+    for (auto it = db.colIngredients.begin(); it != db.colIngredients.end(); ++it) keys << it.key();
+    return keys;
+}
+
+// Everything a record holds, to prove that nothing changed.
+QString Snapshot(const Database& db) {
+    QString out;
+    for (const auto& i : db.colIngredients)
+        out += QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9;")
+                   .arg(i->Name(), i->ParentItem())
+                   .arg(i->OuncesByte())
+                   .arg(i->ActionByte())
+                   .arg(i->Color())
+                   .arg(i->Opacity())
+                   .arg(i->HotSpotID())
+                   .arg(i->DisplayText(), i->Shadow());
+    return out;
+}
+
+}  // namespace
+
+class tst_frmIngredients : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Database> db;
+    std::unique_ptr<FakeServices> fakes;
+    std::unique_ptr<frmIngredients> form;
+
+    // Spirits > (Gin, Rum > Dark Rum), Lime, Syrup; two recipes naming some of them.
+    void SampleDatabase() {
+        AddIngredient(*db, "Spirits");
+        AddIngredient(*db, "Lime");
+        auto syrup = AddIngredient(*db, "Syrup");
+        syrup->SetDisplayText("Sugar\r\nand water");
+        syrup->SetHotSpotID(255);
+        syrup->SetOpacity(150);  // above the list's range, as a file may hold it
+        syrup->SetColor(0x123456);
+        syrup->SetOunces(true);
+        AddIngredient(*db, "Gin", "Spirits");
+        AddIngredient(*db, "Rum", "Spirits");
+        AddIngredient(*db, "Dark Rum", "Rum");
+        AddRecipe(*db, "Gimlet", {"Gin", "Lime", "lime"});
+        AddRecipe(*db, "Daiquiri", {"Rum", "Lime", "Syrup"});
+    }
+
+    void Open() {
+        form = std::make_unique<frmIngredients>(fakes->context);
+        form->Load();
+        form->show();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    IngredientTreeView* Tree() const { return form->findChild<IngredientTreeView*>("TV"); }
+    template <class T>
+    T* Control(const char* name) const {
+        return form->findChild<T*>(QLatin1String(name));
+    }
+    QComboBox* Combo(const char* name) const { return Control<QComboBox>(name); }
+
+    void Select(const QString& name) {
+        QTreeWidgetItem* node = Tree()->Node(name);
+        QVERIFY2(node, qPrintable(name));
+        Tree()->setCurrentItem(node);
+        Tree()->setFocus();
+    }
+
+    void ClickNode(const QString& name) {
+        QTreeWidgetItem* node = Tree()->Node(name);
+        QVERIFY(node);
+        for (auto* up = node->parent(); up; up = up->parent()) up->setExpanded(true);
+        Tree()->scrollToItem(node);
+        QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {},
+                          Tree()->visualItemRect(node).center());
+    }
+
+    QLineEdit* Editor() const {
+        for (auto* e : Tree()->findChildren<QLineEdit*>())
+            if (e->isVisible()) return e;
+        return nullptr;
+    }
+
+    // F2, type the text, end with key.
+    void Rename(const QString& name, const QString& text, Qt::Key end = Qt::Key_Return) {
+        Select(name);
+        QTest::keyClick(Tree(), Qt::Key_F2);
+        QLineEdit* editor = Editor();
+        QVERIFY(editor);
+        editor->setText(text);
+        QTest::keyClick(editor, end);
+        QTRY_VERIFY(!Editor());
+    }
+
+    QString Caption() const { return form->windowTitle(); }
+    QString CaptionFor(int count) const {
+        return QStringLiteral("Ingredients - (%1 Entries)").arg(count);
+    }
+
+    // The nine controls the panel enables for an ingredient.
+    QList<QWidget*> EditableControls() const {
+        QList<QWidget*> out;
+        for (const char* name : {"lblHotspotID", "cboHotspotID", "chkOunces", "chkAction", "lblColor",
+                                 "cmdColor", "lblOpacity", "cboOpacity", "txtDisplayText"})
+            out << form->findChild<QWidget*>(QLatin1String(name));
+        return out;
+    }
+
+    void VerifyPanelEmpty() {
+        QVERIFY(!form->CurrentIngredient());
+        for (QWidget* w : EditableControls()) QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        QCOMPARE(Control<QCheckBox>("chkOunces")->checkState(), Qt::PartiallyChecked);
+        QCOMPARE(Control<QCheckBox>("chkAction")->checkState(), Qt::PartiallyChecked);
+        QCOMPARE(Control<QPushButton>("cmdColor")->palette().color(QPalette::Button),
+                 QApplication::palette().color(QPalette::Button));
+        QCOMPARE(Combo("cboOpacity")->currentIndex(), -1);
+        QCOMPARE(Control<QPlainTextEdit>("txtDisplayText")->toPlainText(), QString());
+    }
+
+private slots:
+    void init() {
+        db = std::make_unique<Database>();
+        fakes = std::make_unique<FakeServices>(db.get());
+    }
+    void cleanup() {
+        form.reset();
+        fakes.reset();
+        db.reset();
+    }
+
+    // --- Opening ---
+
+    void emptyDatabaseShowsTheRootAlone() {
+        Open();
+        QCOMPARE(Tree()->topLevelItemCount(), 1);
+        QVERIFY(Tree()->IsRoot(Tree()->currentItem()));
+        QCOMPARE(Tree()->Root()->childCount(), 0);
+        QCOMPARE(Tree()->Root()->text(0), QStringLiteral("Ingredients"));
+        QCOMPARE(Caption(), QStringLiteral("Ingredients - (0 Entries)"));
+        VerifyPanelEmpty();
+    }
+
+    void openingShowsTreeEmptyPanelAndValueLists() {
+        SampleDatabase();
+        Open();
+        QCOMPARE(Caption(), CaptionFor(6));
+        QCOMPARE(form->objectName(), QStringLiteral("frmIngredients"));
+        QTreeWidgetItem* root = Tree()->Root();
+        QCOMPARE(root->childCount(), 3);
+        QCOMPARE(root->child(0)->text(0), QStringLiteral("Lime"));
+        QCOMPARE(root->child(1)->text(0), QStringLiteral("Spirits"));
+        QCOMPARE(Tree()->Node("Dark Rum")->parent(), Tree()->Node("Rum"));
+        VerifyPanelEmpty();
+        QCOMPARE(Combo("cboHotspotID")->currentIndex(), -1);
+
+        QComboBox* hotspot = Combo("cboHotspotID");
+        QCOMPARE(hotspot->count(), 256);
+        QCOMPARE(hotspot->itemText(0), QStringLiteral("0"));
+        QCOMPARE(hotspot->itemText(254), QStringLiteral("254"));
+        QCOMPARE(hotspot->itemText(255), QStringLiteral("(Unassigned)"));
+        QComboBox* opacity = Combo("cboOpacity");
+        QCOMPARE(opacity->count(), 101);
+        QCOMPARE(opacity->itemText(0), QStringLiteral("0 Percent"));
+        QCOMPARE(opacity->itemText(100), QStringLiteral("100 Percent"));
+
+        for (const char* name :
+             {"cboCursor", "cboShadow", "cboHighlight", "cboAnimation", "cboHelpTopic", "cboZoom"}) {
+            QVERIFY(!Combo(name)->isEnabled());
+            QCOMPARE(Combo(name)->count(), 0);
+        }
+    }
+
+    // --- Insert ---
+
+    void insertAddsUnderTheSelectedNode_data() {
+        QTest::addColumn<QString>("selected");  // empty: the root
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QString>("expectedParent");
+        QTest::newRow("on the root") << QString() << true << QString();
+        QTest::newRow("on an ingredient") << "Gin" << true << "Gin";
+        QTest::newRow("answered No") << "Gin" << false << QString();
+    }
+    void insertAddsUnderTheSelectedNode() {
+        QFETCH(QString, selected);
+        QFETCH(bool, answer);
+        QFETCH(QString, expectedParent);
+        SampleDatabase();
+        Open();
+        if (!selected.isEmpty()) Select(selected);
+        Tree()->setFocus();
+        fakes->messages.answers = {answer};
+        QTest::keyClick(Tree(), Qt::Key_Insert, Qt::ShiftModifier);
+
+        QCOMPARE(fakes->messages.calls.size(), 1);
+        QCOMPARE(fakes->messages.Last().style, Style::Question);
+        QCOMPARE(fakes->messages.Last().title, QStringLiteral("ADD INGREDIENT"));
+        QCOMPARE(fakes->messages.Last().text, QStringLiteral("Add a new ingredient to the database ?"));
+        QVERIFY(Tree()->hasFocus());
+        const QString name = QStringLiteral("New Ingredient (change this)");
+        if (!answer) {
+            QVERIFY(!db->colIngredients.Contains(name));
+            QCOMPARE(Caption(), CaptionFor(6));
+            return;
+        }
+        auto added = db->colIngredients.Item(name);
+        QVERIFY(added);
+        QCOMPARE(Keys(*db).last(), name);
+        QCOMPARE(added->ParentItem(), expectedParent);
+        QVERIFY(added->Ounces());
+        QVERIFY(!added->Action());
+        QCOMPARE(added->Color(), 0xFFFFFF);
+        QCOMPARE(added->Opacity(), quint8(0));
+        QCOMPARE(added->HotSpotID(), quint8(0));
+        QCOMPARE(added->DisplayText(), QString());
+        QTreeWidgetItem* node = Tree()->Node(name);
+        QVERIFY(node);
+        QCOMPARE(node->parent(),
+                 expectedParent.isEmpty() ? Tree()->Root() : Tree()->Node(expectedParent));
+        QCOMPARE(Tree()->currentItem(), node);
+        QCOMPARE(form->CurrentIngredient(), added);
+        QCOMPARE(Caption(), CaptionFor(7));
+    }
+
+    void insertTwiceKeepsOneNewIngredient() {
+        SampleDatabase();
+        Open();
+        Select("Lime");
+        QTest::keyClick(Tree(), Qt::Key_Insert);
+        Select("Spirits");
+        QTest::keyClick(Tree(), Qt::Key_Insert);
+        QCOMPARE(fakes->messages.calls.size(), 2);
+        QCOMPARE(Caption(), CaptionFor(7));
+        const QString name = QStringLiteral("New Ingredient (change this)");
+        QCOMPARE(db->colIngredients.Item(name)->ParentItem(), QStringLiteral("Lime"));
+        QCOMPARE(Tree()->currentItem(), Tree()->Node(name));
+        QVERIFY(Tree()->Node("Lime")->isExpanded());
+    }
+
+    // --- Rename ---
+
+    void renameCarriedIntoRecipeLines_data() {
+        QTest::addColumn<QString>("oldName");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("plain") << "Lime" << "Key Lime" << "Key Lime";
+        QTest::newRow("surrounding spaces") << "Lime" << "   Key Lime  " << "Key Lime";
+        const QString longName = QStringLiteral("Lime ") + QString(45, QChar('x')) + "  tail";
+        QTest::newRow("51+ characters") << "Lime" << longName << longName.left(50);
+        QTest::newRow("spaces at the cut")
+            << "Lime" << QString(48, QChar('y')) + "   z" << QString(48, QChar('y'));
+        QTest::newRow("second level") << "Gin" << "Old Tom Gin" << "Old Tom Gin";
+        QTest::newRow("named like the root") << "Lime" << "Ingredients" << "Ingredients";
+    }
+    void renameCarriedIntoRecipeLines() {
+        QFETCH(QString, oldName);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        SampleDatabase();
+        Open();
+        const auto record = db->colIngredients.Item(oldName);
+        QTreeWidgetItem* parent = Tree()->Node(oldName)->parent();
+        QStringList expectedLines = LineNames(*db);
+        expectedLines.replaceInStrings(QRegularExpression("^" + oldName + "$"), stored);
+
+        Rename(oldName, typed);
+
+        QVERIFY(fakes->messages.calls.isEmpty());
+        QCOMPARE(record->Name(), stored);
+        QVERIFY(!db->colIngredients.Contains(oldName));
+        QCOMPARE(db->colIngredients.Item(stored), record);
+        QCOMPARE(Keys(*db).last(), stored);
+        QCOMPARE(LineNames(*db), expectedLines);
+        QVERIFY(LineNames(*db).contains("lime"));  // other letter case: not the same name
+        QVERIFY(!Tree()->Node(oldName));
+        QTreeWidgetItem* node = Tree()->Node(stored);
+        QVERIFY(node);
+        QCOMPARE(node->text(0), stored);
+        QCOMPARE(node->parent(), parent);
+        QCOMPARE(Tree()->currentItem(), node);
+        QCOMPARE(form->CurrentIngredient(), record);
+        QCOMPARE(Caption(), CaptionFor(6));
+    }
+
+    void renameRefusedOrAbandoned_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("endKey");
+        QTest::addColumn<bool>("refused");  // with "Ingredient already in the database."
+        QTest::newRow("same name") << "Lime" << int(Qt::Key_Return) << true;
+        QTest::newRow("other letter case") << "LIME" << int(Qt::Key_Return) << true;
+        QTest::newRow("another's name") << "gin " << int(Qt::Key_Return) << true;
+        QTest::newRow("escape") << "Key Lime" << int(Qt::Key_Escape) << false;
+        QTest::newRow("empty") << "" << int(Qt::Key_Return) << false;
+        QTest::newRow("blanks") << "    " << int(Qt::Key_Return) << false;
+    }
+    void renameRefusedOrAbandoned() {
+        QFETCH(QString, typed);
+        QFETCH(int, endKey);
+        QFETCH(bool, refused);
+        SampleDatabase();
+        Open();
+        const QString before = Snapshot(*db);
+        const QStringList lines = LineNames(*db);
+
+        Rename("Lime", typed, Qt::Key(endKey));
+
+        if (refused) {
+            QCOMPARE(fakes->messages.calls.size(), 1);
+            QCOMPARE(fakes->messages.Last().style, Style::Information);
+            QCOMPARE(fakes->messages.Last().title, QStringLiteral("INPUT ERROR"));
+            QCOMPARE(fakes->messages.Last().text,
+                     QStringLiteral("Ingredient already in the database."));
+        } else {
+            QVERIFY(fakes->messages.calls.isEmpty());
+        }
+        QCOMPARE(Snapshot(*db), before);
+        QCOMPARE(LineNames(*db), lines);
+        QCOMPARE(Keys(*db).at(1), QStringLiteral("Lime"));
+        QCOMPARE(Tree()->Node("Lime")->text(0), QStringLiteral("Lime"));
+        QCOMPARE(Tree()->currentItem(), Tree()->Node("Lime"));
+        QVERIFY(Tree()->hasFocus());
+    }
+
+    void f2OnlyEditsIngredientsWithoutChildren_data() {
+        QTest::addColumn<QString>("selected");  // empty: the root
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<bool>("edits");
+        QTest::newRow("has children") << "Rum" << true << false;
+        QTest::newRow("root") << QString() << false << false;
+        QTest::newRow("leaf under the root") << "Lime" << false << true;
+        QTest::newRow("leaf at depth") << "Dark Rum" << false << true;
+    }
+    void f2OnlyEditsIngredientsWithoutChildren() {
+        QFETCH(QString, selected);
+        QFETCH(bool, refused);
+        QFETCH(bool, edits);
+        SampleDatabase();
+        Open();
+        if (!selected.isEmpty()) Select(selected);
+        Tree()->setFocus();
+        QTest::keyClick(Tree(), Qt::Key_F2);
+        if (refused) {
+            QCOMPARE(fakes->messages.calls.size(), 1);
+            QCOMPARE(fakes->messages.Last().style, Style::Information);
+            QCOMPARE(fakes->messages.Last().title, QStringLiteral("INVALID ACTION"));
+            QCOMPARE(fakes->messages.Last().text,
+                     QStringLiteral("Cannot edit a top-level ingredient."));
+            QVERIFY(Tree()->hasFocus());
+        } else {
+            QVERIFY(fakes->messages.calls.isEmpty());
+        }
+        QCOMPARE(Editor() != nullptr, edits);
+        // A click on the selected node never starts an edit by itself.
+        if (!edits) {
+            QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {},
+                              Tree()->visualItemRect(Tree()->currentItem()).center());
+            QTest::qWait(1);
+            QVERIFY(!Editor());
+        }
+    }
+
+    void closingWhileRenamingKeepsTheName() {
+        SampleDatabase();
+        Open();
+        Select("Lime");
+        QTest::keyClick(Tree(), Qt::Key_F2);
+        QVERIFY(Editor());
+        Editor()->setText("Key Lime");
+        form->close();
+        QCOMPARE(db->colIngredients.Item("Key Lime"), form->CurrentIngredient());
+        QVERIFY(LineNames(*db).contains("Key Lime"));
+        form.reset();  // and an edit open while the window is destroyed is harmless
+        QVERIFY(!db->colIngredients.Contains("Lime"));
+    }
+
+    // --- Remove ---
+
+    void removeTakesTheSubtree_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("gone");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QString>("prompt");
+        QTest::newRow("leaf") << "Lime" << QStringList{"Lime"} << true
+                              << "Remove ingredient 'Lime' ?";
+        QTest::newRow("with children")
+            << "Spirits" << QStringList{"Spirits", "Gin", "Rum", "Dark Rum"} << true
+            << "Remove ingredient 'Spirits' and all sub-ingredients ?";
+        QTest::newRow("answered No") << "Rum" << QStringList{} << false
+                                     << "Remove ingredient 'Rum' and all sub-ingredients ?";
+    }
+    void removeTakesTheSubtree() {
+        QFETCH(QString, name);
+        QFETCH(QStringList, gone);
+        QFETCH(bool, answer);
+        QFETCH(QString, prompt);
+        SampleDatabase();
+        Open();
+        const QStringList lines = LineNames(*db);
+        Select(name);
+        fakes->messages.answers = {answer};
+        QTest::keyClick(Tree(), Qt::Key_Delete, Qt::ControlModifier);
+
+        QCOMPARE(fakes->messages.calls.size(), 1);
+        QCOMPARE(fakes->messages.Last().style, Style::Question);
+        QCOMPARE(fakes->messages.Last().title, QStringLiteral("REMOVE INGREDIENT"));
+        QCOMPARE(fakes->messages.Last().text, prompt);
+        QVERIFY(Tree()->hasFocus());
+        QCOMPARE(Caption(), CaptionFor(6 - int(gone.size())));
+        QCOMPARE(db->colIngredients.Count(), 6 - int(gone.size()));
+        for (const QString& g : gone) {
+            QVERIFY(!db->colIngredients.Contains(g));
+            QVERIFY(!Tree()->Node(g));
+        }
+        QCOMPARE(Tree()->NodeCount(), db->colIngredients.Count());
+        QCOMPARE(LineNames(*db), lines);  // recipe lines keep removed names
+        if (answer) {
+            QVERIFY(Tree()->IsRoot(Tree()->currentItem()));
+            VerifyPanelEmpty();
+        } else {
+            QCOMPARE(Tree()->currentItem(), Tree()->Node(name));
+        }
+    }
+
+    void deleteOnTheRootDoesNothing() {
+        SampleDatabase();
+        Open();
+        Tree()->setFocus();
+        QTest::keyClick(Tree(), Qt::Key_Delete);
+        QVERIFY(fakes->messages.calls.isEmpty());
+        QCOMPARE(db->colIngredients.Count(), 6);
+    }
+
+    // --- Property panel ---
+
+    void panelShowsTheIngredient() {
+        SampleDatabase();
+        Open();
+        Select("Syrup");
+        for (QWidget* w : EditableControls()) QVERIFY(w->isEnabled());
+        QCOMPARE(Combo("cboHotspotID")->currentText(), QStringLiteral("(Unassigned)"));
+        QCOMPARE(Combo("cboOpacity")->currentIndex(), -1);  // 150 has no entry
+        QCOMPARE(Control<QCheckBox>("chkOunces")->checkState(), Qt::Checked);
+        QCOMPARE(Control<QCheckBox>("chkAction")->checkState(), Qt::Unchecked);
+        QCOMPARE(Control<QPushButton>("cmdColor")->palette().color(QPalette::Button),
+                 QColor(0x56, 0x34, 0x12));
+        QCOMPARE(Control<QPlainTextEdit>("txtDisplayText")->toPlainText(),
+                 QStringLiteral("Sugar\nand water"));
+
+        Select("Lime");
+        QCOMPARE(Combo("cboHotspotID")->currentText(), QStringLiteral("0"));
+        QCOMPARE(Combo("cboOpacity")->currentText(), QStringLiteral("0 Percent"));
+
+        // Back to the root: the hotspot list stays greyed on its last entry.
+        Select("Syrup");
+        Tree()->setCurrentItem(Tree()->Root());
+        VerifyPanelEmpty();
+        QCOMPARE(Combo("cboHotspotID")->currentText(), QStringLiteral("(Unassigned)"));
+    }
+
+    void selectingNodesChangesNoRecord() {
+        SampleDatabase();
+        Open();
+        const QString before = Snapshot(*db);
+        for (const char* name : {"Syrup", "Lime", "Spirits", "Gin", "Rum", "Dark Rum", "Syrup"})
+            ClickNode(name);
+        Tree()->setCurrentItem(Tree()->Root());
+        form->close();
+        QCOMPARE(Snapshot(*db), before);
+        QCOMPARE(db->colIngredients.Item("Syrup")->Opacity(), quint8(150));
+        QCOMPARE(db->colIngredients.Item("Syrup")->DisplayText(),
+                 QStringLiteral("Sugar\r\nand water"));
+    }
+
+    void picksStoreTheirPosition_data() {
+        QTest::addColumn<QString>("ingredient");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("(Unassigned)") << "Lime" << "cboHotspotID" << int(Qt::Key_End) << 255;
+        QTest::newRow("hotspot 0") << "Syrup" << "cboHotspotID" << int(Qt::Key_Home) << 0;
+        QTest::newRow("100 Percent") << "Lime" << "cboOpacity" << int(Qt::Key_End) << 100;
+        QTest::newRow("0 Percent") << "Syrup" << "cboOpacity" << int(Qt::Key_Home) << 0;
+    }
+    void picksStoreTheirPosition() {
+        QFETCH(QString, ingredient);
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(int, stored);
+        SampleDatabase();
+        Open();
+        const auto record = db->colIngredients.Item(ingredient);
+        const int otherBefore = control == "cboOpacity" ? record->HotSpotID() : record->Opacity();
+        Select(ingredient);
+        QComboBox* combo = Combo(qPrintable(control));
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key(key));
+        const bool opacity = control == "cboOpacity";
+        QCOMPARE(int(opacity ? record->Opacity() : record->HotSpotID()), stored);
+        QCOMPARE(int(opacity ? record->HotSpotID() : record->Opacity()), otherBefore);
+    }
+
+    void checkBoxesWriteOnClick() {
+        SampleDatabase();
+        Open();
+        Select("Syrup");
+        const auto syrup = db->colIngredients.Item("Syrup");
+        QTest::mouseClick(Control<QCheckBox>("chkOunces"), Qt::LeftButton);
+        QVERIFY(!syrup->Ounces());
+        QTest::mouseClick(Control<QCheckBox>("chkAction"), Qt::LeftButton);
+        QVERIFY(syrup->Action());
+        QCOMPARE(Control<QCheckBox>("chkAction")->checkState(), Qt::Checked);
+        QTest::mouseClick(Control<QCheckBox>("chkAction"), Qt::LeftButton);
+        QVERIFY(!syrup->Action());
+    }
+
+    void colourDialog_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("cancelled") << true;
+        QTest::newRow("chosen") << false;
+    }
+    void colourDialog() {
+        QFETCH(bool, cancel);
+        SampleDatabase();
+        Open();
+        Select("Syrup");
+        const auto syrup = db->colIngredients.Item("Syrup");
+        const QColor chosen(1, 2, 3);
+        fakes->colorDialog.answers = {cancel ? std::nullopt : std::optional<QColor>(chosen)};
+        QTest::mouseClick(Control<QPushButton>("cmdColor"), Qt::LeftButton);
+        QCOMPARE(fakes->colorDialog.initials, QList<QColor>{QColor(0x56, 0x34, 0x12)});
+        QCOMPARE(syrup->Color(), cancel ? 0x123456 : 1 + 256 * 2 + 65536 * 3);
+        QCOMPARE(Control<QPushButton>("cmdColor")->palette().color(QPalette::Button),
+                 cancel ? QColor(0x56, 0x34, 0x12) : chosen);
+        QVERIFY(fakes->messages.calls.isEmpty());
+    }
+
+    // Text typed for one ingredient reaches that ingredient, whichever way it is left.
+    void displayTextGoesToTheIngredientItWasTypedFor_data() {
+        QTest::addColumn<QString>("leaveBy");
+        QTest::newRow("clicking another node") << "click";
+        QTest::newRow("closing the window") << "close";
+        QTest::newRow("activating another window") << "other window";
+    }
+    void displayTextGoesToTheIngredientItWasTypedFor() {
+        QFETCH(QString, leaveBy);
+        SampleDatabase();
+        Open();
+        ClickNode("Syrup");
+        auto* text = Control<QPlainTextEdit>("txtDisplayText");
+        text->setFocus();
+        QTRY_VERIFY(text->hasFocus());
+        text->moveCursor(QTextCursor::End);
+        QTest::keyClicks(text, " now");
+        QTest::keyClick(text, Qt::Key_Return);
+        QTest::keyClicks(text, "ice");
+        const auto syrup = db->colIngredients.Item("Syrup");
+        QCOMPARE(syrup->DisplayText(), QStringLiteral("Sugar\r\nand water"));  // not while typing
+
+        QWidget other;
+        if (leaveBy == "click") {
+            ClickNode("Lime");
+            QCOMPARE(text->toPlainText(), QString());
+            QCOMPARE(db->colIngredients.Item("Lime")->DisplayText(), QString());
+        } else if (leaveBy == "close") {
+            form->close();
+        } else {
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        }
+        QCOMPARE(syrup->DisplayText(), QStringLiteral("Sugar\r\nand water now\r\nice"));
+    }
+
+    // --- Keys and hints ---
+
+    void enterMovesOnAsTab_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("tree") << "TV" << "cboHotspotID";
+        QTest::newRow("hotspot") << "cboHotspotID" << "cmdColor";
+        QTest::newRow("opacity") << "cboOpacity" << "chkOunces";
+        QTest::newRow("ounces") << "chkOunces" << "txtDisplayText";
+        QTest::newRow("action") << "chkAction" << "TV";
+    }
+    void enterMovesOnAsTab() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        SampleDatabase();
+        Open();
+        Select("Syrup");
+        const QString before = Snapshot(*db);
+        auto* start = form->findChild<QWidget*>(from);
+        start->setFocus();
+        QTRY_VERIFY(start->hasFocus());
+        QTest::keyClick(start, Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), to);
+        QCOMPARE(Snapshot(*db), before);
+    }
+
+    void hints_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("tree") << "TV"
+                              << "Press F2 to edit the name of the ingredient, INS to add a new "
+                                 "ingredient, and DEL to delete the current ingredient ...";
+        QTest::newRow("hotspot") << "cboHotspotID"
+                                 << "Click here to edit the hotspot of the current ingredient ...";
+        QTest::newRow("opacity") << "cboOpacity"
+                                 << "Click here to edit the opacity of the current ingredient ...";
+        QTest::newRow("action") << "chkAction"
+                                << "Check this if the ingredient is considered to be an action, "
+                                   "uncheck it otherwise ...";
+        QTest::newRow("ounces") << "chkOunces"
+                                << "Check this if the ingredient is measured in ounces, uncheck "
+                                   "it otherwise ...";
+        QTest::newRow("colour") << "cmdColor"
+                                << "Click here to edit the color of the current ingredient ...";
+        QTest::newRow("display text") << "txtDisplayText"
+                                      << "Edit the display text of the ingredient here ...";
+    }
+    void hints() {
+        QFETCH(QString, control);
+        QFETCH(QString, hint);
+        SampleDatabase();
+        Open();
+        Select("Lime");
+        auto* widget = form->findChild<QWidget*>(control);
+        widget->clearFocus();
+        fakes->hint.clear();
+        widget->setFocus();
+        QTRY_COMPARE(fakes->hint, hint);
+        widget->clearFocus();
+        QCOMPARE(fakes->hint, QString());
+        widget->setFocus();
+        QTRY_COMPARE(fakes->hint, hint);
+        form->close();
+        QCOMPARE(fakes->hint, QString());
+    }
+};
+
+QTEST_MAIN(tst_frmIngredients)
+#include "tst_frmIngredients.moc"

@@ -1,0 +1,352 @@
+#include "KeyedListView.h"
+#include "Twips.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+QStringList Keys(const KeyedListView& lv) {
+    QStringList keys;
+    for (int i = 0; i < lv.Count(); ++i) keys << lv.KeyAt(i);
+    return keys;
+}
+
+QStringList Texts(const KeyedListView& lv) {
+    QStringList texts;
+    for (int i = 0; i < lv.Count(); ++i) texts << lv.TextAt(i);
+    return texts;
+}
+
+// Every key finds its own row.
+bool IndexConsistent(const KeyedListView& lv) {
+    for (int i = 0; i < lv.Count(); ++i)
+        if (lv.IndexOfKey(lv.KeyAt(i)) != i) return false;
+    return true;
+}
+
+int Widest(const KeyedListView& lv, int column, const QFont& font) {
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (int i = 0; i < lv.Count(); ++i) {
+        const QString text = column == 0 ? lv.TextAt(i) : lv.SubItemAt(i, column);
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    }
+    return widest;
+}
+
+// A shown, active window holding a list and a button to take the focus away.
+struct EditFixture {
+    QWidget window;
+    KeyedListView* lv = new KeyedListView;
+    QPushButton* other = new QPushButton(QStringLiteral("other"));
+
+    EditFixture() {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(lv);
+        layout->addWidget(other);
+        lv->SetColumns({"Name", "Glass"});
+        lv->AddRow("k1", "Mojito", {"Highball"});
+        lv->AddRow("k2", "Negroni", {"Rocks"});
+        lv->AddRow("k3", "Gimlet", {"Coupe"});
+        window.show();
+        window.activateWindow();
+    }
+    QLineEdit* Editor() const { return lv->viewport()->findChild<QLineEdit*>(); }
+};
+
+}  // namespace
+
+class tst_KeyedListView : public QObject {
+    Q_OBJECT
+private slots:
+    void keyedRows();
+    void sortedAddRow_data();
+    void sortedAddRow();
+    void addRowsMergesIntoSortedList();
+    void textChangeKeepsSortedOrderAndSelection();
+    void textWidthCacheFollowsChanges();
+    void labelEdit_data();
+    void labelEdit();
+    void labelEditHandlerMayReplaceRows();
+    void keyDownCanSwallowKeys();
+    void headerClickDoesNotSort();
+};
+
+void tst_KeyedListView::keyedRows() {
+    KeyedListView lv;
+    lv.SetColumns({"Name", "Glass"});
+    QCOMPARE(lv.AddRow("b", "B"), 0);
+    QCOMPARE(lv.AddRow("a", "A"), 1);
+    QCOMPARE(lv.AddRow("A", "upper A", {"x"}), 2);  // keys compare exactly
+    QCOMPARE(lv.AddRow("a", "again"), -1);          // taken: refused, nothing changes
+    QCOMPARE(lv.AddRow("mid", "M", {}, 1), 1);
+    QCOMPARE(lv.AddRow("far", "F", {}, 99), 4);
+    QCOMPARE(Keys(lv), (QStringList{"b", "mid", "a", "A", "far"}));
+    QCOMPARE(lv.TextAt(lv.IndexOfKey("a")), QStringLiteral("A"));
+    QCOMPARE(lv.SubItemAt(3, 1), QStringLiteral("x"));
+    QCOMPARE(lv.SubItemAt(0, 1), QString());
+    QCOMPARE(lv.IndexOfKey("missing"), -1);
+
+    QVERIFY(lv.RemoveRow("mid"));
+    QVERIFY(!lv.RemoveRow("mid"));
+    QVERIFY(IndexConsistent(lv));
+    QCOMPARE(lv.IndexOfKey("far"), 3);
+
+    lv.SetSubItemAt(0, 1, "sub");
+    lv.SetTagAt(0, 42);
+    QCOMPARE(lv.SubItemAt(0, 1), QStringLiteral("sub"));
+    QCOMPARE(lv.TagAt(0).toInt(), 42);
+
+    QVERIFY(!lv.SetKeyAt(0, "a"));
+    QVERIFY(lv.SetKeyAt(0, "renamed"));
+    QCOMPARE(lv.IndexOfKey("renamed"), 0);
+    QCOMPARE(lv.IndexOfKey("b"), -1);
+
+    lv.Clear();
+    QCOMPARE(lv.Count(), 0);
+    QCOMPARE(lv.AddRow("a", "A"), 0);  // keys forgotten
+}
+
+void tst_KeyedListView::sortedAddRow_data() {
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+
+    // Rows before: apple, Banana, cherry (keys = texts).
+    const int asc = Qt::AscendingOrder;
+    const int desc = Qt::DescendingOrder;
+    QTest::newRow("front") << asc << "Aardvark"
+                           << QStringList{"Aardvark", "apple", "Banana", "cherry"};
+    QTest::newRow("middle, case ignored")
+        << asc << "banana2" << QStringList{"apple", "Banana", "banana2", "cherry"};
+    QTest::newRow("equal text goes after")
+        << asc << "BANANA" << QStringList{"apple", "Banana", "BANANA", "cherry"};
+    QTest::newRow("end") << asc << "zest" << QStringList{"apple", "Banana", "cherry", "zest"};
+    QTest::newRow("descending") << desc << "b" << QStringList{"cherry", "Banana", "b", "apple"};
+    QTest::newRow("descending, equal text after")
+        << desc << "banana" << QStringList{"cherry", "Banana", "banana", "apple"};
+}
+
+void tst_KeyedListView::sortedAddRow() {
+    QFETCH(int, order);
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+
+    KeyedListView lv;
+    lv.SetColumns({"Name"});
+    lv.AddRow("cherry", "cherry");
+    lv.AddRow("apple", "apple");
+    lv.AddRow("Banana", "Banana");
+    lv.SetSortOrder(static_cast<Qt::SortOrder>(order));
+    lv.SetSorted(true);
+    const int at = lv.AddRow(text, text, {}, 0);  // the position is ignored when sorted
+    QCOMPARE(Texts(lv), expected);
+    QCOMPARE(at, static_cast<int>(expected.indexOf(text)));
+    QVERIFY(IndexConsistent(lv));
+}
+
+void tst_KeyedListView::addRowsMergesIntoSortedList() {
+    KeyedListView lv;
+    lv.SetColumns({"Name", "Number"});
+    lv.SetSortColumn(1);
+    lv.SetSorted(true);
+    lv.AddRows({{"a", "A", {"30"}}, {"b", "B", {"100"}}, {"a", "dup", {"0"}}});
+    lv.AddRow("c", "C", {"4"});
+    lv.SelectKey("c");
+    lv.AddRows({{"d", "D", {"2"}}, {"b", "dup", {"1"}}, {"e", "E", {"35"}}});
+    QCOMPARE(Keys(lv), (QStringList{"b", "d", "a", "e", "c"}));
+    QCOMPARE(lv.SelectedKey(), QStringLiteral("c"));
+    QVERIFY(IndexConsistent(lv));
+
+    KeyedListView unsorted;
+    unsorted.SetColumns({"Name"});
+    unsorted.AddRows({{"z", "Z", {}}, {"y", "Y", {}}});
+    QCOMPARE(Keys(unsorted), (QStringList{"z", "y"}));
+}
+
+void tst_KeyedListView::textChangeKeepsSortedOrderAndSelection() {
+    KeyedListView lv;
+    lv.SetColumns({"Name"});
+    QList<KeyedListView::Row> rows;
+    for (const char* name : {"d", "b", "a", "c", "e"}) rows.append({name, name, {}});
+    lv.AddRows(rows);
+    lv.SetSorted(true);
+    lv.SelectKey("b");
+    lv.SetTextAt(lv.IndexOfKey("b"), "z");
+    QCOMPARE(Texts(lv), (QStringList{"a", "c", "d", "e", "z"}));
+    QCOMPARE(lv.SelectedKey(), QStringLiteral("b"));
+    lv.SetTextAt(lv.IndexOfKey("b"), "0");
+    QCOMPARE(Texts(lv), (QStringList{"0", "a", "c", "d", "e"}));
+    QVERIFY(IndexConsistent(lv));
+
+    lv.SetSortOrder(Qt::DescendingOrder);
+    QCOMPARE(Texts(lv), (QStringList{"e", "d", "c", "a", "0"}));
+    QCOMPARE(lv.SelectedKey(), QStringLiteral("b"));
+    QCOMPARE(lv.SelectedIndex(), 4);
+
+    lv.SetSorted(false);
+    lv.SetTextAt(0, "zz");  // unsorted: stays where it is
+    QCOMPARE(lv.KeyAt(0), QStringLiteral("e"));
+}
+
+void tst_KeyedListView::textWidthCacheFollowsChanges() {
+    KeyedListView lv;
+    lv.SetColumns({"Name", "Glass"});
+    for (int i = 0; i < 50; ++i)
+        lv.AddRow(QString::number(i), QString(i % 7 + 1, QLatin1Char('m')), {QString(i % 5, 'i')});
+    const QFont font = Twips::MeasureFont();
+    QFont other = font;
+    other.setPointSize(20);
+
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] { lv.SetTextAt(3, "a much wider text than all"); },  // one grows
+        [&] { lv.SetTextAt(3, "x"); },                           // the widest shrinks
+        [&] { lv.SetTextAt(4, "another wide text, widest"); },
+        [&] { lv.RemoveRowAt(4); },  // the widest goes
+        [&] { lv.AddRow("new", "WWWWWWWWWW", {"w"}); },
+        [&] { lv.SetSubItemAt(0, 1, "a long glass name"); },
+        [&] { lv.Clear(); },
+        [&] {
+            lv.AddRows({{"p", "pp", {"q"}}, {"r", "r", {}}});
+        },
+    };
+    for (const auto& change : changes) {
+        change();
+        for (int column = 0; column < 2; ++column)
+            QCOMPARE(lv.MaxTextWidth(column, font), Widest(lv, column, font));
+    }
+    // Another font measures afresh.
+    QCOMPARE(lv.MaxTextWidth(0, other), Widest(lv, 0, other));
+    lv.SetTextAt(0, "p");
+    QCOMPARE(lv.MaxTextWidth(0, other), Widest(lv, 0, other));
+}
+
+void tst_KeyedListView::labelEdit_data() {
+    QTest::addColumn<int>("ending");  // 0 Return, 1 focus leaves, 2 Escape
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QStringList>("emitted");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("Return commits") << 0 << false << QStringList{"Sour"} << "Sour";
+    QTest::newRow("focus out commits") << 1 << false << QStringList{"Sour"} << "Sour";
+    QTest::newRow("handler cancels") << 0 << true << QStringList{"Sour"} << "Negroni";
+    QTest::newRow("Escape abandons") << 2 << false << QStringList{} << "Negroni";
+}
+
+void tst_KeyedListView::labelEdit() {
+    QFETCH(int, ending);
+    QFETCH(bool, cancel);
+    QFETCH(QStringList, emitted);
+    QFETCH(QString, text);
+
+    EditFixture f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    f.lv->setFocus();
+    f.lv->SelectKey("k2");
+    QStringList received;
+    connect(f.lv, &KeyedListView::AfterLabelEdit, this, [&](const QString& newText, bool* c) {
+        received << newText;
+        QVERIFY(!f.lv->IsEditing());  // the editor has closed
+        *c = cancel;
+    });
+    QSignalSpy lost(f.lv, &KeyedListView::LostFocus);
+    f.lv->StartLabelEdit();
+    QVERIFY(f.lv->IsEditing());
+    QLineEdit* editor = f.Editor();
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("Negroni"));
+    QCOMPARE(lost.count(), 0);  // the list's own editor is not a loss of focus
+    editor->selectAll();
+    QTest::keyClicks(editor, "Sour");
+    if (ending == 0) QTest::keyClick(editor, Qt::Key_Return);
+    if (ending == 1) f.other->setFocus();
+    if (ending == 2) QTest::keyClick(editor, Qt::Key_Escape);
+
+    QTRY_VERIFY(!f.lv->IsEditing());
+    QTRY_COMPARE(received, emitted);
+    QTest::qWait(20);
+    QCOMPARE(received, emitted);  // once
+    QCOMPARE(f.lv->TextAt(f.lv->IndexOfKey("k2")), text);
+    QCOMPARE(lost.count(), ending == 1 ? 1 : 0);
+}
+
+void tst_KeyedListView::labelEditHandlerMayReplaceRows() {
+    EditFixture f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    f.lv->setFocus();
+    f.lv->SelectKey("k1");
+    int calls = 0;
+    connect(f.lv, &KeyedListView::AfterLabelEdit, this, [&](const QString& newText, bool*) {
+        ++calls;
+        // The handler files the row under a new key, as the editors do on renames.
+        f.lv->RemoveRow("k1");
+        f.lv->AddRow(newText, newText, {"Highball"});
+        f.lv->SelectKey(newText);
+    });
+    f.lv->StartLabelEdit();
+    QLineEdit* editor = f.Editor();
+    QVERIFY(editor);
+    editor->setText("Caipirinha");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(calls, 1);
+    QCOMPARE(f.lv->IndexOfKey("k1"), -1);
+    QCOMPARE(f.lv->TextAt(f.lv->IndexOfKey("Caipirinha")), QStringLiteral("Caipirinha"));
+    QCOMPARE(f.lv->SelectedKey(), QStringLiteral("Caipirinha"));
+}
+
+void tst_KeyedListView::keyDownCanSwallowKeys() {
+    EditFixture f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    f.lv->setFocus();
+    QSignalSpy clicks(f.lv, &KeyedListView::ItemClick);
+    f.lv->SelectIndex(0);
+    QCOMPARE(clicks.count(), 0);  // selection by code is not a click
+
+    bool swallow = true;
+    QList<int> keys;
+    connect(f.lv, &KeyedListView::KeyDown, this, [&](QKeyEvent* event) {
+        keys << event->key();
+        if (swallow && event->key() == Qt::Key_Down) event->accept();
+    });
+    QTest::keyClick(f.lv, Qt::Key_Down);
+    QCOMPARE(f.lv->SelectedIndex(), 0);
+    QCOMPARE(clicks.count(), 0);
+
+    swallow = false;
+    QTest::keyClick(f.lv, Qt::Key_Down);
+    QCOMPARE(f.lv->SelectedIndex(), 1);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(clicks.first().first().toInt(), 1);
+    QCOMPARE(keys, (QList<int>{Qt::Key_Down, Qt::Key_Down}));
+
+    QTest::keyClick(f.lv, Qt::Key_F2);  // editing is the windows' decision
+    QVERIFY(!f.lv->IsEditing());
+
+    const QRect row2 = f.lv->visualRect(f.lv->model()->index(2, 0));
+    QTest::mouseClick(f.lv->viewport(), Qt::LeftButton, {}, row2.center());
+    QCOMPARE(f.lv->SelectedIndex(), 2);
+    QCOMPARE(clicks.count(), 2);
+}
+
+void tst_KeyedListView::headerClickDoesNotSort() {
+    EditFixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QSignalSpy columns(f.lv, &KeyedListView::ColumnClick);
+    QHeaderView* header = f.lv->header();
+    const int x = header->sectionViewportPosition(1) + header->sectionSize(1) / 2;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    QCOMPARE(columns.count(), 1);
+    QCOMPARE(columns.first().first().toInt(), 1);
+    QCOMPARE(Keys(*f.lv), (QStringList{"k1", "k2", "k3"}));
+}
+
+QTEST_MAIN(tst_KeyedListView)
+#include "tst_KeyedListView.moc"

@@ -1,0 +1,246 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ByteBuilder.h"
+#include "Database.h"
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+QByteArray File(int count, const QByteArray& records) {
+    return ByteBuilder().Int32(count).Raw(records);
+}
+
+// Loads bytes as the file of the given kind and returns the names read, in order.
+QStringList Parse(const QString& kind, const QByteArray& bytes, LoadReport& report) {
+    QStringList names;
+    if (kind == "glasses") {
+        KeyedCollection<Glass> c;
+        report = Database::ParseGlasses(bytes, c);
+        for (const auto& r : c) names << r->Name;
+    } else if (kind == "ingredients") {
+        KeyedCollection<Ingredient> c;
+        report = Database::ParseIngredients(bytes, c);
+        for (const auto& r : c) names << r->Name();
+    } else if (kind == "recipes") {
+        KeyedCollection<Recipe> c;
+        report = Database::ParseRecipes(bytes, c);
+        for (const auto& r : c) names << r->Name;
+    } else {
+        KeyedCollection<HelpTopic> c;
+        report = Database::ParseHelpTopics(bytes, c);
+        for (const auto& r : c) names << r->Name;
+    }
+    return names;
+}
+
+}  // namespace
+
+class tst_DamagedFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void damagedInputKeepsWhatCanBeRead_data();
+    void damagedInputKeepsWhatCanBeRead();
+    void duplicateNamesAreMadeDistinct_data();
+    void duplicateNamesAreMadeDistinct();
+    void damagedFileIsBackedUpBeforeItCanBeReplaced();
+    void existingBackupsAreNeverOverwritten();
+    void helpFileGetsNoBackup();
+    void unreadableFileIsNeverSavedOver();
+};
+
+void tst_DamagedFiles::damagedInputKeepsWhatCanBeRead_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("loaded");
+    QTest::addColumn<QStringList>("problems");  // one fragment per expected problem
+
+    const QByteArray twoGlasses = ByteBuilder().Glass("A", "x").Glass("B");
+    QTest::newRow("clean") << "glasses" << File(2, twoGlasses) << QStringList{"A", "B"}
+                           << QStringList{};
+    QTest::newRow("too short for a count")
+        << "glasses" << QByteArray("\x01\x00", 2) << QStringList{} << QStringList{"too short"};
+    QTest::newRow("negative count") << "glasses" << File(-1, twoGlasses) << QStringList{}
+                                    << QStringList{"count -1 is negative"};
+    QTest::newRow("count larger than possible")
+        << "recipes" << File(0x7FFFFFFF, ByteBuilder().Recipe("R")) << QStringList{"R"}
+        << QStringList{"ends after 1 of its 2147483647 records"};
+    QTest::newRow("fewer records than counted")
+        << "glasses" << File(3, twoGlasses) << QStringList{"A", "B"}
+        << QStringList{"ends after 2 of its 3 records"};
+    QTest::newRow("negative text length")
+        << "glasses"
+        << File(3, ByteBuilder().Glass("A").Fixed("B").Zeros(350).U8(0).Int32(-5).Glass("C"))
+        << QStringList{"A"} << QStringList{"record 2 at offset 409: text length -5 is negative"};
+    QTest::newRow("text length past the end")
+        << "help" << File(2, ByteBuilder().HelpTopic("A").Fixed("B").Int32(1 << 30).Text("abc"))
+        << QStringList{"A"} << QStringList{"record 2 at offset 58: text length 1073741824"};
+    QTest::newRow("file ends inside a record")
+        << "ingredients"
+        << File(2, ByteBuilder().Ingredient("A").Ingredient("B")).left(4 + 412 + 100)
+        << QStringList{"A"}
+        << QStringList{"record 2 at offset 416: the file ends inside the record"};
+    QTest::newRow("negative line count")
+        << "recipes" << File(2, ByteBuilder().Recipe("A", 1).Line("x", 1).Recipe("B", -7))
+        << QStringList{"A"} << QStringList{"record 2 at offset 166: ingredient line count -7"};
+    QTest::newRow("line count past the end")
+        << "recipes" << File(2, ByteBuilder().Recipe("A").Recipe("B", 1000).Line("x", 1))
+        << QStringList{"A"} << QStringList{"1000 ingredient lines need 52000 bytes"};
+    QTest::newRow("bytes after the last record")
+        << "glasses" << File(2, twoGlasses) + "xyz" << QStringList{"A", "B"}
+        << QStringList{"3 bytes left over after the last record, at offset 815"};
+    QTest::newRow("negative ingredient display length is read as empty")
+        << "ingredients" << File(2, ByteBuilder().Fixed("A").Zeros(358).Int32(-2).Ingredient("B"))
+        << QStringList{"A", "B"} << QStringList{"record 1 at offset 4: display text length -2"};
+}
+
+void tst_DamagedFiles::damagedInputKeepsWhatCanBeRead() {
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, loaded);
+    QFETCH(QStringList, problems);
+    LoadReport report;
+    QCOMPARE(Parse(kind, bytes, report), loaded);
+    QCOMPARE(report.recordsLoaded, loaded.size());
+    QCOMPARE(report.problems.size(), problems.size());
+    for (int i = 0; i < problems.size(); ++i)
+        QVERIFY2(report.problems[i].contains(problems[i]), qPrintable(report.problems[i]));
+}
+
+void tst_DamagedFiles::duplicateNamesAreMadeDistinct_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("loaded");
+    const QString fifty = QString("x").repeated(50);
+    QTest::newRow("letter case") << "glasses" << QStringList{"Lime", "LIME"}
+                                 << QStringList{"Lime", "LIME (2)"};
+    QTest::newRow("number taken") << "ingredients" << QStringList{"Lime", "Lime (2)", "lime"}
+                                  << QStringList{"Lime", "Lime (2)", "lime (3)"};
+    QTest::newRow("three times") << "recipes" << QStringList{"Sour", "Sour", "Sour"}
+                                 << QStringList{"Sour", "Sour (2)", "Sour (3)"};
+    QTest::newRow("stays within 50")
+        << "help" << QStringList{fifty, fifty} << QStringList{fifty, fifty.left(46) + " (2)"};
+    QTest::newRow("empty names") << "glasses" << QStringList{"", ""} << QStringList{"", "(2)"};
+}
+
+void tst_DamagedFiles::duplicateNamesAreMadeDistinct() {
+    QFETCH(QString, kind);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, loaded);
+    ByteBuilder records;
+    for (const QString& name : names) {
+        if (kind == "glasses")
+            records.Glass(name);
+        else if (kind == "ingredients")
+            records.Ingredient(name);
+        else if (kind == "recipes")
+            records.Recipe(name);
+        else
+            records.HelpTopic(name);
+    }
+    LoadReport report;
+    QCOMPARE(Parse(kind, File(static_cast<int>(names.size()), records), report), loaded);
+    int renamed = 0;
+    for (int i = 0; i < names.size(); ++i) renamed += names[i] != loaded[i];
+    QCOMPARE(report.problems.size(), renamed);
+    QVERIFY2(report.problems.last().contains("already used"), qPrintable(report.problems.last()));
+
+    // The new names survive a save and a load unchanged.
+    if (kind == "glasses") {
+        Database db;
+        QTemporaryDir dir;
+        db.InitDataPath(dir.path());
+        QVERIFY(WriteAll(db.GlassesFile(), File(static_cast<int>(names.size()), records)));
+        QVERIFY(db.LoadGlasses().HasProblems());
+        QVERIFY(db.SaveGlasses().ok);
+        QVERIFY(!db.LoadGlasses().HasProblems());
+        QCOMPARE(db.colGlasses.Count(), loaded.size());
+        for (int i = 0; i < loaded.size(); ++i)
+            QCOMPARE(db.colGlasses.Item(i + 1)->Name, loaded[i]);
+    }
+}
+
+void tst_DamagedFiles::damagedFileIsBackedUpBeforeItCanBeReplaced() {
+    QTemporaryDir dir;
+    Database db;
+    db.InitDataPath(dir.path());
+    db.strRecipeDatabase = db.DefaultRecipesFile();
+    const QByteArray damaged =
+        File(3, ByteBuilder().Recipe("Kept", 1).Line("Gin", 8).Recipe("Lost", -1));
+    QVERIFY(WriteAll(db.strRecipeDatabase, damaged));
+
+    const LoadReport report = db.LoadRecipes();
+    QVERIFY(report.HasProblems());
+    QCOMPARE(report.fileName, db.strRecipeDatabase);
+    QCOMPARE(report.backupPath, db.strRecipeDatabase + ".bak");
+    QCOMPARE(ReadAll(report.backupPath), damaged);
+    QCOMPARE(ReadAll(db.strRecipeDatabase), damaged);  // loading never writes the file
+
+    QVERIFY(db.SaveRecipes().ok);
+    QCOMPARE(ReadAll(report.backupPath), damaged);
+    const LoadReport again = db.LoadRecipes();
+    QVERIFY(!again.HasProblems());
+    QVERIFY(again.backupPath.isEmpty());
+    QCOMPARE(db.colRecipes.Count(), 1);
+}
+
+void tst_DamagedFiles::existingBackupsAreNeverOverwritten() {
+    QTemporaryDir dir;
+    Database db;
+    db.InitDataPath(dir.path());
+    const QByteArray damaged = File(2, ByteBuilder().Glass("A"));
+    QVERIFY(WriteAll(db.GlassesFile(), damaged));
+    QVERIFY(WriteAll(db.GlassesFile() + ".bak", "someone else's"));
+
+    QCOMPARE(db.LoadGlasses().backupPath, db.GlassesFile() + ".bak2");
+    QCOMPARE(ReadAll(db.GlassesFile() + ".bak"), QByteArray("someone else's"));
+    QCOMPARE(ReadAll(db.GlassesFile() + ".bak2"), damaged);
+    // The same damage loaded again reuses its backup instead of piling up copies.
+    QCOMPARE(db.LoadGlasses().backupPath, db.GlassesFile() + ".bak2");
+    QVERIFY(!QFile::exists(db.GlassesFile() + ".bak3"));
+}
+
+void tst_DamagedFiles::helpFileGetsNoBackup() {
+    QTemporaryDir dir;
+    Database db;
+    db.InitDataPath(dir.path());
+    const QByteArray damaged = File(2, ByteBuilder().HelpTopic("A", "text"));
+    QVERIFY(WriteAll(db.HelpFile(), damaged));
+    const LoadReport report = db.LoadHelpTopics();
+    QVERIFY(report.HasProblems());
+    QVERIFY(report.backupPath.isEmpty());
+    QCOMPARE(QDir(db.strDataPath).entryList(QDir::Files), QStringList{"Help.Dat"});
+    QCOMPARE(ReadAll(db.HelpFile()), damaged);
+}
+
+void tst_DamagedFiles::unreadableFileIsNeverSavedOver() {
+    // A folder where the file should be: it can be neither read nor backed up.
+    QTemporaryDir dir;
+    Database db;
+    db.InitDataPath(dir.path());
+    QVERIFY(QDir(db.strDataPath).mkdir("Ingredients.Dat"));
+    const LoadReport report = db.LoadIngredients();
+    QVERIFY(report.HasProblems());
+    QVERIFY(report.backupPath.isEmpty());
+    db.colIngredients.Add(std::make_shared<Ingredient>(), "x");
+    const SaveResult result = db.SaveIngredients();
+    QVERIFY(!result.ok);
+    QCOMPARE(result.message, QString("Error saving ingredients."));
+    QVERIFY(QFileInfo(db.IngredientsFile()).isDir());
+}
+
+QTEST_GUILESS_MAIN(tst_DamagedFiles)
+#include "tst_DamagedFiles.moc"

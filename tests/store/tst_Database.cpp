@@ -1,0 +1,237 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ByteBuilder.h"
+#include "Database.h"
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray File(int count, const QByteArray& records) {
+    return ByteBuilder().Int32(count).Raw(records);
+}
+
+std::shared_ptr<Ingredient> MakeIngredient(const QString& name, const QString& parent) {
+    auto ingredient = std::make_shared<Ingredient>();
+    ingredient->SetName(name);
+    ingredient->SetParentItem(parent);
+    return ingredient;
+}
+
+}  // namespace
+
+class tst_Database : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void initDataPath_data();
+    void initDataPath();
+    void pathExists();
+    void missingFilesAreCreatedEmpty();
+    void emptyCollectionSavesFourBytes();
+    void roundTripKeepsEveryFileByteForByte();
+    void saveIngredientsTwoPassOrder();
+    void recipeDatabaseCanBeAnotherFile();
+    void readOnlyFileIsReplaced();
+    void yieldEveryTenRecords();
+    void clearCollectionsLeavesHelpTopics();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Database> m_db;
+};
+
+void tst_Database::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_db = std::make_unique<Database>();
+    QVERIFY(m_db->InitDataPath(m_dir->path()));
+    m_db->strRecipeDatabase = m_db->DefaultRecipesFile();
+}
+
+void tst_Database::initDataPath_data() {
+    QTest::addColumn<bool>("trailingSeparator");
+    QTest::addColumn<bool>("folderExists");
+    QTest::newRow("plain, created") << false << false;
+    QTest::newRow("trailing separator") << true << false;
+    QTest::newRow("already there") << false << true;
+}
+
+void tst_Database::initDataPath() {
+    QFETCH(bool, trailingSeparator);
+    QFETCH(bool, folderExists);
+    QTemporaryDir dir;
+    if (folderExists) QVERIFY(QDir(dir.path()).mkdir("Data"));
+    Database db;
+    QVERIFY(db.InitDataPath(dir.path() + (trailingSeparator ? "/" : "")));
+    QCOMPARE(db.strDataPath, dir.path() + "/Data/");
+    QVERIFY(QFileInfo(db.strDataPath).isDir());
+    QCOMPARE(db.GlassesFile(), dir.path() + "/Data/Glasses.Dat");
+
+    Database nowhere;
+    QVERIFY(!nowhere.InitDataPath(dir.path() + "/missing/deeper"));  // one level only
+}
+
+void tst_Database::pathExists() {
+    WriteAll(m_db->strDataPath + "f", "x");
+    QVERIFY(Database::PathExists(m_db->strDataPath + "f"));
+    QVERIFY(Database::PathExists(m_dir->path() + "/Data"));
+    QVERIFY(Database::PathExists(m_dir->path() + "/Data/"));
+    QVERIFY(!Database::PathExists(m_db->strDataPath + "g"));
+    QVERIFY(!Database::PathExists(QString()));
+}
+
+void tst_Database::missingFilesAreCreatedEmpty() {
+    const LoadReport reports[] = {m_db->LoadGlasses(), m_db->LoadIngredients(),
+                                  m_db->LoadHelpTopics(), m_db->LoadRecipes()};
+    for (const LoadReport& report : reports) {
+        QVERIFY2(!report.HasProblems(), qPrintable(report.problems.join('\n')));
+        QVERIFY(QFileInfo(report.fileName).exists());
+        QCOMPARE(QFileInfo(report.fileName).size(), 0);
+    }
+    QCOMPARE(reports[0].fileName, m_db->GlassesFile());
+    QVERIFY(m_db->colGlasses.IsEmpty());
+    QVERIFY(m_db->colRecipes.IsEmpty());
+}
+
+void tst_Database::emptyCollectionSavesFourBytes() {
+    QVERIFY(m_db->SaveGlasses().ok);
+    QVERIFY(m_db->SaveIngredients().ok);
+    QVERIFY(m_db->SaveRecipes().ok);
+    for (const QString& path :
+         {m_db->GlassesFile(), m_db->IngredientsFile(), m_db->strRecipeDatabase})
+        QCOMPARE(ReadAll(path), QByteArray(4, '\0'));
+}
+
+void tst_Database::roundTripKeepsEveryFileByteForByte() {
+    // Files as another tool may have written them: odd flag bytes, code-0 fields, a category.
+    QByteArray ingredient = ByteBuilder().Ingredient("Gin", "", true, "Dry");
+    ingredient[51] = 2;
+    const QByteArray glasses =
+        File(3, ByteBuilder().Glass("Flute", " tall ").Glass("Rocks", "", 255).Glass("Coupe"));
+    const QByteArray ingredients = File(4, ByteBuilder()
+                                               .Raw(ingredient)
+                                               .Ingredient("Lime", "")
+                                               .Ingredient("Lime Juice", "Lime", true)
+                                               .Fixed("Zeros")
+                                               .Zeros(362));
+    const QByteArray recipes = File(2, ByteBuilder()
+                                           .Recipe("Gimlet", 2, "Shake.\r\nStrain.", "Coupe", 3, 9)
+                                           .Line("Gin", 32, 0)
+                                           .Line("Lime Juice", 12, 1)
+                                           .Recipe("Empty", 0));
+    const QByteArray help = File(1, ByteBuilder().HelpTopic("Intro", " Welcome "));
+    WriteAll(m_db->GlassesFile(), glasses);
+    WriteAll(m_db->IngredientsFile(), ingredients);
+    WriteAll(m_db->strRecipeDatabase, recipes);
+    WriteAll(m_db->HelpFile(), help);
+
+    for (const LoadReport& report : {m_db->LoadGlasses(), m_db->LoadIngredients(),
+                                     m_db->LoadHelpTopics(), m_db->LoadRecipes()}) {
+        QVERIFY2(!report.HasProblems(), qPrintable(report.problems.join('\n')));
+        QVERIFY(report.backupPath.isEmpty());
+    }
+    QCOMPARE(m_db->colGlasses.Count(), 3);
+    QCOMPARE(m_db->colIngredients.Count(), 4);
+    QCOMPARE(m_db->colRecipes.Count(), 2);
+    QCOMPARE(m_db->colHelpTopics.Item("intro")->Data, QString(" Welcome "));
+    QCOMPARE(m_db->colGlasses.KeyAt(2), QString("Rocks"));  // file order
+    QCOMPARE(m_db->colRecipes.Item("gimlet")->TotalOunces(m_db->colIngredients), 44.0);
+
+    QVERIFY(m_db->SaveGlasses().ok);
+    QVERIFY(m_db->SaveIngredients().ok);
+    QVERIFY(m_db->SaveRecipes().ok);
+    QCOMPARE(ReadAll(m_db->GlassesFile()), glasses);
+    QCOMPARE(ReadAll(m_db->IngredientsFile()), ingredients);
+    QCOMPARE(ReadAll(m_db->strRecipeDatabase), recipes);
+    QCOMPARE(ReadAll(m_db->HelpFile()), help);
+    QVERIFY(!QFileInfo::exists(m_db->GlassesFile() + ".bak"));
+}
+
+void tst_Database::saveIngredientsTwoPassOrder() {
+    // Collection order: a child before its parent, top-level items scattered.
+    const QStringList names = {"Lime Juice", "Fruit", "Lemon", "Spirits", "Gin"};
+    const QStringList parents = {"Fruit", "", "Fruit", "", "Spirits"};
+    for (int i = 0; i < names.size(); ++i)
+        QVERIFY(m_db->colIngredients.Add(MakeIngredient(names[i], parents[i]), names[i]));
+    QVERIFY(m_db->SaveIngredients().ok);
+    QVERIFY(!m_db->LoadIngredients().HasProblems());
+    QStringList order;
+    for (const auto& ingredient : m_db->colIngredients) order << ingredient->Name();
+    QCOMPARE(order, QStringList({"Fruit", "Spirits", "Lime Juice", "Lemon", "Gin"}));
+}
+
+void tst_Database::recipeDatabaseCanBeAnotherFile() {
+    const QByteArray defaultFile = File(1, ByteBuilder().Recipe("Default"));
+    WriteAll(m_db->DefaultRecipesFile(), defaultFile);
+    const QString other = m_dir->path() + "/Other.Dat";
+    WriteAll(other, File(1, ByteBuilder().Recipe("Other", 1).Line("Gin", 8)));
+    m_db->strRecipeDatabase = other;
+    QVERIFY(!m_db->LoadRecipes().HasProblems());
+    QVERIFY(m_db->colRecipes.Contains("Other"));
+    m_db->colRecipes.Item("Other")->Level = 5;
+    QVERIFY(m_db->SaveRecipes().ok);
+    QCOMPARE(ReadAll(other), File(1, ByteBuilder().Recipe("Other", 1, "", "", 5).Line("Gin", 8)));
+    QCOMPARE(ReadAll(m_db->DefaultRecipesFile()), defaultFile);
+}
+
+void tst_Database::readOnlyFileIsReplaced() {
+    WriteAll(m_db->GlassesFile(), File(0, {}));
+    QVERIFY(QFile::setPermissions(m_db->GlassesFile(), QFile::ReadOwner | QFile::ReadUser));
+    QVERIFY(m_db->colGlasses.Add(std::make_shared<Glass>(), "G"));
+    m_db->colGlasses.Item(1)->Name = "G";
+    const SaveResult result = m_db->SaveGlasses();
+    QVERIFY2(result.ok, qPrintable(result.detail));
+    QCOMPARE(ReadAll(m_db->GlassesFile()), File(1, ByteBuilder().Glass("G")));
+}
+
+void tst_Database::yieldEveryTenRecords() {
+    QList<qint64> calls;
+    QStringList files;
+    m_db->Yield = [&](const QString& file, qint64 done, qint64 total) {
+        calls << done << total;
+        files << file;
+    };
+    for (int i = 0; i < 25; ++i) {
+        auto recipe = std::make_shared<Recipe>();
+        recipe->Name = QString("R%1").arg(i);
+        QVERIFY(m_db->colRecipes.Add(recipe, recipe->Name));
+    }
+    QVERIFY(m_db->SaveRecipes().ok);
+    QCOMPARE(calls, QList<qint64>({10, 25, 20, 25}));
+    calls.clear();
+    QVERIFY(!m_db->LoadRecipes().HasProblems());
+    QCOMPARE(calls, QList<qint64>({10, 25, 20, 25}));
+    QCOMPARE(files.first(), m_db->strRecipeDatabase);
+    QCOMPARE(files.last(), m_db->strRecipeDatabase);
+}
+
+void tst_Database::clearCollectionsLeavesHelpTopics() {
+    m_db->colGlasses.Add(std::make_shared<Glass>(), "g");
+    m_db->colIngredients.Add(std::make_shared<Ingredient>(), "i");
+    m_db->colRecipes.Add(std::make_shared<Recipe>(), "r");
+    m_db->colHelpTopics.Add(std::make_shared<HelpTopic>(), "h");
+    m_db->ClearCollections();
+    QVERIFY(m_db->colGlasses.IsEmpty());
+    QVERIFY(m_db->colIngredients.IsEmpty());
+    QVERIFY(m_db->colRecipes.IsEmpty());
+    QCOMPARE(m_db->colHelpTopics.Count(), 1);
+}
+
+QTEST_GUILESS_MAIN(tst_Database)
+#include "tst_Database.moc"

@@ -1,0 +1,182 @@
+#include <QStringList>
+#include <QTest>
+
+#include "KeyedCollection.h"
+
+namespace {
+
+struct Item {
+    QString value;
+};
+
+using Collection = KeyedCollection<Item>;
+
+std::shared_ptr<Item> Make(const QString& value) { return std::make_shared<Item>(Item{value}); }
+
+void Fill(Collection& c, const QStringList& keys) {
+    for (const QString& key : keys) QVERIFY(c.Add(Make(key), key));
+}
+
+// The items by position, as a caller walking 1..Count sees them.
+QStringList ByPosition(const Collection& c) {
+    QStringList values;
+    for (int i = 1; i <= c.Count(); ++i) values << c.Item(i)->value;
+    return values;
+}
+
+QStringList ByIteration(const Collection& c) {
+    QStringList values;
+    for (const auto& item : c) values << item->value;
+    return values;
+}
+
+}  // namespace
+
+class tst_KeyedCollection : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keysIgnoreLetterCase_data();
+    void keysIgnoreLetterCase();
+    void positionsAreOneBasedInInsertionOrder();
+    void removeFirstUntilEmpty();
+    void removeByKey();
+    void cursorStaysRightAfterMixedRemovals_data();
+    void cursorStaysRightAfterMixedRemovals();
+    void movedFromCollectionIsEmptyAndUsable();
+};
+
+void tst_KeyedCollection::keysIgnoreLetterCase_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<int>("others");  // small collections search without an index
+    for (int others : {0, 50}) {
+        const QByteArray size = others ? " large" : " small";
+        QTest::newRow("ascii" + size) << "Lime Juice"
+                                      << "LIME juice" << others;
+        QTest::newRow("latin-1" + size) << QString::fromUtf8("Crème de Cassis")
+                                        << QString::fromUtf8("CRÈME DE CASSIS") << others;
+        QTest::newRow("greek" + size)
+            << QString::fromUtf8("Ουζο") << QString::fromUtf8("ΟΥΖΟ") << others;
+        QTest::newRow("kelvin sign" + size)
+            << QString::fromUtf8("\u212Aey") << QString::fromUtf8("key") << others;
+    }
+}
+
+void tst_KeyedCollection::keysIgnoreLetterCase() {
+    QFETCH(QString, stored);
+    QFETCH(QString, asked);
+    QFETCH(int, others);
+    Collection c;
+    for (int i = 0; i < others; ++i) QVERIFY(c.Add(Make(QString::number(i)), QString::number(i)));
+    QVERIFY(c.Add(Make(stored), stored));
+    QVERIFY(c.Contains(asked));
+    QCOMPARE(c.Item(asked)->value, stored);
+    QVERIFY(!c.Add(Make(asked), asked));  // the same key in other letters is taken
+    QCOMPARE(c.Count(), others + 1);
+    QCOMPARE(c.KeyAt(others + 1), stored);  // the key keeps the letters it was added with
+    QVERIFY(c.Remove(asked));
+    QCOMPARE(c.Count(), others);
+    QVERIFY(!c.Contains(stored));
+}
+
+void tst_KeyedCollection::positionsAreOneBasedInInsertionOrder() {
+    Collection c;
+    Fill(c, {"c", "a", "b"});
+    QCOMPARE(ByPosition(c), QStringList({"c", "a", "b"}));
+    QCOMPARE(ByIteration(c), QStringList({"c", "a", "b"}));
+    QVERIFY(!c.Item(0));
+    QVERIFY(!c.Item(4));
+    QVERIFY(!c.Item(QStringLiteral("missing")));
+    QVERIFY(!c.Remove(QStringLiteral("missing")));
+    QVERIFY(!c.Remove(0));
+    QVERIFY(!c.Add(nullptr, QStringLiteral("null")));
+    QCOMPARE(c.PositionOf(QStringLiteral("B")), 3);
+    QCOMPARE(c.PositionOf(QStringLiteral("x")), 0);
+    // Backwards and jumping access agree with forward access.
+    QCOMPARE(c.Item(3)->value, QStringLiteral("b"));
+    QCOMPARE(c.Item(1)->value, QStringLiteral("c"));
+    QCOMPARE(c.Item(2)->value, QStringLiteral("a"));
+}
+
+void tst_KeyedCollection::removeFirstUntilEmpty() {
+    Collection c;
+    QStringList keys;
+    for (int i = 0; i < 20000; ++i) keys << QString::number(i);
+    Fill(c, keys);
+    // Walk to the end first so that a stale cursor would show.
+    QCOMPARE(c.Item(c.Count())->value, QStringLiteral("19999"));
+    int expected = 0;
+    while (c.Count() > 0) {
+        const auto removed = c.Remove(1);
+        QVERIFY(removed);
+        QCOMPARE(removed->value, QString::number(expected++));
+        if (c.Count() > 0) QCOMPARE(c.Item(1)->value, QString::number(expected));
+    }
+    QCOMPARE(expected, 20000);
+    QVERIFY(!c.Contains(QStringLiteral("0")));
+    Fill(c, {"again"});
+    QCOMPARE(ByPosition(c), QStringList({"again"}));
+}
+
+void tst_KeyedCollection::removeByKey() {
+    Collection c;
+    Fill(c, {"a", "b", "c", "d"});
+    QCOMPARE(c.Remove(QStringLiteral("C"))->value, QStringLiteral("c"));
+    QCOMPARE(ByPosition(c), QStringList({"a", "b", "d"}));
+    QVERIFY(c.Add(Make("c2"), QStringLiteral("c")));  // the key is free again
+    QCOMPARE(ByPosition(c), QStringList({"a", "b", "d", "c2"}));
+}
+
+void tst_KeyedCollection::cursorStaysRightAfterMixedRemovals_data() {
+    // Operations: "pN" reads position N, "rN" removes position N, "kX" removes key X.
+    QTest::addColumn<QStringList>("operations");
+    QTest::newRow("remove before cursor") << QStringList{"p5", "r2", "p5", "p4"};
+    QTest::newRow("remove first before cursor") << QStringList{"p6", "r1", "p5", "p6"};
+    QTest::newRow("remove at cursor") << QStringList{"p4", "r4", "p4", "p3"};
+    QTest::newRow("remove last at cursor") << QStringList{"p10", "r10", "p9", "p1"};
+    QTest::newRow("remove key before cursor") << QStringList{"p7", "k3", "p7", "p6"};
+    QTest::newRow("remove key at cursor") << QStringList{"p7", "k7", "p7", "p6"};
+    QTest::newRow("remove key after cursor") << QStringList{"p3", "k8", "p8", "p3"};
+    QTest::newRow("walk while removing")
+        << QStringList{"p1", "r1", "p2", "r2", "p3", "k10", "p5", "r5", "p1", "p6"};
+}
+
+void tst_KeyedCollection::cursorStaysRightAfterMixedRemovals() {
+    QFETCH(QStringList, operations);
+    Collection c;
+    QStringList model;
+    for (int i = 1; i <= 10; ++i) model << QString::number(i);
+    Fill(c, model);
+    for (const QString& op : operations) {
+        const QString arg = op.mid(1);
+        if (op.startsWith('p')) {
+            const int position = arg.toInt();
+            QCOMPARE(c.Item(position)->value, model.at(position - 1));
+        } else if (op.startsWith('r')) {
+            const int position = arg.toInt();
+            QCOMPARE(c.Remove(position)->value, model.takeAt(position - 1));
+        } else {
+            QCOMPARE(c.Remove(arg)->value, arg);
+            model.removeOne(arg);
+        }
+        QCOMPARE(ByPosition(c), model);
+    }
+}
+
+void tst_KeyedCollection::movedFromCollectionIsEmptyAndUsable() {
+    Collection a;
+    Fill(a, {"x", "y", "z"});
+    QCOMPARE(a.Item(3)->value, QStringLiteral("z"));  // leaves the cursor on the last node
+    Collection b(std::move(a));
+    QCOMPARE(ByPosition(b), QStringList({"x", "y", "z"}));
+    QCOMPARE(b.Item(QStringLiteral("Y"))->value, QStringLiteral("y"));
+    Fill(a, {"p", "q", "r", "s"});  // NOLINT(bugprone-use-after-move): must be usable
+    QCOMPARE(ByPosition(a), QStringList({"p", "q", "r", "s"}));
+    b = std::move(a);
+    QCOMPARE(ByPosition(b), QStringList({"p", "q", "r", "s"}));
+    QVERIFY(a.IsEmpty());
+}
+
+QTEST_GUILESS_MAIN(tst_KeyedCollection)
+#include "tst_KeyedCollection.moc"

@@ -1,0 +1,533 @@
+#include <QBuffer>
+#include <QSet>
+#include <QTest>
+
+#include "ByteBuilder.h"
+#include "CodePage.h"
+#include "DataReader.h"
+#include "DataWriter.h"
+#include "FixedText.h"
+#include "Glass.h"
+#include "HelpTopic.h"
+#include "Image.h"
+#include "Ingredient.h"
+#include "NewUniqueKey.h"
+#include "Recipe.h"
+#include "RecipeIngredient.h"
+
+namespace {
+
+template <class T>
+QByteArray Saved(const T& record, bool* ok = nullptr) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    DataWriter writer(&buffer);
+    const bool saved = record.SaveToFile(writer);
+    if (ok) *ok = saved;
+    return bytes;
+}
+
+// Loads one record from bytes; the whole input must be used.
+template <class T>
+bool Load(T& record, const QByteArray& bytes) {
+    DataReader reader(bytes);
+    return record.LoadFromFile(reader) && reader.AtEnd();
+}
+
+std::shared_ptr<RecipeIngredient> Line(const QString& name, double amount, int priority) {
+    auto line = std::make_shared<RecipeIngredient>();
+    line->Name = name;
+    line->Amount = amount;
+    line->Priority = static_cast<quint8>(priority);
+    line->ThisKey = NewUniqueKey();
+    return line;
+}
+
+}  // namespace
+
+class tst_Records : public QObject {
+    Q_OBJECT
+
+private slots:
+    void codePageRoundTripsEveryByte();
+    void codePageMapsSpecialCharacters_data();
+    void codePageMapsSpecialCharacters();
+
+    void sharedFixedTextMatchesDecoding();
+    void glassByteLayout();
+    void glassTextFields_data();
+    void glassTextFields();
+    void glassNegativeLengthFails();
+
+    void ingredientByteLayout();
+    void newIngredientFieldsAreZeros();
+    void ingredientFlagByteTwoKept();
+    void ingredientTextProperties_data();
+    void ingredientTextProperties();
+
+    void recipeByteLayout();
+    void recipeLinesSortedByExchangeSort_data();
+    void recipeLinesSortedByExchangeSort();
+    void recipeDamageFails_data();
+    void recipeDamageFails();
+    void lineAmountRounding_data();
+    void lineAmountRounding();
+    void totalOunces();
+
+    void newUniqueKey();
+
+    void helpTopicLayout();
+    void imageDeletedRecordSkipsData();
+    void imageByteLayout();
+};
+
+void tst_Records::codePageRoundTripsEveryByte() {
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) all.append(static_cast<char>(b));
+    const QString text = CodePage::Decode(all);
+    QCOMPARE(text.size(), 256);
+    QCOMPARE(QSet<QChar>(text.begin(), text.end()).size(), 256);  // every byte its own char
+    QCOMPARE(CodePage::Encode(text), all);
+}
+
+void tst_Records::codePageMapsSpecialCharacters_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("euro") << QString(QChar(0x20AC)) << QByteArray("\x80");
+    QTest::newRow("curly quotes") << QString::fromUtf8("“x”") << QByteArray("\x93x\x94");
+    QTest::newRow("latin-1") << QString::fromUtf8("é") << QByteArray("\xE9");
+    QTest::newRow("snowman is ?") << QString::fromUtf8("a☃b") << QByteArray("a?b");
+    QTest::newRow("cyrillic is ?") << QString::fromUtf8("Жx") << QByteArray("?x");
+}
+
+void tst_Records::codePageMapsSpecialCharacters() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(CodePage::Encode(text), bytes);
+    if (!text.contains(QChar(0x2603)) && !text.contains(QChar(0x0416)))
+        QCOMPARE(CodePage::Decode(bytes), text);
+}
+
+void tst_Records::sharedFixedTextMatchesDecoding() {
+    // Enough distinct fields to grow the reader's table several times, each read twice.
+    ByteBuilder fields;
+    const int distinct = 5000;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < distinct; ++i) fields.Fixed(QString("  Name %1  ").arg(i));
+    }
+    fields.Fixed("").Fixed(QString("x").repeated(50));
+    const QByteArray bytes = fields;
+    DataReader reader(bytes);
+    for (int i = 0; i < 2 * distinct + 2; ++i) {
+        const char* field = bytes.constData() + i * 50;
+        QCOMPARE(reader.SharedFixedText(field), FixedText::Decode(field));
+    }
+    QCOMPARE(reader.SharedFixedText(bytes.constData()), QString("Name 0"));
+}
+
+void tst_Records::glassByteLayout() {
+    Glass glass;
+    glass.Name = "Flute";
+    glass.Cursor = "cur";
+    glass.OpacityMap = "opa";
+    glass.Shadow = "sha";
+    glass.Highlight = "hig";
+    glass.Zoom = "zoo";
+    glass.Animation = "ani";
+    glass.HelpTopic = "hel";
+    glass.HotSpotID = 255;
+    glass.DisplayText = "  Tall\r\nglass  ";
+    const QByteArray expected = ByteBuilder()
+                                    .Fixed("Flute")
+                                    .Fixed("cur")
+                                    .Fixed("opa")
+                                    .Fixed("sha")
+                                    .Fixed("hig")
+                                    .Fixed("zoo")
+                                    .Fixed("ani")
+                                    .Fixed("hel")
+                                    .U8(255)
+                                    .Int32(15)
+                                    .Text("  Tall\r\nglass  ");
+    QCOMPARE(Saved(glass), expected);
+
+    Glass back;
+    QVERIFY(Load(back, expected));
+    QCOMPARE(back.Name, glass.Name);
+    QCOMPARE(back.Cursor, glass.Cursor);
+    QCOMPARE(back.OpacityMap, glass.OpacityMap);
+    QCOMPARE(back.Shadow, glass.Shadow);
+    QCOMPARE(back.Highlight, glass.Highlight);
+    QCOMPARE(back.Zoom, glass.Zoom);
+    QCOMPARE(back.Animation, glass.Animation);
+    QCOMPARE(back.HelpTopic, glass.HelpTopic);
+    QCOMPARE(back.HotSpotID, quint8(255));
+    QCOMPARE(back.DisplayText, glass.DisplayText);  // free text keeps its spaces
+
+    QCOMPARE(Saved(Glass()).size(), Glass::FixedSize);
+}
+
+void tst_Records::glassTextFields_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("loaded");
+    const QString sixty = QString("0123456789").repeated(6);
+    QTest::newRow("60 characters cut to 50") << sixty << sixty.left(50);
+    QTest::newRow("surrounding spaces trimmed") << "  Rocks  "
+                                                << "Rocks";
+    QTest::newRow("only spaces trimmed") << "\tRocks\t"
+                                         << "\tRocks\t";
+    QTest::newRow("inner spaces kept") << "Old  Fashioned"
+                                       << "Old  Fashioned";
+    QTest::newRow("cut leaves trailing space") << QString(49, 'x') + "  y" << QString(49, 'x');
+}
+
+void tst_Records::glassTextFields() {
+    QFETCH(QString, name);
+    QFETCH(QString, loaded);
+    Glass glass;
+    glass.Name = name;
+    glass.Zoom = name;
+    Glass back;
+    QVERIFY(Load(back, Saved(glass)));
+    QCOMPARE(back.Name, loaded);
+    QCOMPARE(back.Zoom, loaded);
+}
+
+void tst_Records::glassNegativeLengthFails() {
+    const QByteArray bytes =
+        ByteBuilder().Glass("G").Bytes().left(401) + ByteBuilder().Int32(-5).Bytes();
+    Glass glass;
+    DataReader reader(bytes);
+    QVERIFY(!glass.LoadFromFile(reader));
+    QVERIFY(reader.Error().contains("-5"));
+}
+
+void tst_Records::ingredientByteLayout() {
+    Ingredient ingredient;
+    ingredient.SetName("Lime");
+    ingredient.SetOunces(true);
+    ingredient.SetAction(false);
+    ingredient.SetColor(0xFFFFFF);
+    ingredient.SetOpacity(80);
+    ingredient.SetParentItem("Fruit");
+    ingredient.SetShadow("s");
+    ingredient.SetHighlight("h");
+    ingredient.SetCursor("c");
+    ingredient.SetZoom("z");
+    ingredient.SetAnimation("a");
+    ingredient.SetHelpTopic("t");
+    ingredient.SetHotSpotID(255);
+    ingredient.SetDisplayText("Green");
+    const QByteArray expected = ByteBuilder()
+                                    .Fixed("Lime")
+                                    .U8(1)
+                                    .U8(0)
+                                    .Raw(QByteArray("\xFF\xFF\xFF\x00", 4))
+                                    .U8(80)
+                                    .Fixed("Fruit")
+                                    .Fixed("s")
+                                    .Fixed("h")
+                                    .Fixed("c")
+                                    .Fixed("z")
+                                    .Fixed("a")
+                                    .Fixed("t")
+                                    .U8(255)
+                                    .Int32(5)
+                                    .Text("Green");
+    QCOMPARE(Saved(ingredient), expected);
+
+    Ingredient back;
+    QVERIFY(Load(back, expected));
+    QCOMPARE(back.Name(), QString("Lime"));
+    QVERIFY(back.Ounces());
+    QVERIFY(!back.Action());
+    QCOMPARE(back.Color(), 0xFFFFFF);
+    QCOMPARE(back.Opacity(), quint8(80));
+    QCOMPARE(back.ParentItem(), QString("Fruit"));
+    QCOMPARE(back.HelpTopic(), QString("t"));
+    QCOMPARE(back.HotSpotID(), quint8(255));
+    QCOMPARE(back.DisplayText(), QString("Green"));
+    QCOMPARE(Saved(back), expected);
+
+    ingredient.SetDisplayText(QString());
+    const QByteArray empty = Saved(ingredient);
+    QCOMPARE(empty.size(), Ingredient::FixedSize);
+    QCOMPARE(empty.mid(408, 4), QByteArray(4, '\0'));
+}
+
+void tst_Records::newIngredientFieldsAreZeros() {
+    Ingredient ingredient;
+    QCOMPARE(ingredient.Shadow(), QString(50, QChar(0)));  // the getter keeps code 0
+    ingredient.SetName("New");
+    ingredient.SetParentItem("");
+    const QByteArray bytes = Saved(ingredient);
+    QCOMPARE(bytes.size(), Ingredient::FixedSize);
+    QCOMPARE(bytes.mid(107, 300), QByteArray(300, '\0'));  // six asset names
+    QCOMPARE(bytes.mid(57, 50), QByteArray(50, ' '));      // the parent was set empty
+    Ingredient back;
+    QVERIFY(Load(back, bytes));
+    QCOMPARE(back.Shadow(), QString(50, QChar(0)));
+    QCOMPARE(back.Zoom(), QString(50, QChar(0)));
+    QCOMPARE(back.ParentItem(), QString());
+    QCOMPARE(Saved(back), bytes);
+}
+
+void tst_Records::ingredientFlagByteTwoKept() {
+    QByteArray bytes = ByteBuilder().Ingredient("Odd");
+    bytes[50] = 2;
+    bytes[51] = 2;
+    Ingredient ingredient;
+    QVERIFY(Load(ingredient, bytes));
+    QVERIFY(!ingredient.Ounces());
+    QVERIFY(!ingredient.Action());
+    QCOMPARE(Saved(ingredient), bytes);
+    ingredient.SetOunces(true);
+    const QByteArray after = Saved(ingredient);
+    QCOMPARE(int(after[50]), 1);
+    QCOMPARE(int(after[51]), 2);  // the flag not set keeps its byte
+}
+
+void tst_Records::ingredientTextProperties_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("got");
+    const QString sixty = QString("abcdefghij").repeated(6);
+    QTest::newRow("60 characters") << sixty << sixty.left(50);
+    QTest::newRow("surrounding spaces") << "  Lemon  "
+                                        << "Lemon";
+    QTest::newRow("tabs and code 0 stay")
+        << QString("\tLemon") + QChar(0) << QString("\tLemon") + QChar(0);
+}
+
+void tst_Records::ingredientTextProperties() {
+    QFETCH(QString, value);
+    QFETCH(QString, got);
+    Ingredient ingredient;
+    ingredient.SetName(value);
+    ingredient.SetParentItem(value);
+    ingredient.SetAnimation(value);
+    QCOMPARE(ingredient.Name(), got);
+    QCOMPARE(ingredient.ParentItem(), got);
+    QCOMPARE(ingredient.Animation(), got);
+    Ingredient back;
+    QVERIFY(Load(back, Saved(ingredient)));
+    QCOMPARE(back.Name(), got);
+    QCOMPARE(back.Animation(), got);
+}
+
+void tst_Records::recipeByteLayout() {
+    Recipe recipe;
+    recipe.Name = "Mojito";
+    recipe.Category = 7;
+    recipe.Glass = "Highball";
+    recipe.Level = 19;
+    recipe.Instructions = " Muddle.\r\n";
+    auto mint = Line("Mint", 6, 0);
+    auto rum = Line("Rum", 24, 1);
+    QVERIFY(recipe.RecipeIngredients.Add(mint, mint->ThisKey));
+    QVERIFY(recipe.RecipeIngredients.Add(rum, rum->ThisKey));
+    const QByteArray expected = ByteBuilder()
+                                    .Recipe("Mojito", 2, " Muddle.\r\n", "Highball", 19, 7)
+                                    .Line("Mint", 6, 0)
+                                    .Line("Rum", 24, 1);
+    QCOMPARE(Saved(recipe), expected);
+    QCOMPARE(expected.size(), 110 + 10 + 2 * 52);
+
+    Recipe back;
+    QVERIFY(Load(back, expected));
+    QCOMPARE(back.Name, QString("Mojito"));
+    QCOMPARE(back.Category, quint8(7));  // survives load and save
+    QCOMPARE(back.Glass, QString("Highball"));
+    QCOMPARE(back.Level, quint8(19));
+    QCOMPARE(back.Instructions, recipe.Instructions);
+    QCOMPARE(back.RecipeIngredients.Count(), 2);
+    QCOMPARE(back.RecipeIngredients.Item(2)->Name, QString("Rum"));
+    QCOMPARE(back.RecipeIngredients.Item(2)->Amount, 24.0);
+    QCOMPARE(Saved(back), expected);
+
+    const QByteArray empty = Saved(Recipe());
+    QCOMPARE(empty.size(), Recipe::FixedSize);
+    QCOMPARE(empty.mid(106, 4), QByteArray(4, '\0'));
+}
+
+void tst_Records::recipeLinesSortedByExchangeSort_data() {
+    QTest::addColumn<QList<int>>("priorities");
+    QTest::addColumn<QString>("order");  // line names in the loaded order
+    QTest::newRow("2 2 1 gives C B A") << QList<int>{2, 2, 1} << "CBA";
+    QTest::newRow("3 1 2") << QList<int>{3, 1, 2} << "BCA";
+    QTest::newRow("sorted stays") << QList<int>{0, 1, 9} << "ABC";
+    QTest::newRow("equal stays") << QList<int>{5, 5, 5, 5} << "ABCD";
+    QTest::newRow("one line") << QList<int>{4} << "A";
+}
+
+void tst_Records::recipeLinesSortedByExchangeSort() {
+    QFETCH(QList<int>, priorities);
+    QFETCH(QString, order);
+    ByteBuilder bytes;
+    bytes.Recipe("R", static_cast<int>(priorities.size()));
+    for (int i = 0; i < priorities.size(); ++i)
+        bytes.Line(QString(QChar('A' + i)), 1, priorities[i]);
+    Recipe recipe;
+    QVERIFY(Load(recipe, bytes));
+    QString loaded;
+    QSet<QString> keys;
+    for (const auto& line : recipe.RecipeIngredients) {
+        loaded += line->Name;
+        QCOMPARE(line->ThisKey.size(), 17);
+        keys.insert(KeyedCollection<RecipeIngredient>::Fold(line->ThisKey));
+    }
+    QCOMPARE(loaded, order);
+    QCOMPARE(keys.size(), priorities.size());
+}
+
+void tst_Records::recipeDamageFails_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("why");
+    const QByteArray head = ByteBuilder().Recipe("R", 0).Bytes().left(102);
+    QTest::newRow("negative instructions")
+        << (head + ByteBuilder().Int32(-1).Int32(0).Bytes()) << "-1";
+    QTest::newRow("instructions past the end")
+        << (head + ByteBuilder().Int32(1000).Int32(0).Text("abc").Bytes()) << "1000";
+    QTest::newRow("negative line count")
+        << (head + ByteBuilder().Int32(0).Int32(-3).Bytes()) << "-3";
+    QTest::newRow("huge line count")
+        << (head + ByteBuilder().Int32(0).Int32(0x7FFFFFFF).Line("x", 1).Bytes()) << "2147483647";
+    QTest::newRow("line cut short")
+        << ByteBuilder().Recipe("R", 2).Line("a", 1).Fixed("b").Bytes() << "need 104 bytes";
+    QTest::newRow("fixed part cut short") << head << "ends inside";
+}
+
+void tst_Records::recipeDamageFails() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, why);
+    Recipe recipe;
+    DataReader reader(bytes);
+    QVERIFY(!recipe.LoadFromFile(reader));
+    QVERIFY2(reader.Error().contains(why), qPrintable(reader.Error()));
+}
+
+void tst_Records::lineAmountRounding_data() {
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<int>("stored");  // -1: the line cannot be saved
+    QTest::newRow("2.5 to even 2") << 2.5 << 2;
+    QTest::newRow("3.5 to even 4") << 3.5 << 4;
+    QTest::newRow("2.6") << 2.6 << 3;
+    QTest::newRow("-0.5 is 0") << -0.5 << 0;
+    QTest::newRow("255.4") << 255.4 << 255;
+    QTest::newRow("255.5 is 256") << 255.5 << -1;
+    QTest::newRow("256") << 256.0 << -1;
+    QTest::newRow("-1") << -1.0 << -1;
+    QTest::newRow("nan") << qQNaN() << -1;
+}
+
+void tst_Records::lineAmountRounding() {
+    QFETCH(double, amount);
+    QFETCH(int, stored);
+    bool ok = false;
+    const QByteArray bytes = Saved(*Line("Gin", amount, 3), &ok);
+    if (stored < 0) {
+        QVERIFY(!ok);
+        QVERIFY(bytes.isEmpty());  // nothing of the line is written
+        return;
+    }
+    QVERIFY(ok);
+    QCOMPARE(bytes, ByteBuilder().Line("Gin", stored, 3).Bytes());
+}
+
+void tst_Records::totalOunces() {
+    KeyedCollection<Ingredient> ingredients;
+    auto add = [&](const QString& name, bool ounces) {
+        auto ingredient = std::make_shared<Ingredient>();
+        ingredient->SetName(name);
+        ingredient->SetOunces(ounces);
+        ingredients.Add(ingredient, name);
+    };
+    add("Gin", true);
+    add("Tonic", true);
+    add("Bitters", false);
+    Recipe recipe;
+    for (auto line :
+         {Line("gin", 8, 0), Line("Tonic", 16, 0), Line("Bitters", 6, 0), Line("Removed", 40, 0)}) {
+        recipe.RecipeIngredients.Add(line, line->ThisKey);
+    }
+    QCOMPARE(recipe.TotalOunces(ingredients), 24.0);
+}
+
+void tst_Records::newUniqueKey() {
+    QSet<QString> keys;
+    for (int i = 0; i < 2000; ++i) {
+        const QString key = NewUniqueKey();
+        QCOMPARE(key.size(), 17);
+        QCOMPARE(key.at(0), QChar('K'));
+        const QByteArray guid = CodePage::Encode(key.mid(1));
+        QCOMPARE(guid.size(), 16);
+        QCOMPARE((quint8(guid[7]) >> 4), 4);  // version 4
+        QCOMPARE((quint8(guid[8]) >> 6), 2);  // RFC 4122 variant
+        keys.insert(KeyedCollection<RecipeIngredient>::Fold(key));
+    }
+    QCOMPARE(keys.size(), 2000);
+}
+
+void tst_Records::helpTopicLayout() {
+    HelpTopic topic;
+    QVERIFY(Load(topic, ByteBuilder().HelpTopic("  Start  ", " Line one\r\nLine two ")));
+    QCOMPARE(topic.Name, QString("Start"));
+    QCOMPARE(topic.Data, QString(" Line one\r\nLine two "));
+    const QByteArray empty = ByteBuilder().HelpTopic("Empty");
+    QCOMPARE(empty.size(), HelpTopic::FixedSize);
+    QVERIFY(Load(topic, empty));
+    QCOMPARE(topic.Data, QString());
+    DataReader negative(ByteBuilder().Fixed("Bad").Int32(-2));
+    QVERIFY(!topic.LoadFromFile(negative));
+}
+
+void tst_Records::imageDeletedRecordSkipsData() {
+    const QByteArray bytes = ByteBuilder()
+                                 .Text("xyz")  // the record starts at offset 3
+                                 .U8(1)
+                                 .Fixed("Pic")
+                                 .Int32(1)
+                                 .Int32(2)
+                                 .Int32(3)
+                                 .Int32(4)
+                                 .U8(1)
+                                 .U8(0)
+                                 .Int32(10)
+                                 .Zeros(10)
+                                 .Text("next");
+    DataReader reader(bytes);
+    QVERIFY(reader.Skip(3));
+    Image image;
+    QVERIFY(!image.LoadFromFile(reader));
+    QCOMPARE(reader.Position(), 3 + 83);
+    QCOMPARE(image.RecordStart(), 3);
+    QCOMPARE(image.DataLength(), 10);
+    QCOMPARE(image.Name, QString("Pic"));
+    QVERIFY(image.IsCursor);
+    QVERIFY(!image.IsTransparent);
+    QCOMPARE(image.Deleted, quint8(0));  // the member is not assigned from the record
+}
+
+void tst_Records::imageByteLayout() {
+    const QByteArray bytes = ByteBuilder()
+                                 .U8(0)
+                                 .Fixed("Pic")
+                                 .Int32(-1)
+                                 .Int32(2)
+                                 .Int32(300)
+                                 .Int32(40)
+                                 .U8(0)
+                                 .U8(1)
+                                 .Int32(5)
+                                 .Text("abcde");
+    Image image;
+    QVERIFY(Load(image, bytes));
+    QCOMPARE(image.Left, -1);
+    QCOMPARE(image.Width, 300);
+    QCOMPARE(image.Height, 40);
+    QVERIFY(image.IsTransparent);
+    QCOMPARE(Saved(image), bytes.left(Image::FixedSize));  // picture data is not written
+}
+
+QTEST_GUILESS_MAIN(tst_Records)
+#include "tst_Records.moc"

@@ -1,0 +1,403 @@
+#include "Database.h"
+#include "FakeServices.h"
+#include "KeyedListView.h"
+#include "Twips.h"
+#include "frmBrowse.h"
+#include "modGeneralAmounts.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using Change = std::function<void(Database&)>;
+Q_DECLARE_METATYPE(Change)
+
+namespace {
+
+// A line is written "name|amount code|priority".
+std::shared_ptr<Recipe> MakeRecipe(const QString& name, const QString& glass,
+                                   const QString& instructions, const QStringList& lines = {}) {
+    auto recipe = std::make_shared<Recipe>();
+    recipe->Name = name;
+    recipe->Glass = glass;
+    recipe->Instructions = instructions;
+    int key = 0;
+    for (const QString& text : lines) {
+        const QStringList parts = text.split(QLatin1Char('|'));
+        auto line = std::make_shared<RecipeIngredient>();
+        line->Name = parts.at(0);
+        line->Amount = parts.at(1).toInt();
+        line->Priority = static_cast<quint8>(parts.at(2).toInt());
+        line->ThisKey = QStringLiteral("K%1").arg(++key);
+        recipe->RecipeIngredients.Add(line, line->ThisKey);
+    }
+    return recipe;
+}
+
+void AddRecipe(Database& db, std::shared_ptr<Recipe> recipe) {
+    const QString key = recipe->Name;
+    QVERIFY(db.colRecipes.Add(std::move(recipe), key));
+}
+
+// A browser over its own database and fakes, loaded.
+struct Browser {
+    Database db;
+    FakeServices fakes{&db};
+    std::unique_ptr<frmBrowse> form;
+
+    explicit Browser(const QStringList& names) {
+        for (const QString& name : names)
+            AddRecipe(db, MakeRecipe(name, name + QStringLiteral(" Glass"),
+                                     name + QStringLiteral(" steps")));
+        form = std::make_unique<frmBrowse>(fakes.context);
+        form->Load();
+    }
+    KeyedListView* List() const {
+        return form->findChild<KeyedListView*>(QStringLiteral("lvRecipes"));
+    }
+    QLabel* Label(const char* name) const { return form->findChild<QLabel*>(QLatin1String(name)); }
+    QPushButton* PrintButton() const {
+        return form->findChild<QPushButton*>(QStringLiteral("cmdPrint"));
+    }
+    QString Page() const {
+        return QStringList{Label("lblName")->text(), Label("lblGlass")->text(),
+                           Label("lblIngs")->text(), Label("lblAmt")->text()}
+            .join(QLatin1Char('#'));
+    }
+    void ClickEntry(int index) const {
+        KeyedListView* lv = List();
+        lv->EnsureRowVisible(index);
+        const QRect cell = lv->visualRect(lv->model()->index(index, 0));
+        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+};
+
+}  // namespace
+
+class tst_frmBrowse : public QObject {
+    Q_OBJECT
+private slots:
+    void showsTheSelectedRecipeAsAPage_data();
+    void showsTheSelectedRecipeAsAPage();
+    void aLongNameNeverPushesTheAmountsOffTheirNames();
+    void opensOnTheFirstRecipeAndFollowsClicks();
+    void opensEmptyWithoutRecipes();
+    void entriesThatNoLongerMatchShowTheirOwnRecipeOrNothing_data();
+    void entriesThatNoLongerMatchShowTheirOwnRecipeOrNothing();
+    void placesTheControlsForTheWindowSize_data();
+    void placesTheControlsForTheWindowSize();
+    void followsTheOuterSizeOfItsFrameWindow();
+    void hintsOnFocusAndNeverClears();
+    void printsTheClientAreaAsShown_data();
+    void printsTheClientAreaAsShown();
+};
+
+void tst_frmBrowse::showsTheSelectedRecipeAsAPage_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("instructions");
+    QTest::addColumn<QString>("ings");
+    QTest::addColumn<QString>("amounts");
+
+    QTest::newRow("no amount, an amount, a garnish")
+        << QStringList{"A|0|0", "B|5|0", "C|7|9"} << "Shake with ice."
+        << "A\r\nB\r\nC\r\n\r\nShake with ice."
+        << "\r\n1/3 oz\r\n\r\n";
+    QTest::newRow("no lines and no instructions") << QStringList{} << ""
+                                                  << "\r\n"
+                                                  << "";
+    QTest::newRow("stored order, not priority order")
+        << QStringList{"Lime|8|9", "Rum|24|3", "Cola|65|0", "Mint|6|1"} << "Stir."
+        << "Lime\r\nRum\r\nCola\r\nMint\r\n\r\nStir."
+        << "\r\n1 1/2 oz\r\nFill\r\nDash\r\n";
+    QTest::newRow("multi-line instructions unchanged")
+        << QStringList{"Gin|32|0"} << "Shake.\r\nStrain.\r\n"
+        << "Gin\r\n\r\nShake.\r\nStrain.\r\n"
+        << "2 oz\r\n";
+}
+
+void tst_frmBrowse::showsTheSelectedRecipeAsAPage() {
+    QFETCH(QStringList, lines);
+    QFETCH(QString, instructions);
+    QFETCH(QString, ings);
+    QFETCH(QString, amounts);
+
+    Database db;
+    // The glass is shown as stored, whether or not such a glass exists.
+    AddRecipe(db, MakeRecipe("Test Drink", "No Such Glass", instructions, lines));
+    FakeServices fakes(&db);
+    frmBrowse form(fakes.context);
+    form.Load();
+
+    QCOMPARE(form.findChild<QLabel*>("lblName")->text(), QString("Test Drink"));
+    QCOMPARE(form.findChild<QLabel*>("lblGlass")->text(), QString("No Such Glass"));
+    QCOMPARE(form.findChild<QLabel*>("lblIngs")->text(), ings);
+    QCOMPARE(form.findChild<QLabel*>("lblAmt")->text(), amounts);
+}
+
+namespace {
+
+// Whether the n-th text line of a label holds anything dark on the white page.
+bool LineHasInk(const QImage& page, const QLabel* label, int n) {
+    const qreal pitch = QFontMetricsF(label->font()).lineSpacing();
+    const int top = label->y() + qCeil(n * pitch) + 1;
+    const int bottom = label->y() + qFloor((n + 1) * pitch) - 1;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = label->x(); x < label->x() + label->width() && x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 128) return true;
+    return false;
+}
+
+}  // namespace
+
+void tst_frmBrowse::aLongNameNeverPushesTheAmountsOffTheirNames() {
+    Database db;
+    AddRecipe(
+        db,
+        MakeRecipe("Long", "Tall", "Shake hard with plenty of ice and strain twice into the glass.",
+                   {"Extraordinarily Long Ingredient Name Beyond The Column|0|0", "Gin|32|0"}));
+    FakeServices fakes(&db);
+    frmBrowse form(fakes.context);
+    form.Load();
+    form.resize(Twips::ToPixelsX(7000), Twips::ToPixelsY(5000));
+    form.show();
+    form.ArrangeControls(7000, 5000);  // nearly the narrowest column of names
+    const QImage page = form.grab().toImage();
+    const auto* ings = form.findChild<QLabel*>("lblIngs");
+    const auto* amounts = form.findChild<QLabel*>("lblAmt");
+
+    // Lines: the long name, Gin, the empty line, the instructions.
+    const QList<bool> namesInk{true, true, false, true, true};
+    for (int n = 0; n < namesInk.size(); ++n) QCOMPARE(LineHasInk(page, ings, n), namesInk.at(n));
+    QVERIFY(!LineHasInk(page, amounts, 0));
+    QVERIFY(LineHasInk(page, amounts, 1));  // "2 oz" beside "Gin"
+}
+
+void tst_frmBrowse::opensOnTheFirstRecipeAndFollowsClicks() {
+    Browser browser({"Mojito", "Daiquiri", "Zombie"});
+    browser.form->show();
+    KeyedListView* lv = browser.List();
+    QCOMPARE(browser.form->windowTitle(), QString("Recipe Browser"));
+    QCOMPARE(lv->Count(), 3);
+    for (int i = 0; i < 3; ++i) QCOMPARE(lv->TagAt(i).toInt(), i + 1);
+    QCOMPARE(lv->SelectedIndex(), 0);
+    QCOMPARE(browser.Page(), QString("Mojito#Mojito Glass#\r\nMojito steps#"));
+
+    browser.ClickEntry(2);
+    QCOMPARE(browser.Label("lblName")->text(), QString("Zombie"));
+    QTest::keyClick(lv, Qt::Key_Up);
+    QCOMPARE(browser.Label("lblName")->text(), QString("Daiquiri"));
+
+    // Lines changed in the editor show at the next click on the entry.
+    browser.db.colRecipes.Item(QStringLiteral("Mojito"))->Glass = QStringLiteral("Highball");
+    browser.ClickEntry(0);
+    QCOMPARE(browser.Label("lblGlass")->text(), QString("Highball"));
+}
+
+void tst_frmBrowse::opensEmptyWithoutRecipes() {
+    Browser browser({});
+    QCOMPARE(browser.List()->Count(), 0);
+    QCOMPARE(browser.Page(), QString("###"));
+    browser.form->ShowRecipe();
+    QCOMPARE(browser.Page(), QString("###"));
+}
+
+void tst_frmBrowse::entriesThatNoLongerMatchShowTheirOwnRecipeOrNothing_data() {
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("shown");
+
+    // The browser was loaded with Apple, Berry, Cherry (tags 1, 2, 3).
+    const auto rename = [](Database& db, const QString& from, const QString& to) {
+        auto recipe = db.colRecipes.Remove(from);
+        recipe->Name = to;
+        db.colRecipes.Add(recipe, to);
+    };
+    QTest::newRow("an earlier recipe renamed: positions moved")
+        << Change([=](Database& db) { rename(db, "Apple", "Apricot"); }) << 1 << "Berry";
+    QTest::newRow("the entry's recipe renamed")
+        << Change([=](Database& db) { rename(db, "Berry", "Blackberry"); }) << 1 << "";
+    QTest::newRow("the entry's recipe removed, its position now names another")
+        << Change([](Database& db) { db.colRecipes.Remove(QStringLiteral("Berry")); }) << 1 << "";
+    QTest::newRow("position beyond the end")
+        << Change([](Database& db) { db.colRecipes.Remove(QStringLiteral("Apple")); }) << 2
+        << "Cherry";
+    QTest::newRow("another database without that name") << Change([](Database& db) {
+        db.colRecipes.Clear();
+        for (const char* name : {"Xanadu", "Yuzu", "Zest"}) AddRecipe(db, MakeRecipe(name, "", ""));
+    }) << 0 << "";
+    QTest::newRow("another database with that name elsewhere") << Change([](Database& db) {
+        db.colRecipes.Clear();
+        AddRecipe(db, MakeRecipe("Cherry", "Flute", ""));
+        AddRecipe(db, MakeRecipe("Other", "", ""));
+    }) << 2 << "Cherry";
+}
+
+void tst_frmBrowse::entriesThatNoLongerMatchShowTheirOwnRecipeOrNothing() {
+    QFETCH(Change, change);
+    QFETCH(int, entry);
+    QFETCH(QString, shown);
+
+    Browser browser({"Apple", "Berry", "Cherry"});
+    change(browser.db);
+    browser.List()->SelectIndex(entry);
+    browser.form->ShowRecipe();
+
+    QCOMPARE(browser.List()->Count(), 3);  // the list is not refilled
+    QCOMPARE(browser.Label("lblName")->text(), shown);
+    if (shown.isEmpty()) QCOMPARE(browser.Page(), QString("###"));
+}
+
+void tst_frmBrowse::placesTheControlsForTheWindowSize_data() {
+    QTest::addColumn<int>("W");
+    QTest::addColumn<int>("H");
+    QTest::addColumn<int>("listHeight");
+    QTest::addColumn<int>("ingsWidth");
+    QTest::addColumn<int>("amtLeft");
+    QTest::addColumn<int>("printLeft");
+    QTest::addColumn<int>("printTop");
+
+    QTest::newRow("normal") << 8850 << 5385 << 4955 << 3895 << 6915 << 7435 << 4510;
+    QTest::newRow("narrow: names keep 2000")
+        << 5000 << 3000 << 2570 << 2000 << 5020 << 3585 << 2125;
+    QTest::newRow("lower bound exactly") << 6955 << 3000 << 2570 << 2000 << 5020 << 5540 << 2125;
+    QTest::newRow("upper bound exactly") << 9955 << 3000 << 2570 << 5000 << 8020 << 8540 << 2125;
+    QTest::newRow("very wide: names stop at 5000")
+        << 20000 << 12000 << 11570 << 5000 << 8020 << 18585 << 11125;
+    QTest::newRow("too narrow for the button: right of the list")
+        << 3000 << 3000 << 2570 << 2000 << 5020 << 2420 << 2125;
+    QTest::newRow("minimized: sizes stay at zero")
+        << 300 << 200 << 0 << 2000 << 5020 << 2420 << -675;
+}
+
+void tst_frmBrowse::placesTheControlsForTheWindowSize() {
+    QFETCH(int, W);
+    QFETCH(int, H);
+    QFETCH(int, listHeight);
+    QFETCH(int, ingsWidth);
+    QFETCH(int, amtLeft);
+    QFETCH(int, printLeft);
+    QFETCH(int, printTop);
+
+    Browser browser({"Mojito"});
+    browser.form->ArrangeControls(W, H);
+
+    QCOMPARE(browser.List()->geometry(), Twips::ToPixels(0, 0, 2220, listHeight));
+    QCOMPARE(browser.Label("lblIngs")->geometry(), Twips::ToPixels(2520, 960, ingsWidth, H));
+    QCOMPARE(browser.Label("lblAmt")->geometry(), Twips::ToPixels(amtLeft, 960, 1935, 3255));
+    QCOMPARE(browser.PrintButton()->geometry(), Twips::ToPixels(printLeft, printTop, 1215, 375));
+    QCOMPARE(browser.Label("lblName")->geometry(), Twips::ToPixels(2400, 120, 4695, 375));
+    QCOMPARE(browser.Label("lblGlass")->geometry(), Twips::ToPixels(2520, 600, 4695, 375));
+    QVERIFY(browser.PrintButton()->geometry().left() > browser.List()->geometry().right());
+    // The amounts share the names' top and font, so each stands beside its name.
+    QCOMPARE(browser.Label("lblAmt")->y(), browser.Label("lblIngs")->y());
+    QCOMPARE(browser.Label("lblAmt")->font(), browser.Label("lblIngs")->font());
+}
+
+void tst_frmBrowse::followsTheOuterSizeOfItsFrameWindow() {
+    Database db;
+    AddRecipe(db, MakeRecipe("Mojito", "Highball", "Muddle."));
+    FakeServices fakes(&db);
+    QMdiArea area;
+    area.resize(1400, 1000);
+    auto* form = new frmBrowse(fakes.context);
+    QMdiSubWindow* sub = area.addSubWindow(form);
+    sub->move(37, 41);
+    form->Load();
+    sub->show();
+    area.show();
+    QCOMPARE(sub->pos(), QPoint(37, 41));  // loading does not move the window
+
+    for (const QSize size : {QSize(900, 500), QSize(260, 120), QSize(1300, 900)}) {
+        sub->resize(size);
+        const double W = Twips::FromPixelsX(sub->width());
+        const double H = Twips::FromPixelsY(sub->height());
+        const auto* button = form->findChild<QPushButton*>("cmdPrint");
+        const int left = std::max(2420, static_cast<int>(RoundHalfEven(W - 1415)));
+        QCOMPARE(button->geometry(),
+                 Twips::ToPixels(left, static_cast<int>(RoundHalfEven(H - 875)), 1215, 375));
+        QCOMPARE(form->findChild<QLabel*>("lblIngs")->height(), Twips::ToPixelsY(RoundHalfEven(H)));
+    }
+}
+
+void tst_frmBrowse::hintsOnFocusAndNeverClears() {
+    Browser browser({"Mojito"});
+    browser.form->show();
+    QVERIFY(QTest::qWaitForWindowActive(browser.form.get()));
+    browser.PrintButton()->setFocus();
+    browser.List()->setFocus();
+    QCOMPARE(browser.fakes.hint,
+             QString("Select a recipe from the list to display it on screen. Click the Print "
+                     "Recipe button to print a hardcopy of the currently selected recipe."));
+    browser.fakes.hint = QStringLiteral("unchanged");
+    browser.PrintButton()->setFocus();
+    browser.form->close();
+    QCOMPARE(browser.fakes.hint, QString("unchanged"));
+}
+
+void tst_frmBrowse::printsTheClientAreaAsShown_data() {
+    QTest::addColumn<bool>("fromMenu");
+    QTest::addColumn<bool>("available");
+    QTest::addColumn<bool>("succeed");
+    QTest::addColumn<QString>("message");
+
+    for (bool fromMenu : {false, true}) {
+        const char* via = fromMenu ? "menu: " : "button: ";
+        QTest::newRow(QByteArray(via).append("printed").constData())
+            << fromMenu << true << true << QString();
+        QTest::newRow(QByteArray(via).append("no printer").constData())
+            << fromMenu << false << true << QString("No printer is installed.");
+        QTest::newRow(QByteArray(via).append("printing failed").constData())
+            << fromMenu << true << false << QString("The recipe could not be printed.");
+    }
+}
+
+void tst_frmBrowse::printsTheClientAreaAsShown() {
+    QFETCH(bool, fromMenu);
+    QFETCH(bool, available);
+    QFETCH(bool, succeed);
+    QFETCH(QString, message);
+
+    Browser browser({"Mojito", "Zombie"});
+    browser.fakes.printer.available = available;
+    browser.fakes.printer.succeed = succeed;
+    browser.form->resize(700, 400);
+    browser.form->show();
+    browser.ClickEntry(1);
+
+    if (fromMenu) {
+        const QList<QMenu*> menus = browser.form->Menus();
+        QCOMPARE(menus.size(), 1);
+        QCOMPARE(menus.at(0)->title().remove(QLatin1Char('&')), QString("Print"));
+        menus.at(0)->actions().at(0)->trigger();
+    } else {
+        QTest::mouseClick(browser.PrintButton(), Qt::LeftButton);
+    }
+
+    if (available) {
+        QCOMPARE(browser.fakes.printer.printed.size(), 1);
+        const QImage page = browser.fakes.printer.printed.at(0);
+        QCOMPARE(page.size(), browser.form->size() * browser.form->devicePixelRatio());
+        QCOMPARE(page, browser.form->grab().toImage());  // the page as the screen shows it
+        QCOMPARE(browser.fakes.printer.jobNames.at(0), QString("Zombie"));
+    } else {
+        QVERIFY(browser.fakes.printer.printed.isEmpty());
+    }
+    if (message.isEmpty()) {
+        QVERIFY(browser.fakes.messages.calls.isEmpty());
+    } else {
+        QCOMPARE(browser.fakes.messages.calls.size(), 1);
+        const auto call = browser.fakes.messages.Last();
+        QCOMPARE(call.style, FakeMessageBoxes::Style::Information);
+        QCOMPARE(call.title, QString("PRINT ERROR"));
+        QCOMPARE(call.text, message);
+    }
+}
+
+QTEST_MAIN(tst_frmBrowse)
+#include "tst_frmBrowse.moc"

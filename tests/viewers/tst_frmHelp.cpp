@@ -1,0 +1,126 @@
+#include "Database.h"
+#include "FakeServices.h"
+#include "KeyedListView.h"
+#include "Twips.h"
+#include "frmHelp.h"
+
+#include <QLabel>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A help browser over its own topics (name, text pairs), loaded.
+struct HelpBrowser {
+    Database db;
+    FakeServices fakes{&db};
+    std::unique_ptr<frmHelp> form;
+
+    explicit HelpBrowser(const QList<QPair<QString, QString>>& topics) {
+        for (const auto& [name, data] : topics) {
+            auto topic = std::make_shared<HelpTopic>();
+            topic->Name = name;
+            topic->Data = data;
+            db.colHelpTopics.Add(topic, name);
+        }
+        form = std::make_unique<frmHelp>(fakes.context);
+        form->Load();
+    }
+    KeyedListView* List() const {
+        return form->findChild<KeyedListView*>(QStringLiteral("lvHelpTopics"));
+    }
+    QLabel* Label(const char* name) const { return form->findChild<QLabel*>(QLatin1String(name)); }
+    QString Shown() const { return Label("lblName")->text() + '#' + Label("lblInst")->text(); }
+};
+
+const QList<QPair<QString, QString>> SampleTopics = {
+    {"Getting Started", "Pick a glass.\r\nAdd the ingredients.\r\n\r\nServe."},
+    {"Glasses", "Each drink has its glass."},
+    {"Scoring", ""},
+};
+
+}  // namespace
+
+class tst_frmHelp : public QObject {
+    Q_OBJECT
+private slots:
+    void opensOnTheFirstTopicAndFollowsClicks();
+    void opensEmptyWithoutTopics();
+    void placesTheTextForTheWindowSize_data();
+    void placesTheTextForTheWindowSize();
+    void hintsOnFocusAndNeverClears();
+};
+
+void tst_frmHelp::opensOnTheFirstTopicAndFollowsClicks() {
+    HelpBrowser help(SampleTopics);
+    help.form->show();
+    KeyedListView* lv = help.List();
+    QCOMPARE(help.form->windowTitle(), QString("Help Browser"));
+    QCOMPARE(lv->Count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(lv->KeyAt(i), SampleTopics.at(i).first);
+        QCOMPARE(lv->TagAt(i).toInt(), i + 1);
+    }
+    QCOMPARE(lv->SelectedIndex(), 0);
+    // Several lines of text stay several lines.
+    QCOMPARE(help.Shown(),
+             QString("Getting Started#Pick a glass.\r\nAdd the ingredients.\r\n\r\nServe."));
+
+    for (int i : {2, 1}) {
+        const QRect cell = lv->visualRect(lv->model()->index(i, 0));
+        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(help.Shown(), SampleTopics.at(i).first + '#' + SampleTopics.at(i).second);
+    }
+}
+
+void tst_frmHelp::opensEmptyWithoutTopics() {
+    HelpBrowser help({});
+    QCOMPARE(help.List()->Count(), 0);
+    QCOMPARE(help.Shown(), QString("#"));
+}
+
+void tst_frmHelp::placesTheTextForTheWindowSize_data() {
+    QTest::addColumn<int>("W");
+    QTest::addColumn<int>("H");
+    QTest::addColumn<int>("listHeight");
+    QTest::addColumn<int>("instWidth");
+
+    QTest::newRow("narrow: text keeps 2000") << 4000 << 3000 << 2570 << 2000;
+    QTest::newRow("lower bound exactly") << 5020 << 3000 << 2570 << 2000;
+    QTest::newRow("normal") << 9000 << 4000 << 3570 << 5980;
+    QTest::newRow("upper bound exactly") << 13020 << 6000 << 5570 << 10000;
+    QTest::newRow("very wide: text stops at 10000") << 30000 << 9000 << 8570 << 10000;
+    QTest::newRow("minimized: sizes stay at zero") << 200 << 300 << 0 << 2000;
+}
+
+void tst_frmHelp::placesTheTextForTheWindowSize() {
+    QFETCH(int, W);
+    QFETCH(int, H);
+    QFETCH(int, listHeight);
+    QFETCH(int, instWidth);
+
+    HelpBrowser help(SampleTopics);
+    help.form->ArrangeControls(W, H);
+
+    QCOMPARE(help.List()->geometry(), Twips::ToPixels(0, 0, 2220, listHeight));
+    QCOMPARE(help.Label("lblInst")->geometry(), Twips::ToPixels(2520, 600, instWidth, H));
+    QCOMPARE(help.Label("lblName")->geometry(), Twips::ToPixels(2400, 120, 4695, 375));
+}
+
+void tst_frmHelp::hintsOnFocusAndNeverClears() {
+    HelpBrowser help(SampleTopics);
+    help.form->show();
+    QVERIFY(QTest::qWaitForWindowActive(help.form.get()));
+    help.List()->clearFocus();
+    help.List()->setFocus();
+    QCOMPARE(help.fakes.hint,
+             QString("Select a Help Topic from the list to display it on screen."));
+    help.List()->clearFocus();
+    help.form->close();
+    QCOMPARE(help.fakes.hint,
+             QString("Select a Help Topic from the list to display it on screen."));
+}
+
+QTEST_MAIN(tst_frmHelp)
+#include "tst_frmHelp.moc"
