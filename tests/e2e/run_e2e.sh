@@ -53,6 +53,8 @@ export DISPLAY=":$(head -n1 "$WORK/display")"
 echo "display $DISPLAY"
 
 step "starting the program"
+export XDG_RUNTIME_DIR="$WORK/runtime"
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
 env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb "$WORK/cellarix" >"$WORK/cellarix.log" 2>&1 &
 APP_PID=$!
 
