@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStringList>
+#include <QString>
 #include <QTreeWidgetItem>
 
 // A node of the ingredient tree. The key is a plain member (cheaper to make than item data,
@@ -12,8 +12,9 @@ public:
     enum Flag { Sorted = 1, Root = 2 };
     static constexpr int FirstType = QTreeWidgetItem::UserType + 0x1c00;
 
-    IngredientNode(const QString& key, int flags)
-        : QTreeWidgetItem(QStringList{key}, FirstType + flags), m_key(key) {}
+    IngredientNode(const QString& key, int flags) : QTreeWidgetItem(FirstType + flags), m_key(key) {
+        setText(0, key);  // cheaper than the constructor taking a list of texts
+    }
 
     static bool Is(const QTreeWidgetItem* item) {
         return item && item->type() >= FirstType && item->type() <= FirstType + Sorted + Root;

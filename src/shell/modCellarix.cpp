@@ -29,6 +29,7 @@ void FillIngredientTree(IngredientTreeView* tree,
     QList<IngredientTreeView::NodeSpec> nodes;
     QList<IngredientTreeView::NodeSpec> children;
     nodes.reserve(colIngredients.Count());
+    children.reserve(colIngredients.Count());
     for (const auto& ingredient : colIngredients) {
         if (!ingredient) continue;
         QString parent = ingredient->ParentItem();
@@ -37,7 +38,7 @@ void FillIngredientTree(IngredientTreeView* tree,
         else
             children.append({ingredient->Name(), std::move(parent), false});
     }
-    nodes.append(children);
+    nodes.append(std::move(children));
     tree->FillNodes(nodes);
 }
 
