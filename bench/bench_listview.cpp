@@ -296,8 +296,10 @@ void BM_TreeWidget_FillInBatchesPrepared(benchmark::State& state) {
             item->setText(0, data.names.at(i));
             items.push_back(item);
             const int parent = data.parentOf[static_cast<size_t>(i)];
-            if (parent < 0) topLevel.append(item);
-            else children[static_cast<size_t>(parent)].append(item);
+            if (parent < 0)
+                topLevel.append(item);
+            else
+                children[static_cast<size_t>(parent)].append(item);
         }
         root->addChildren(topLevel);
         for (int i = 0; i < TreeNodes; ++i)

@@ -174,7 +174,8 @@ void IngredientTreeView::FillNodes(const QList<NodeSpec>& nodes) {
         if (batch.isEmpty()) continue;
         if (batch.size() > 1 && IsSorted(built[i])) {
             byText.clear();
-            for (QTreeWidgetItem* child : batch) byText.emplace_back(Folded(static_cast<IngredientNode*>(child)->Key()), child);
+            for (QTreeWidgetItem* child : batch)
+                byText.emplace_back(Folded(static_cast<IngredientNode*>(child)->Key()), child);
             std::stable_sort(byText.begin(), byText.end(), [](const auto& a, const auto& b) {
                 return a.first.compare(b.first) < 0;
             });
