@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTreeWidgetItem>
 
+#include <utility>
+
 // A node of the ingredient tree. The key is a plain member (cheaper to make than item data,
 // which matters when thousands of nodes are built at once) and stays apart from the text,
 // which an in-place edit may change first. The root and sorted flags never change after
@@ -12,8 +14,9 @@ public:
     enum Flag { Sorted = 1, Root = 2 };
     static constexpr int FirstType = QTreeWidgetItem::UserType + 0x1c00;
 
-    IngredientNode(const QString& key, int flags) : QTreeWidgetItem(FirstType + flags), m_key(key) {
-        setText(0, key);  // cheaper than the constructor taking a list of texts
+    IngredientNode(QString key, int flags)
+        : QTreeWidgetItem(FirstType + flags), m_key(std::move(key)) {
+        setText(0, m_key);  // cheaper than the constructor taking a list of texts
     }
 
     static bool Is(const QTreeWidgetItem* item) {

@@ -39,7 +39,7 @@ void FillIngredientTree(IngredientTreeView* tree,
             children.append({ingredient->Name(), std::move(parent), false});
     }
     nodes.append(std::move(children));
-    tree->FillNodes(nodes);
+    tree->FillNodes(std::move(nodes));
 }
 
 void AutoSizeColumns(KeyedListView* lv) {
