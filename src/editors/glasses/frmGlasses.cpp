@@ -14,18 +14,11 @@
 #include "FixedText.h"
 #include "KeyedListView.h"
 #include "MessageBoxes.h"
+#include "TextBoxText.h"
 #include "Twips.h"
 #include "modCellarix.h"
 
 namespace {
-
-// The data files keep Windows line breaks; the text box works with bare line feeds.
-QString ToFileLineBreaks(const QString& text) {
-    QString result = text;
-    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    result.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return result;
-}
 
 QLabel* MakeLabel(QWidget* parent, const QString& caption, int left, int top, int width) {
     auto* label = new QLabel(caption, parent);
@@ -160,7 +153,7 @@ void frmGlasses::ShowEntry(int index) {
         if (LV->SelectedIndex() != index) LV->SelectIndex(index);
         objCurrentGlass = glass;
         cboHotspotID->setCurrentIndex(glass->HotSpotID);
-        txtDisplayText->setPlainText(glass->DisplayText);
+        txtDisplayText->setPlainText(TextBoxText::ForTextBox(glass->DisplayText));
     }
 }
 
@@ -170,7 +163,7 @@ void frmGlasses::cboHotspotID_Click(int index) {
 
 void frmGlasses::txtDisplayText_Change() {
     if (m_showing || !objCurrentGlass) return;
-    objCurrentGlass->DisplayText = ToFileLineBreaks(txtDisplayText->toPlainText());
+    objCurrentGlass->DisplayText = TextBoxText::ForRecord(txtDisplayText->toPlainText());
 }
 
 void frmGlasses::AddGlass() {

@@ -7,6 +7,7 @@
 #include "KeyedListView.h"
 #include "MessageBoxes.h"
 #include "NewUniqueKey.h"
+#include "TextBoxText.h"
 #include "Twips.h"
 #include "modCellarix.h"
 #include "modGeneralAmounts.h"
@@ -36,23 +37,6 @@ const QString InputError = QStringLiteral("INPUT ERROR");
 void SortRows(KeyedListView* lv, int column, bool reset) {
     modCellarix::SortListView(lv, column, reset);
     lv->SetSorted(false);
-}
-
-// The text box works with one paragraph per line; records keep the line breaks they came with.
-QString InstructionsForDisplay(const QString& instructions) {
-    QString text = instructions;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text;
-}
-
-QString InstructionsForRecord(QString raw, const QString& previous) {
-    // New texts get the break the game's own files use.
-    const bool crlf =
-        previous.contains(QStringLiteral("\r\n")) || !previous.contains(QLatin1Char('\n'));
-    const QString lineBreak = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    raw.replace(QChar::ParagraphSeparator, lineBreak);
-    raw.replace(QChar::LineSeparator, lineBreak);
-    return raw;
 }
 
 }  // namespace
@@ -366,7 +350,7 @@ void frmRecipes::ShowCurrentRecipe() {
     if (lvRecipeIng->Count() > 0) lvRecipeIng->SelectIndex(0);
     ShowCurrentLine();
 
-    txtInstructions->setPlainText(InstructionsForDisplay(recipe->Instructions));
+    txtInstructions->setPlainText(TextBoxText::ForTextBox(recipe->Instructions));
     m_instructionsPending = false;
 }
 
@@ -395,8 +379,8 @@ void frmRecipes::CommitPendingEdits() {
     if (m_instructionsPending) {
         m_instructionsPending = false;
         if (m_shownRecipe)
-            m_shownRecipe->Instructions = InstructionsForRecord(
-                txtInstructions->document()->toRawText(), m_shownRecipe->Instructions);
+            m_shownRecipe->Instructions =
+                TextBoxText::ForRecord(txtInstructions->document()->toRawText());
     }
     if (m_amountPending) {
         m_amountPending = false;
