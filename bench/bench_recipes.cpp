@@ -10,7 +10,6 @@
 #include "frmRecipes.h"
 #include "modGeneralAmounts.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTreeWidget>
 
@@ -190,12 +189,3 @@ COMMAND_BENCHMARK(BM_RemoveRecipe);
 COMMAND_BENCHMARK(BM_RenameRecipe);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

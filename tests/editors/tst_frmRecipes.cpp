@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "Database.h"
 #include "FakeIngredientPicker.h"
 #include "FakeServices.h"
@@ -145,11 +146,6 @@ void ChooseEntry(QComboBox* combo, int index) {
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Home);
     for (int i = 0; i < index; ++i) QTest::keyClick(combo, Qt::Key_Down);
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Runs fn on the modal picker as soon as it is up.

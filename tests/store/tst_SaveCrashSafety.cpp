@@ -1,5 +1,6 @@
 // A save killed at any moment leaves every data file whole: the old version or the new one,
 // byte for byte, never a mix, a truncation or an empty file.
+#include "FileBytes.h"
 #include "Database.h"
 
 #include <QDir>
@@ -24,11 +25,6 @@ const QStringList DataFiles = {QStringLiteral("Glasses.Dat"), QStringLiteral("In
 constexpr int MaxKills = 1000;
 constexpr qint64 TimeBudgetMs = 30000;
 constexpr int MinKills = 100;  // a slow (sanitizer) build must still try this many
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool RunSaver(const QStringList& arguments, QString* output) {
     QProcess saver;
