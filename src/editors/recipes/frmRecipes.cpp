@@ -207,6 +207,7 @@ void frmRecipes::Load() {
     // Whether a line's ingredient is measured in ounces, by the name the line uses: a
     // large database names the same few thousand ingredients hundreds of thousands of times.
     QHash<QString, bool> ounces;
+    QHash<qint32, QString> texts;  // few distinct totals: share their texts
     const auto total = [&](const Recipe& recipe) {
         double sixteenths = 0;
         for (const auto& line : recipe.RecipeIngredients) {
@@ -217,7 +218,10 @@ void frmRecipes::Load() {
             }
             if (*known) sixteenths += line->Amount;
         }
-        return FractionText(static_cast<qint32>(RoundHalfEven(sixteenths)));
+        const auto whole = static_cast<qint32>(RoundHalfEven(sixteenths));
+        auto text = texts.constFind(whole);
+        if (text == texts.constEnd()) text = texts.insert(whole, FractionText(whole));
+        return *text;
     };
     for (const auto& recipe : recipes) rows.append({recipe->Name, recipe->Name, {total(*recipe)}});
     lvRecipes->AddRows(rows);
