@@ -1,0 +1,116 @@
+// Quitting with a disk that has run out of space: every file that could not be written is
+// named in a "SAVE ERROR" message, keeps its old contents, and the program still ends.
+#include "Database.h"
+#include "FakeServices.h"
+#include "SampleDatabase.h"
+#include "TmpfsMount.h"
+#include "frmMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QStringList DataFiles = {QStringLiteral("Glasses.Dat"), QStringLiteral("Ingredients.Dat"),
+                               QStringLiteral("Recipes.Dat"), QStringLiteral("Help.Dat")};
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class tst_ShutdownFaults : public QObject {
+    Q_OBJECT
+
+private slots:
+    void quitOnFullDisk_data() {
+        QTest::addColumn<int>("addedRecipes");  // recipes added before quitting
+        QTest::addColumn<qint64>("leave");      // bytes left free on the disk
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("glassesSaved");
+
+        QTest::newRow("disk full: nothing can be written")
+            << 1 << qint64(0)
+            << QStringList{QStringLiteral("Error saving glasses."),
+                           QStringLiteral("Error saving ingredients."),
+                           QStringLiteral("Error saving recipes.")}
+            << false;
+        // Room for the small files only: the grown recipe file does not fit.
+        QTest::newRow("room for all but the recipes")
+            << 20000 << qint64(512 * 1024) << QStringList{QStringLiteral("Error saving recipes.")}
+            << true;
+    }
+
+    void quitOnFullDisk() {
+        QFETCH(int, addedRecipes);
+        QFETCH(qint64, leave);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, glassesSaved);
+
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        const QString app = temp.filePath(QStringLiteral("app"));
+        TmpfsMount disk(app, 16 * 1024 * 1024);
+        if (!disk.Mounted()) QSKIP(qPrintable(disk.Error()));
+        const QString data = app + QStringLiteral("/Data");
+        QString error;
+        QVERIFY2(SampleDatabase::Write(data, &error), qPrintable(error));
+        QMap<QString, QByteArray> before;
+        for (const QString& file : DataFiles) before[file] = ReadAll(data + QLatin1Char('/') + file);
+
+        Database db;
+        FakeServices fakes(&db);
+        auto frame = std::make_unique<frmMain>(fakes.context, app);
+        frame->Start();
+        QVERIFY(fakes.messages.calls.isEmpty());
+        const int recipes = db.colRecipes.Count();
+        for (int i = 0; i < addedRecipes; ++i) {
+            auto recipe = std::make_shared<Recipe>();
+            recipe->Name = QStringLiteral("Added %1").arg(i);
+            recipe->Instructions = QString(200, QLatin1Char('x'));
+            QVERIFY(db.colRecipes.Add(recipe, recipe->Name));
+        }
+        const QString changedText = QStringLiteral("Changed before quitting");
+        db.colGlasses.Item(1)->DisplayText = changedText;
+        QVERIFY(disk.FillUp(leave));
+
+        QVERIFY(frame->close());  // File, Quit does the same
+        QCOMPARE(fakes.messages.calls.size(), messages.size());
+        for (int i = 0; i < messages.size(); ++i) {
+            QCOMPARE(fakes.messages.calls[i].style, FakeMessageBoxes::Style::Information);
+            QCOMPARE(fakes.messages.calls[i].title, QStringLiteral("SAVE ERROR"));
+            QCOMPARE(fakes.messages.calls[i].text, messages[i]);
+        }
+        // Every file is either the new one or byte for byte the old one.
+        for (const QString& file : DataFiles) {
+            const QByteArray now = ReadAll(data + QLatin1Char('/') + file);
+            const bool changes = file == QLatin1String("Glasses.Dat") && glassesSaved;
+            QVERIFY2((now == before[file]) != changes, qPrintable(file));
+        }
+        QStringList left = QDir(data).entryList(QDir::Files | QDir::Hidden);
+        left.sort();
+        QStringList expected = DataFiles;
+        expected.sort();
+        QCOMPARE(left, expected);
+
+        // The next start reads the old database whole.
+        frame.reset();
+        QVERIFY(disk.FreeUp());
+        Database again;
+        FakeServices fakesAgain(&again);
+        frmMain next(fakesAgain.context, app);
+        next.Start();
+        QVERIFY(fakesAgain.messages.calls.isEmpty());
+        QCOMPARE(again.colRecipes.Count(), recipes);
+        QCOMPARE(again.colGlasses.Item(1)->DisplayText == changedText, glassesSaved);
+    }
+};
+
+QTEST_MAIN(tst_ShutdownFaults)
+#include "tst_ShutdownFaults.moc"

@@ -1,0 +1,233 @@
+// Saving onto a full disk, and as a user without the rights to write: the old files stay
+// whole, and the saver says which file could not be saved.
+#include "Database.h"
+#include "TmpfsMount.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr uid_t Nobody = 65534;
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString RunSaver(const QString& program, const QStringList& arguments, int* exitCode) {
+    QProcess saver;
+    saver.start(program, arguments);
+    if (!saver.waitForFinished(120000)) return QStringLiteral("(timed out)");
+    *exitCode = saver.exitStatus() == QProcess::NormalExit ? saver.exitCode() : -1;
+    return QString::fromLocal8Bit(saver.readAllStandardOutput() + saver.readAllStandardError());
+}
+
+bool SetOwner(const QString& path, uid_t uid, mode_t mode) {
+    const QByteArray name = QFile::encodeName(path);
+    return chown(name.constData(), uid, uid) == 0 && chmod(name.constData(), mode) == 0;
+}
+
+enum class Kind { Glasses, Ingredients, Recipes };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Kind)
+
+class tst_SaveFaults : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fullDiskKeepsOldFile_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<qint64>("leave");  // bytes left free on the disk
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("file");
+        const QString glasses = QStringLiteral("Error saving glasses.");
+        const QString ingredients = QStringLiteral("Error saving ingredients.");
+        const QString recipes = QStringLiteral("Error saving recipes.");
+        QTest::newRow("glasses, disk full") << Kind::Glasses << qint64(0) << glasses << "Glasses.Dat";
+        QTest::newRow("glasses, room for part") << Kind::Glasses << qint64(64 * 1024) << glasses << "Glasses.Dat";
+        QTest::newRow("ingredients, disk full") << Kind::Ingredients << qint64(0) << ingredients << "Ingredients.Dat";
+        QTest::newRow("ingredients, room for part") << Kind::Ingredients << qint64(64 * 1024) << ingredients << "Ingredients.Dat";
+        QTest::newRow("recipes, disk full") << Kind::Recipes << qint64(0) << recipes << "Recipes.Dat";
+        QTest::newRow("recipes, room for part") << Kind::Recipes << qint64(64 * 1024) << recipes << "Recipes.Dat";
+    }
+
+    void fullDiskKeepsOldFile() {
+        QFETCH(Kind, kind);
+        QFETCH(qint64, leave);
+        QFETCH(QString, message);
+        QFETCH(QString, file);
+
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        TmpfsMount disk(temp.filePath(QStringLiteral("disk")), 8 * 1024 * 1024);
+        if (!disk.Mounted()) QSKIP(qPrintable(disk.Error()));
+        const QString data = temp.filePath(QStringLiteral("disk/Data"));
+        int exitCode = -1;
+        const QString output = RunSaver(QStringLiteral(CELLARIX_STORE_SAVER),
+                                        {QStringLiteral("write"), data, QStringLiteral("a")}, &exitCode);
+        QVERIFY2(exitCode == 0, qPrintable(output));
+        const QString path = data + QLatin1Char('/') + file;
+        const QByteArray old = ReadAll(path);
+        QVERIFY(!old.isEmpty());
+
+        Database db;
+        db.strDataPath = data + QLatin1Char('/');
+        db.strRecipeDatabase = db.DefaultRecipesFile();
+        QVERIFY(!db.LoadGlasses().HasProblems());
+        QVERIFY(!db.LoadIngredients().HasProblems());
+        QVERIFY(!db.LoadRecipes().HasProblems());
+        Grow(db, kind);  // well over the space left
+        QVERIFY(disk.FillUp(leave));
+
+        const SaveResult result = Save(db, kind);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.message, message);
+        QVERIFY(!result.detail.isEmpty());
+        QCOMPARE(ReadAll(path), old);
+        QStringList left = QDir(data).entryList(QDir::Files | QDir::Hidden);
+        left.sort();
+        QCOMPARE(left, QStringList({QStringLiteral("Glasses.Dat"), QStringLiteral("Ingredients.Dat"),
+                                    QStringLiteral("Recipes.Dat")}));
+
+        // With room again, the same save goes through and reads back whole.
+        QVERIFY(disk.FreeUp());
+        QVERIFY2(Save(db, kind).ok, qPrintable(Save(db, kind).detail));
+        Database reloaded;
+        reloaded.strDataPath = db.strDataPath;
+        reloaded.strRecipeDatabase = db.strRecipeDatabase;
+        QCOMPARE(Load(reloaded, kind), Count(db, kind));
+    }
+
+    // The saver run as an unprivileged user on files and folders with various rights.
+    void withoutRights_data() {
+        QTest::addColumn<bool>("folderOwned");   // the folder belongs to the user
+        QTest::addColumn<mode_t>("folderMode");
+        QTest::addColumn<bool>("filesOwned");
+        QTest::addColumn<mode_t>("fileMode");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("read-only files in own folder") << true << mode_t(0755) << true << mode_t(0444) << true;
+        QTest::newRow("own files in read-only folder") << true << mode_t(0555) << true << mode_t(0644) << false;
+        QTest::newRow("another user's folder and files") << false << mode_t(0755) << false << mode_t(0644) << false;
+    }
+
+    void withoutRights() {
+        QFETCH(bool, folderOwned);
+        QFETCH(mode_t, folderMode);
+        QFETCH(bool, filesOwned);
+        QFETCH(mode_t, fileMode);
+        QFETCH(bool, saved);
+
+        if (geteuid() != 0) QSKIP("dropping to another user needs root");
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (setpriv.isEmpty()) QSKIP("setpriv is not installed");
+
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        QVERIFY(SetOwner(temp.path(), 0, 0755));
+        // The user may not reach the build folder: give it its own copy of the saver.
+        const QString saver = temp.filePath(QStringLiteral("store_saver"));
+        QVERIFY(QFile::copy(QStringLiteral(CELLARIX_STORE_SAVER), saver));
+        QVERIFY(SetOwner(saver, 0, 0755));
+
+        const QString data = temp.filePath(QStringLiteral("Data"));
+        int exitCode = -1;
+        QString output = RunSaver(saver, {QStringLiteral("write"), data, QStringLiteral("a")}, &exitCode);
+        QVERIFY2(exitCode == 0, qPrintable(output));
+        QString reference = temp.filePath(QStringLiteral("b"));
+        output = RunSaver(saver, {QStringLiteral("write"), reference, QStringLiteral("b")}, &exitCode);
+        QVERIFY2(exitCode == 0, qPrintable(output));
+
+        const QStringList files = {QStringLiteral("Glasses.Dat"), QStringLiteral("Ingredients.Dat"),
+                                   QStringLiteral("Recipes.Dat")};
+        QList<QByteArray> old, fresh;
+        for (const QString& file : files) {
+            old << ReadAll(data + QLatin1Char('/') + file);
+            fresh << ReadAll(reference + QLatin1Char('/') + file);
+            QVERIFY(SetOwner(data + QLatin1Char('/') + file, filesOwned ? Nobody : 0, fileMode));
+        }
+        QVERIFY(SetOwner(data, folderOwned ? Nobody : 0, folderMode));
+
+        output = RunSaver(setpriv,
+                          {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                           QStringLiteral("--clear-groups"), saver, QStringLiteral("write"), data,
+                           QStringLiteral("b")},
+                          &exitCode);
+        QCOMPARE(exitCode, saved ? 0 : 1);
+        const QStringList messages = {QStringLiteral("Error saving glasses."),
+                                      QStringLiteral("Error saving ingredients."),
+                                      QStringLiteral("Error saving recipes.")};
+        for (int i = 0; i < files.size(); ++i) {
+            const QString expected = saved ? files[i] + QStringLiteral(" ok")
+                                           : files[i] + QStringLiteral(" failed ") + messages[i] + '|';
+            QVERIFY2(output.contains(expected), qPrintable(output));
+            QCOMPARE(ReadAll(data + QLatin1Char('/') + files[i]), saved ? fresh[i] : old[i]);
+        }
+        QCOMPARE(QDir(data).entryList(QDir::Files | QDir::Hidden).size(), files.size());
+        SetOwner(data, 0, 0755);  // so that the temporary folder can be removed
+    }
+
+private:
+    static void Grow(Database& db, Kind kind) {
+        const QString text(200, QLatin1Char('x'));
+        for (int i = 0; i < 2500; ++i) {
+            const QString name = QStringLiteral("Added %1").arg(i);
+            if (kind == Kind::Glasses) {
+                auto glass = std::make_shared<Glass>();
+                glass->Name = name;
+                glass->DisplayText = text;
+                db.colGlasses.Add(glass, name);
+            } else if (kind == Kind::Ingredients) {
+                auto ingredient = std::make_shared<Ingredient>();
+                ingredient->SetName(name);
+                ingredient->SetDisplayText(text);
+                db.colIngredients.Add(ingredient, name);
+            } else {
+                auto recipe = std::make_shared<Recipe>();
+                recipe->Name = name;
+                recipe->Instructions = text;
+                db.colRecipes.Add(recipe, name);
+            }
+        }
+    }
+
+    static SaveResult Save(Database& db, Kind kind) {
+        switch (kind) {
+            case Kind::Glasses: return db.SaveGlasses();
+            case Kind::Ingredients: return db.SaveIngredients();
+            case Kind::Recipes: return db.SaveRecipes();
+        }
+        return {};
+    }
+
+    static int Load(Database& db, Kind kind) {
+        switch (kind) {
+            case Kind::Glasses: return db.LoadGlasses().HasProblems() ? -1 : db.colGlasses.Count();
+            case Kind::Ingredients:
+                return db.LoadIngredients().HasProblems() ? -1 : db.colIngredients.Count();
+            case Kind::Recipes: return db.LoadRecipes().HasProblems() ? -1 : db.colRecipes.Count();
+        }
+        return -1;
+    }
+
+    static int Count(const Database& db, Kind kind) {
+        switch (kind) {
+            case Kind::Glasses: return db.colGlasses.Count();
+            case Kind::Ingredients: return db.colIngredients.Count();
+            case Kind::Recipes: return db.colRecipes.Count();
+        }
+        return -1;
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_SaveFaults)
+#include "tst_SaveFaults.moc"
