@@ -191,6 +191,7 @@ void frmRecipes::Load() {
     // Whether a line's ingredient is measured in ounces, by the name the line uses: a
     // large database names the same few thousand ingredients hundreds of thousands of times.
     QHash<QString, bool> ounces;
+    QHash<qint32, QString> texts;  // few distinct totals: share their texts
     const auto total = [&](const Recipe& recipe) {
         double sixteenths = 0;
         for (const auto& line : recipe.RecipeIngredients) {
@@ -201,7 +202,10 @@ void frmRecipes::Load() {
             }
             if (*known) sixteenths += line->Amount;
         }
-        return FractionText(static_cast<qint32>(RoundHalfEven(sixteenths)));
+        const auto whole = static_cast<qint32>(RoundHalfEven(sixteenths));
+        auto text = texts.constFind(whole);
+        if (text == texts.constEnd()) text = texts.insert(whole, FractionText(whole));
+        return *text;
     };
     for (const auto& recipe : recipes) rows.append({recipe->Name, recipe->Name, {total(*recipe)}});
     lvRecipes->AddRows(rows);
@@ -214,8 +218,8 @@ void frmRecipes::Load() {
             const QMargins frame = sub->contentsMargins();
             const QSize client(Twips::ToPixelsX(7380), Twips::ToPixelsY(5835));
             const QSize outer(Twips::ToPixelsX(7500), Twips::ToPixelsY(6255));
-            sub->resize(outer.expandedTo(client + QSize(frame.left() + frame.right(),
-                                                        frame.top() + frame.bottom())));
+            sub->resize(outer.expandedTo(
+                client + QSize(frame.left() + frame.right(), frame.top() + frame.bottom())));
         }
     }
 
@@ -242,7 +246,8 @@ void frmRecipes::FillChoiceLists() {
     FillAmountList();
 
     cboPriority->clear();
-    for (int i = 1; i <= 9; ++i) cboPriority->addItem(QStringLiteral("Priority ") + QString::number(i));
+    for (int i = 1; i <= 9; ++i)
+        cboPriority->addItem(QStringLiteral("Priority ") + QString::number(i));
     cboPriority->addItem(QStringLiteral("Garnish"));
     // Nothing is chosen until a line is shown.
     cboPriority->setCurrentIndex(-1);
@@ -257,8 +262,8 @@ void frmRecipes::FillChoiceLists() {
 }
 
 void frmRecipes::SetTitle() {
-    setWindowTitle(QStringLiteral("Recipes - (") + QString::number(m_context.db->colRecipes.Count()) +
-                   QStringLiteral(" Entries)"));
+    setWindowTitle(QStringLiteral("Recipes - (") +
+                   QString::number(m_context.db->colRecipes.Count()) + QStringLiteral(" Entries)"));
 }
 
 QString frmRecipes::TotalOuncesText(const Recipe& recipe) const {
@@ -366,9 +371,8 @@ void frmRecipes::ShowCurrentLine() {
     } else {
         SetLineControlsEnabled(true);
         const qint64 amount = RoundHalfEven(line->Amount);
-        cboAmount->setCurrentIndex(amount >= 0 && amount < cboAmount->count()
-                                       ? static_cast<int>(amount)
-                                       : -1);
+        cboAmount->setCurrentIndex(
+            amount >= 0 && amount < cboAmount->count() ? static_cast<int>(amount) : -1);
         // A priority outside the list shows as no selection and is kept until changed.
         cboPriority->setCurrentIndex(line->Priority < cboPriority->count() ? line->Priority : -1);
     }
@@ -423,8 +427,8 @@ void frmRecipes::cboPriority_Click() {
 // Recipe commands
 
 void frmRecipes::AddRecipe() {
-    const bool yes = m_context.messages->Question(QStringLiteral("ADD RECIPE"),
-                                                  QStringLiteral("Add a new recipe to the database ?"));
+    const bool yes = m_context.messages->Question(
+        QStringLiteral("ADD RECIPE"), QStringLiteral("Add a new recipe to the database ?"));
     lvRecipes->setFocus();
     if (!yes) return;
     CommitPendingEdits();
@@ -452,7 +456,8 @@ void frmRecipes::RemoveRecipe() {
         return;
     }
     const bool yes = m_context.messages->Question(
-        QStringLiteral("REMOVE RECIPE"), QStringLiteral("Remove recipe '") + recipe->Name + QStringLiteral("' ?"));
+        QStringLiteral("REMOVE RECIPE"),
+        QStringLiteral("Remove recipe '") + recipe->Name + QStringLiteral("' ?"));
     lvRecipes->setFocus();
     if (!yes) return;
     CommitPendingEdits();
@@ -480,7 +485,8 @@ void frmRecipes::lvRecipes_AfterLabelEdit(const QString& newText, bool* cancel) 
     if (recipes.Contains(name)) {
         m_labelEditKey.clear();
         m_context.messages->Information(
-            InputError, QStringLiteral("Recipe '") + name + QStringLiteral("' already in the database."));
+            InputError,
+            QStringLiteral("Recipe '") + name + QStringLiteral("' already in the database."));
         lvRecipes->setFocus();
         return;
     }
