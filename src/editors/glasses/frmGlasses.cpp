@@ -210,9 +210,12 @@ void frmGlasses::LV_AfterLabelEdit(const QString& newText, bool* cancel) {
 
     // The name as the glasses file will keep it, so that what is tested is what is saved.
     const QString newName = FixedText::StoredForm(newText);
-    if (newName.trimmed().isEmpty() || !objCurrentGlass) return;
-
     KeyedCollection<Glass>& colGlasses = m_context.db->colGlasses;
+    // The glass whose name was edited, even when the click that ended the edit has already
+    // made another glass the current one.
+    const auto glass = colGlasses.Item(LV->LabelEditKey());
+    if (newName.trimmed().isEmpty() || !glass) return;
+
     if (const auto holder = colGlasses.Item(newName)) {
         m_context.messages->Information(
             QStringLiteral("INPUT ERROR"),
@@ -222,7 +225,6 @@ void frmGlasses::LV_AfterLabelEdit(const QString& newText, bool* cancel) {
         return;
     }
 
-    const auto glass = objCurrentGlass;
     const QString oldName = glass->Name;
     colGlasses.Remove(oldName);
     const int position = LV->IndexOfKey(oldName);

@@ -476,14 +476,10 @@ void frmRecipes::lvRecipes_AfterLabelEdit(const QString& newText, bool* cancel) 
     // Names are kept in the form the file gives them back, so that no two names can
     // collide after the next load.
     const QString name = FixedText::StoredForm(newText);
-    if (name.isEmpty()) {
-        m_labelEditKey.clear();
-        return;
-    }
+    if (name.isEmpty()) return;
 
     KeyedCollection<Recipe>& recipes = m_context.db->colRecipes;
     if (recipes.Contains(name)) {
-        m_labelEditKey.clear();
         m_context.messages->Information(
             InputError,
             QStringLiteral("Recipe '") + name + QStringLiteral("' already in the database."));
@@ -492,8 +488,7 @@ void frmRecipes::lvRecipes_AfterLabelEdit(const QString& newText, bool* cancel) 
     }
     // The list reports the edit after it has ended, by which time a click may have selected
     // another row: the name belongs to the row whose edit F2 started.
-    const QString oldKey = m_labelEditKey.isEmpty() ? lvRecipes->SelectedKey() : m_labelEditKey;
-    m_labelEditKey.clear();
+    const QString oldKey = lvRecipes->LabelEditKey();
     const auto recipe = lvRecipes->IndexOfKey(oldKey) < 0 ? nullptr : recipes.Item(oldKey);
     if (!recipe) return;
     CommitPendingEdits();
@@ -520,10 +515,7 @@ void frmRecipes::lvRecipes_KeyDown(QKeyEvent* event) {
             RemoveRecipe();
             break;
         case Qt::Key_F2:
-            if (CurrentRecipe() && !lvRecipes->IsEditing()) {
-                m_labelEditKey = lvRecipes->SelectedKey();
-                lvRecipes->StartLabelEdit();
-            }
+            if (CurrentRecipe() && !lvRecipes->IsEditing()) lvRecipes->StartLabelEdit();
             break;
         default:
             break;
