@@ -348,13 +348,24 @@ int KeyedListModel::MaxTextWidth(int column, const QFont& font) const {
         m_widthFont = font;
         m_widthFontSet = true;
         m_widths.clear();
+        m_textWidths.clear();
         for (const RowPtr& row : m_rows) row->widths.clear();
     }
+    // The text cache only saves time; keep it from growing without end on a list whose
+    // texts keep changing.
+    if (m_textWidths.size() > 4 * static_cast<qsizetype>(m_rows.size()) + 1024)
+        m_textWidths.clear();
     const QFontMetrics metrics(m_widthFont);
     const auto measure = [&](const Row* row) {
         if (row->widths.size() <= column) row->widths.resize(column + 1, -1);
         int& w = row->widths[column];
-        if (w < 0) w = metrics.horizontalAdvance(row->Text(column));
+        if (w < 0) {
+            const QString& text = row->Text(column);
+            auto known = m_textWidths.constFind(text);
+            if (known == m_textWidths.constEnd())
+                known = m_textWidths.insert(text, metrics.horizontalAdvance(text));
+            w = *known;
+        }
         return w;
     };
 

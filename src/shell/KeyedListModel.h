@@ -21,7 +21,7 @@
 // the order in which rows were added, so the order is total and the same on every sort.
 //
 // Text widths for fitting columns are cached per row and column for one font; after a
-// change only the changed rows are measured again.
+// change only the changed rows are measured again. Each distinct text is measured once.
 class KeyedListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -121,4 +121,7 @@ private:
     mutable QFont m_widthFont;
     mutable bool m_widthFontSet = false;
     mutable QHash<int, ColumnWidths> m_widths;
+    // Width of each distinct text in m_widthFont: columns repeat the same few texts (amounts,
+    // names) many times, and measuring is far dearer than a look-up.
+    mutable QHash<QString, int> m_textWidths;
 };

@@ -54,8 +54,6 @@ void AutoSizeColumns(KeyedListView* lv) {
         return lv->Count() == 0 ? 0 : RoundTwips(lv->MaxTextWidth(column, font) * perPixel);
     };
 
-    // Column 1 is fitted to its row texts only; its header is not measured.
-    const int first = rowsWidth(0) + padding;
     int others = 0;
     for (int column = 1; column < n; ++column) {
         const int header = RoundTwips(metrics.horizontalAdvance(lv->HeaderText(column)) * perPixel);
@@ -64,7 +62,10 @@ void AutoSizeColumns(KeyedListView* lv) {
         lv->setColumnWidth(column, Twips::ToPixelsX(width));
     }
     const int rest = RoundTwips(Twips::FromPixelsX(lv->width()) - 315) - others;
-    lv->setColumnWidth(0, Twips::ToPixelsX(rest < 1 ? first : rest));
+    // Column 1 takes the room the others leave; only when there is none is it fitted to its
+    // row texts (its header is not measured). Measuring is costly on long lists, so it is
+    // done only when the fitted width is used.
+    lv->setColumnWidth(0, Twips::ToPixelsX(rest >= 1 ? rest : rowsWidth(0) + padding));
 }
 
 void SortListView(KeyedListView* lv, int column, bool Reset) {
