@@ -4,6 +4,31 @@
 
 #include <algorithm>
 
+namespace {
+
+// Case-folded text. Names are nearly always plain ASCII, where folding is lowering A-Z; that
+// is done here directly, many times faster than the general folding.
+QString Folded(const QString& text) {
+    const QChar* chars = text.constData();
+    const qsizetype n = text.size();
+    bool upper = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c >= 0x80) return text.toCaseFolded();
+        upper = upper || (c >= u'A' && c <= u'Z');
+    }
+    if (!upper) return text;
+    QString folded(n, Qt::Uninitialized);
+    QChar* out = folded.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = chars[i].unicode();
+        out[i] = QChar(c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c);
+    }
+    return folded;
+}
+
+}  // namespace
+
 const QString& KeyedListModel::Row::Text(int column) const {
     static const QString empty;
     if (column == 0) return text;
@@ -76,11 +101,26 @@ KeyedListModel::Row* KeyedListModel::MakeRow(const QString& key, const QString& 
 
 void KeyedListModel::EnsureSortKey(Row* row) const {
     if (row->keyColumn == m_sortColumn) return;
-    row->sortKey = row->Text(m_sortColumn).toCaseFolded();
+    row->sortKey = Folded(row->Text(m_sortColumn));
+    row->sortPrefix = Prefix(row->sortKey);
     row->keyColumn = m_sortColumn;
 }
 
+// The first four UTF-16 code units, the first in the highest bits and missing ones as 0:
+// where two prefixes differ they order the keys as the full comparison would, and most
+// comparisons are settled without reading the strings.
+quint64 KeyedListModel::Prefix(const QString& key) {
+    quint64 prefix = 0;
+    const qsizetype n = std::min<qsizetype>(key.size(), 4);
+    for (qsizetype i = 0; i < 4; ++i)
+        prefix = (prefix << 16) | (i < n ? key.at(i).unicode() : 0u);
+    return prefix;
+}
+
 bool KeyedListModel::Before(const Row* a, const Row* b) const {
+    if (a->sortPrefix != b->sortPrefix)
+        return m_sortOrder == Qt::AscendingOrder ? a->sortPrefix < b->sortPrefix
+                                                 : a->sortPrefix > b->sortPrefix;
     const int c = a->sortKey.compare(b->sortKey);
     if (c != 0) return m_sortOrder == Qt::AscendingOrder ? c < 0 : c > 0;
     return a->serial < b->serial;
@@ -137,8 +177,27 @@ void KeyedListModel::SortNow() {
                 runStart = runEnd;
             }
         } else {
-            std::sort(m_rows.begin(), m_rows.end(),
-                      [this](const RowPtr& a, const RowPtr& b) { return Before(a, b); });
+            // Sorted as entries in one array holding what a comparison needs: no detour
+            // through the scattered rows.
+            struct Entry {
+                quint64 prefix;
+                QStringView key;
+                quint64 serial;
+                RowPtr row;
+            };
+            std::vector<Entry> entries;
+            entries.reserve(m_rows.size());
+            for (const RowPtr& row : m_rows)
+                entries.push_back({row->sortPrefix, row->sortKey, row->serial, row});
+            const bool ascending = m_sortOrder == Qt::AscendingOrder;
+            std::sort(entries.begin(), entries.end(), [ascending](const Entry& a, const Entry& b) {
+                if (a.prefix != b.prefix)
+                    return ascending ? a.prefix < b.prefix : a.prefix > b.prefix;
+                const int c = a.key.compare(b.key);
+                if (c != 0) return ascending ? c < 0 : c > 0;
+                return a.serial < b.serial;
+            });
+            for (size_t i = 0; i < entries.size(); ++i) m_rows[i] = entries[i].row;
         }
     });
     m_orderValid = true;

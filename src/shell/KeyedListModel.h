@@ -70,6 +70,7 @@ private:
         QStringList subItems;
         QVariant tag;
         QString sortKey;                         // folded text of column keyColumn
+        quint64 sortPrefix = 0;                  // sortKey's first code units, see Prefix
         int keyColumn = -1;                      // -1: sortKey not computed
         quint64 serial = 0;                      // order of addition, breaks ties
         mutable int pos = 0;                     // valid for rows before m_posValidTo
@@ -89,6 +90,7 @@ private:
 
     Row* MakeRow(const QString& key, const QString& text, const QStringList& subItems);
     void EnsureSortKey(Row* row) const;
+    static quint64 Prefix(const QString& key);
     bool Before(const Row* a, const Row* b) const;
     int SortedPosition(const Row* row) const;
     void Renumber() const;

@@ -70,6 +70,8 @@ private slots:
     void sortedAddRow_data();
     void sortedAddRow();
     void addRowsMergesIntoSortedList();
+    void sortOrdersMixedTexts_data();
+    void sortOrdersMixedTexts();
     void textChangeKeepsSortedOrderAndSelection();
     void textWidthCacheFollowsChanges();
     void labelEdit_data();
@@ -169,6 +171,41 @@ void tst_KeyedListView::addRowsMergesIntoSortedList() {
     unsorted.SetColumns({"Name"});
     unsorted.AddRows({{"z", "Z", {}}, {"y", "Y", {}}});
     QCOMPARE(Keys(unsorted), (QStringList{"z", "y"}));
+}
+
+void tst_KeyedListView::sortOrdersMixedTexts_data() {
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QStringList>("expected");  // keys
+    // Texts sharing long beginnings, one the beginning of another, equal apart from case
+    // (kept in the order of addition), accented letters and a text with a NUL.
+    QTest::newRow("ascending") << int(Qt::AscendingOrder)
+                               << QStringList{"e", "b", "a", "g", "k", "c", "d", "j", "h", "f", "i"};
+    QTest::newRow("descending") << int(Qt::DescendingOrder)
+                                << QStringList{"i", "f", "h", "j", "c", "d", "a", "g", "k", "b", "e"};
+}
+
+void tst_KeyedListView::sortOrdersMixedTexts() {
+    QFETCH(int, order);
+    QFETCH(QStringList, expected);
+
+    KeyedListView lv;
+    lv.SetColumns({"Name"});
+    lv.AddRows({{"a", "Amber Dry Recipe 12", {}},
+                {"b", "amber dry recipe 10", {}},
+                {"c", "Amber Dry Recipe 2", {}},
+                {"d", "AMBER DRY RECIPE 2", {}},
+                {"e", "Amb", {}},
+                {"f", QStringLiteral(u"\u00C9clair"), {}},
+                {"g", "amber dry recipe 12", {}},
+                {"h", "Zest", {}},
+                {"i", QStringLiteral(u"\u00E9clair Z"), {}},
+                {"j", QStringLiteral("Amber Dry Recipe 2") + QChar(0) + "x", {}},
+                {"k", "Amber Dry Recipe 12", {}}});
+    // Descending reverses the text order; equal texts stay in the order of addition.
+    lv.SetSortOrder(static_cast<Qt::SortOrder>(order));
+    lv.SetSorted(true);
+    QCOMPARE(Keys(lv), expected);
+    QVERIFY(IndexConsistent(lv));
 }
 
 void tst_KeyedListView::textChangeKeepsSortedOrderAndSelection() {
