@@ -149,6 +149,8 @@ frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget*
 }
 
 frmMain::~frmMain() {
+    // The area reports its windows deactivated while the base class destroys it.
+    mdiArea->disconnect(this);
     // The database outlives the frame: it must not call back into a destroyed window.
     m_context.db->Yield = nullptr;
     m_context.ShowHint = [](const QString&) {};

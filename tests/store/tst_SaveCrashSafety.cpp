@@ -1,5 +1,6 @@
 // A save killed at any moment leaves every data file whole: the old version or the new one,
 // byte for byte, never a mix, a truncation or an empty file.
+#include "FileBytes.h"
 #include "Database.h"
 
 #include <QDir>
@@ -23,12 +24,8 @@ const QStringList DataFiles = {QStringLiteral("Glasses.Dat"), QStringLiteral("In
 
 constexpr int MaxKills = 1000;
 constexpr qint64 TimeBudgetMs = 30000;
-constexpr int MinKills = 100;  // a slow (sanitizer) build must still try this many
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+constexpr int MinKills = 100;  // tried even when a loaded machine or a sanitizer build is slow
+constexpr qint64 HardLimitMs = 150000;
 
 bool RunSaver(const QStringList& arguments, QString* output) {
     QProcess saver;
@@ -99,7 +96,8 @@ private slots:
         int strays = 0;  // files other than the data files left behind
         QMap<QString, int> states;
         ChildGuard child;
-        while (kills < MaxKills && budget.elapsed() < TimeBudgetMs) {
+        while (kills < MaxKills && budget.elapsed() < HardLimitMs &&
+               (kills < MinKills || budget.elapsed() < TimeBudgetMs)) {
             saver.write("fork\n");
             const QByteArray pid = ReadLine(saver);
             QVERIFY2(pid.startsWith("pid ") && pid.mid(4).toLong() > 0, pid.constData());
