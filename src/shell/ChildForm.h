@@ -19,6 +19,7 @@ class ChildForm : public QWidget {
 public:
     explicit ChildForm(AppContext& context, QWidget* parent = nullptr)
         : QWidget(parent), m_context(context) {}
+    ~ChildForm() override;
 
     // The window's load: fill lists, place the window, set the caption.
     virtual void Load() {}

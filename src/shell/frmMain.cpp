@@ -168,6 +168,9 @@ frmMain::~frmMain() {
     // The database outlives the frame: it must not call back into a destroyed window.
     m_context.db->Yield = nullptr;
     m_context.ShowHint = [](const QString&) {};
+    // QWidget deletes the children after this, and they may still signal while they go (the
+    // MDI area activating another sub-window): none may reach this half-destroyed frame.
+    for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
 }
 
 QPushButton* frmMain::AddToolboxButton(const QString& caption, int top) {

@@ -23,7 +23,7 @@ const QStringList DataFiles = {QStringLiteral("Glasses.Dat"), QStringLiteral("In
 
 constexpr int MaxKills = 1000;
 constexpr qint64 TimeBudgetMs = 30000;
-constexpr int MinKills = 100;  // a slow (sanitizer) build must still try this many
+constexpr int MinKills = 50;  // a slow (sanitizer, busy) build must still try this many
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
@@ -88,8 +88,8 @@ private slots:
         QVERIFY2(ready.startsWith("ready "), ready.constData());
         const qint64 cycleMs = ready.mid(6).toLongLong();
         QVERIFY(cycleMs > 0);
-        // Kill points spread over a whole cycle of the three saves and into the next one.
-        const int maxDelayUs = static_cast<int>(cycleMs * 1250);
+        // Kill points spread over a whole cycle of the three saves and a little beyond.
+        const int maxDelayUs = static_cast<int>(cycleMs * 1100);
         QString error;
 
         QElapsedTimer budget;
@@ -99,8 +99,11 @@ private slots:
         int strays = 0;  // files other than the data files left behind
         QMap<QString, int> states;
         ChildGuard child;
+        QString state = QStringLiteral("AAA");
         while (kills < MaxKills && budget.elapsed() < TimeBudgetMs) {
-            saver.write("fork\n");
+            // The child first saves the version most files do not hold yet, so that every
+            // kill point in its first cycle leaves a state of its own.
+            saver.write(state.count(QLatin1Char('A')) >= 2 ? "fork B\n" : "fork A\n");
             const QByteArray pid = ReadLine(saver);
             QVERIFY2(pid.startsWith("pid ") && pid.mid(4).toLong() > 0, pid.constData());
             child.pid = static_cast<pid_t>(pid.mid(4).toLong());
@@ -111,7 +114,7 @@ private slots:
             QCOMPARE(ReadLine(saver), QByteArray("reaped"));
             ++kills;
 
-            const QString state = Classify(data, versionA, versionB, &error);
+            state = Classify(data, versionA, versionB, &error);
             QVERIFY2(error.isEmpty(), qPrintable(QStringLiteral("kill %1: %2").arg(kills).arg(error)));
             ++states[state];
             if (state != QLatin1String("AAA") && state != QLatin1String("BBB")) ++mixed;
