@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHash>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
@@ -239,32 +240,33 @@ void BM_ReadIngredients(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadIngredients)->Unit(benchmark::kMillisecond);
 
-// The same nodes in a bare QTreeWidget: items made off the tree, children handed to their
-// parents in batches, the root added last. No keys, no sorting.
+// A bare QTreeWidget filled from the same records: names and parents read from the
+// collection, parents found through a hash, children handed over in batches, parents first,
+// the root added last. No sorting, no flags.
 void BM_TreeWidget_FillInBatches(benchmark::State& state) {
     const TreeData& data = Tree();
     for (auto _ : state) {
         state.PauseTiming();
         auto tree = std::make_unique<QTreeWidget>();
         state.ResumeTiming();
-        auto* root = new QTreeWidgetItem(QStringList{QStringLiteral("Ingredients")});
-        std::vector<QTreeWidgetItem*> items;
-        std::vector<QList<QTreeWidgetItem*>> children(static_cast<size_t>(TreeNodes));
-        QList<QTreeWidgetItem*> topLevel;
-        items.reserve(static_cast<size_t>(TreeNodes));
-        for (int i = 0; i < TreeNodes; ++i) {
-            auto* item = new QTreeWidgetItem(QStringList{data.names.at(i)});
+        auto* root = new QTreeWidgetItem;
+        root->setText(0, QStringLiteral("Ingredients"));
+        std::vector<QTreeWidgetItem*> items{root};
+        std::vector<QList<QTreeWidgetItem*>> children(1);
+        QHash<QString, int> index;
+        index.reserve(TreeNodes);
+        for (const auto& ingredient : data.colIngredients) {
+            const QString parent = ingredient->ParentItem();
+            auto* item = new QTreeWidgetItem;
+            item->setText(0, ingredient->Name());
+            const int parentIndex = parent.isEmpty() ? 0 : index.value(parent, 0);
+            index.insert(ingredient->Name(), static_cast<int>(items.size()));
+            children[static_cast<size_t>(parentIndex)].append(item);
             items.push_back(item);
-            const int parent = data.parentOf[static_cast<size_t>(i)];
-            if (parent < 0)
-                topLevel.append(item);
-            else
-                children[static_cast<size_t>(parent)].append(item);
+            children.emplace_back();
         }
-        for (int i = 0; i < TreeNodes; ++i)
-            if (!children[static_cast<size_t>(i)].isEmpty())
-                items[static_cast<size_t>(i)]->addChildren(children[static_cast<size_t>(i)]);
-        root->addChildren(topLevel);
+        for (size_t i = 0; i < items.size(); ++i)
+            if (!children[i].isEmpty()) items[i]->addChildren(children[i]);
         tree->addTopLevelItem(root);
         root->setExpanded(true);
         benchmark::DoNotOptimize(root);
@@ -274,6 +276,44 @@ void BM_TreeWidget_FillInBatches(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TreeWidget_FillInBatches)->Unit(benchmark::kMillisecond);
+
+// The same nodes from prepared lists (texts and parent positions known beforehand): the
+// bare cost of making and attaching the items, nothing read from the records.
+void BM_TreeWidget_FillInBatchesPrepared(benchmark::State& state) {
+    const TreeData& data = Tree();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto tree = std::make_unique<QTreeWidget>();
+        state.ResumeTiming();
+        auto* root = new QTreeWidgetItem;
+        root->setText(0, QStringLiteral("Ingredients"));
+        std::vector<QTreeWidgetItem*> items;
+        std::vector<QList<QTreeWidgetItem*>> children(static_cast<size_t>(TreeNodes));
+        QList<QTreeWidgetItem*> topLevel;
+        items.reserve(static_cast<size_t>(TreeNodes));
+        for (int i = 0; i < TreeNodes; ++i) {
+            auto* item = new QTreeWidgetItem;
+            item->setText(0, data.names.at(i));
+            items.push_back(item);
+            const int parent = data.parentOf[static_cast<size_t>(i)];
+            if (parent < 0)
+                topLevel.append(item);
+            else
+                children[static_cast<size_t>(parent)].append(item);
+        }
+        root->addChildren(topLevel);
+        for (int i = 0; i < TreeNodes; ++i)
+            if (!children[static_cast<size_t>(i)].isEmpty())
+                items[static_cast<size_t>(i)]->addChildren(children[static_cast<size_t>(i)]);
+        tree->addTopLevelItem(root);
+        root->setExpanded(true);
+        benchmark::DoNotOptimize(root);
+        state.PauseTiming();
+        tree.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TreeWidget_FillInBatchesPrepared)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

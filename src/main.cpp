@@ -4,11 +4,8 @@
 #include "RealColorDialog.h"
 #include "RealFileOpenDialog.h"
 #include "RealMessageBoxes.h"
-#include "frmMain.h"
-
-#if __has_include("RealPrinter.h")
 #include "RealPrinter.h"
-#endif
+#include "frmMain.h"
 
 #include <QApplication>
 
@@ -26,10 +23,8 @@ int main(int argc, char* argv[]) {
     context.messages = &messages;
     context.fileOpen = &fileOpen;
     context.colorDialog = &colorDialog;
-#if __has_include("RealPrinter.h")
     RealPrinter printer;
     context.printer = &printer;
-#endif
 
     frmMain frame(context, QCoreApplication::applicationDirPath());
     frame.Start();

@@ -75,7 +75,8 @@ int main(int argc, char* argv[]) {
         (frame.*shot.open)();
         ChildForm* child = frame.Child(QString::fromLatin1(shot.name));
         if (!child) continue;
-        save(QStringLiteral("frmMain-") + QString::fromLatin1(shot.name));
+        // The frame itself with the recipe editor open, as a user first sees it.
+        if (child->objectName() == QStringLiteral("frmRecipes")) save(QStringLiteral("frmMain-frmRecipes"));
         child->grab().save(out.filePath(QString::fromLatin1(shot.name) + QStringLiteral(".png")));
         frame.mdiArea->closeAllSubWindows();
         QCoreApplication::processEvents();

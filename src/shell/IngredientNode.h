@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QStringList>
+#include <QString>
 #include <QTreeWidgetItem>
+
+#include <utility>
 
 // A node of the ingredient tree. The key is a plain member (cheaper to make than item data,
 // which matters when thousands of nodes are built at once) and stays apart from the text,
@@ -12,8 +14,10 @@ public:
     enum Flag { Sorted = 1, Root = 2 };
     static constexpr int FirstType = QTreeWidgetItem::UserType + 0x1c00;
 
-    IngredientNode(const QString& key, int flags)
-        : QTreeWidgetItem(QStringList{key}, FirstType + flags), m_key(key) {}
+    IngredientNode(QString key, int flags)
+        : QTreeWidgetItem(FirstType + flags), m_key(std::move(key)) {
+        setText(0, m_key);  // cheaper than the constructor taking a list of texts
+    }
 
     static bool Is(const QTreeWidgetItem* item) {
         return item && item->type() >= FirstType && item->type() <= FirstType + Sorted + Root;

@@ -144,7 +144,7 @@ bool IngredientTreeView::RenameNode(QTreeWidgetItem* node, const QString& newKey
     return true;
 }
 
-void IngredientTreeView::FillNodes(const QList<NodeSpec>& nodes) {
+void IngredientTreeView::FillNodes(QList<NodeSpec> nodes) {
     ClearNodes();
     // Built off the tree and handed to it in one step: items outside a view cost no model
     // notifications. Each parent gets its children in one batch, parents before children,
@@ -155,12 +155,14 @@ void IngredientTreeView::FillNodes(const QList<NodeSpec>& nodes) {
     built.reserve(static_cast<size_t>(nodes.size()) + 1);
     children.reserve(static_cast<size_t>(nodes.size()) + 1);
     m_nodes.reserve(nodes.size());
-    for (const NodeSpec& spec : nodes) {
+    for (NodeSpec& spec : nodes) {
         QTreeWidgetItem* parent =
             spec.parentKey.isEmpty() ? nullptr : m_nodes.value(spec.parentKey);
         QTreeWidgetItem*& slot = m_nodes[spec.key];
         if (slot) continue;  // the key is taken
-        auto* node = new IngredientNode(spec.key, spec.sorted ? IngredientNode::Sorted : 0);
+        // Moved out, so that dropping the list later does not touch every text again.
+        auto* node =
+            new IngredientNode(std::move(spec.key), spec.sorted ? IngredientNode::Sorted : 0);
         node->buildIndex = static_cast<int>(built.size());
         slot = node;
         built.push_back(node);
@@ -174,7 +176,8 @@ void IngredientTreeView::FillNodes(const QList<NodeSpec>& nodes) {
         if (batch.isEmpty()) continue;
         if (batch.size() > 1 && IsSorted(built[i])) {
             byText.clear();
-            for (QTreeWidgetItem* child : batch) byText.emplace_back(Folded(child->text(0)), child);
+            for (QTreeWidgetItem* child : batch)
+                byText.emplace_back(Folded(static_cast<IngredientNode*>(child)->Key()), child);
             std::stable_sort(byText.begin(), byText.end(), [](const auto& a, const auto& b) {
                 return a.first.compare(b.first) < 0;
             });

@@ -34,7 +34,7 @@ public:
         QString parentKey;
         bool sorted = false;
     };
-    void FillNodes(const QList<NodeSpec>& nodes);
+    void FillNodes(QList<NodeSpec> nodes);
 
     bool IsRoot(const QTreeWidgetItem* item) const { return item && item == m_root; }
     static QString KeyOf(const QTreeWidgetItem* item);

@@ -13,7 +13,7 @@ const QString& KeyedListModel::Row::Text(int column) const {
 
 KeyedListModel::KeyedListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-KeyedListModel::~KeyedListModel() = default;
+KeyedListModel::~KeyedListModel() { qDeleteAll(m_rows); }
 
 int KeyedListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : Count();
@@ -89,7 +89,7 @@ bool KeyedListModel::Before(const Row* a, const Row* b) const {
 int KeyedListModel::SortedPosition(const Row* row) const {
     const auto it =
         std::upper_bound(m_rows.begin(), m_rows.end(), row,
-                         [this](const Row* r, const RowPtr& p) { return Before(r, p.get()); });
+                         [this](const Row* r, const RowPtr& p) { return Before(r, p); });
     return static_cast<int>(it - m_rows.begin());
 }
 
@@ -105,8 +105,7 @@ void KeyedListModel::Relayout(const std::function<void()>& reorder) {
     std::vector<const Row*> held;
     held.reserve(static_cast<size_t>(before.size()));
     for (const QModelIndex& index : before)
-        held.push_back(index.row() < Count() ? m_rows[static_cast<size_t>(index.row())].get()
-                                             : nullptr);
+        held.push_back(index.row() < Count() ? m_rows[static_cast<size_t>(index.row())] : nullptr);
     reorder();
     m_posValidTo = 0;
     Renumber();
@@ -122,7 +121,7 @@ void KeyedListModel::Relayout(const std::function<void()>& reorder) {
 
 void KeyedListModel::SortNow() {
     if (m_orderValid && m_orderColumn == m_sortColumn && m_orderOrder == m_sortOrder) return;
-    for (const RowPtr& row : m_rows) EnsureSortKey(row.get());
+    for (const RowPtr& row : m_rows) EnsureSortKey(row);
     const bool reverse = m_orderValid && m_orderColumn == m_sortColumn;
     Relayout([this, reverse] {
         if (reverse) {
@@ -138,9 +137,8 @@ void KeyedListModel::SortNow() {
                 runStart = runEnd;
             }
         } else {
-            std::sort(m_rows.begin(), m_rows.end(), [this](const RowPtr& a, const RowPtr& b) {
-                return Before(a.get(), b.get());
-            });
+            std::sort(m_rows.begin(), m_rows.end(),
+                      [this](const RowPtr& a, const RowPtr& b) { return Before(a, b); });
         }
     });
     m_orderValid = true;
@@ -162,7 +160,7 @@ int KeyedListModel::AddRow(const QString& key, const QString& text, const QStrin
         m_orderValid = false;
     }
     beginInsertRows(QModelIndex(), pos, pos);
-    m_rows.insert(m_rows.begin() + pos, RowPtr(row));
+    m_rows.insert(m_rows.begin() + pos, row);
     m_byKey.insert(key, row);
     m_posValidTo = std::min(m_posValidTo, pos);
     endInsertRows();
@@ -181,14 +179,14 @@ void KeyedListModel::AddRows(const QList<KeyedListView::Row>& rows) {
         fresh.emplace_back(row);
     }
     if (fresh.empty()) return;
-    for (const RowPtr& row : fresh) WidthsRowAdded(row.get());
+    for (const RowPtr& row : fresh) WidthsRowAdded(row);
 
     const bool wasEmpty = m_rows.empty();
     if (m_sorted) {
         SortNow();
-        for (const RowPtr& row : fresh) EnsureSortKey(row.get());
+        for (const RowPtr& row : fresh) EnsureSortKey(row);
         std::sort(fresh.begin(), fresh.end(),
-                  [this](const RowPtr& a, const RowPtr& b) { return Before(a.get(), b.get()); });
+                  [this](const RowPtr& a, const RowPtr& b) { return Before(a, b); });
     } else {
         m_orderValid = false;
     }
@@ -199,9 +197,8 @@ void KeyedListModel::AddRows(const QList<KeyedListView::Row>& rows) {
     endInsertRows();
     if (m_sorted && !wasEmpty) {
         Relayout([this, first] {
-            std::inplace_merge(
-                m_rows.begin(), m_rows.begin() + first, m_rows.end(),
-                [this](const RowPtr& a, const RowPtr& b) { return Before(a.get(), b.get()); });
+            std::inplace_merge(m_rows.begin(), m_rows.begin() + first, m_rows.end(),
+                               [this](const RowPtr& a, const RowPtr& b) { return Before(a, b); });
         });
     }
 }
@@ -210,8 +207,9 @@ void KeyedListModel::RemoveRowAt(int index) {
     if (index < 0 || index >= Count()) return;
     beginRemoveRows(QModelIndex(), index, index);
     const auto it = m_rows.begin() + index;
-    WidthsRowRemoved(it->get());
+    WidthsRowRemoved(*it);
     m_byKey.remove((*it)->key);
+    delete *it;
     m_rows.erase(it);
     m_posValidTo = std::min(m_posValidTo, index);
     endRemoveRows();
@@ -219,6 +217,7 @@ void KeyedListModel::RemoveRowAt(int index) {
 
 void KeyedListModel::Clear() {
     beginResetModel();
+    qDeleteAll(m_rows);
     m_rows.clear();
     m_byKey.clear();
     m_posValidTo = 0;
@@ -230,7 +229,7 @@ void KeyedListModel::Clear() {
 int KeyedListModel::IndexOfKey(const QString& key) const {
     const Row* row = m_byKey.value(key);
     if (!row) return -1;
-    if (row->pos >= m_posValidTo || m_rows[static_cast<size_t>(row->pos)].get() != row) Renumber();
+    if (row->pos >= m_posValidTo || m_rows[static_cast<size_t>(row->pos)] != row) Renumber();
     return row->pos;
 }
 
@@ -240,7 +239,7 @@ QString KeyedListModel::KeyAt(int index) const {
 
 bool KeyedListModel::SetKeyAt(int index, const QString& key) {
     if (index < 0 || index >= Count()) return false;
-    Row* row = m_rows[static_cast<size_t>(index)].get();
+    Row* row = m_rows[static_cast<size_t>(index)];
     if (row->key == key) return true;
     if (m_byKey.contains(key)) return false;
     m_byKey.remove(row->key);
@@ -256,7 +255,7 @@ QString KeyedListModel::TextAt(int index, int column) const {
 
 void KeyedListModel::SetTextAt(int index, int column, const QString& text) {
     if (index < 0 || index >= Count() || column < 0) return;
-    Row* row = m_rows[static_cast<size_t>(index)].get();
+    Row* row = m_rows[static_cast<size_t>(index)];
     if (row->Text(column) == text) return;
     if (column == 0) {
         row->text = text;
@@ -276,7 +275,7 @@ void KeyedListModel::SetTextAt(int index, int column, const QString& text) {
 
 void KeyedListModel::MoveToSortedPlace(int index) {
     const auto from = m_rows.begin() + index;
-    Row* row = from->get();
+    Row* row = *from;
     EnsureSortKey(row);
     RowPtr taken = std::move(*from);
     m_rows.erase(from);
@@ -362,7 +361,7 @@ int KeyedListModel::MaxTextWidth(int column, const QFont& font) const {
     ColumnWidths& cw = m_widths[column];
     if (!cw.measured) {
         int max = 0;
-        for (const RowPtr& row : m_rows) max = std::max(max, measure(row.get()));
+        for (const RowPtr& row : m_rows) max = std::max(max, measure(row));
         cw = ColumnWidths{{}, max, true, true};
         return max;
     }
@@ -373,7 +372,7 @@ int KeyedListModel::MaxTextWidth(int column, const QFont& font) const {
     cw.dirty.clear();
     if (!cw.maxValid) {
         int max = 0;
-        for (const RowPtr& row : m_rows) max = std::max(max, CachedWidth(row.get(), column));
+        for (const RowPtr& row : m_rows) max = std::max(max, CachedWidth(row, column));
         cw.max = max;
         cw.maxValid = true;
     }

@@ -11,7 +11,6 @@
 #include <QVariant>
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 // The rows behind a KeyedListView. Rows are owned here in display order; a key -> row hash
@@ -78,7 +77,8 @@ private:
 
         const QString& Text(int column) const;
     };
-    using RowPtr = std::unique_ptr<Row>;
+    // Plain pointers, owned here: inserting into the middle of 100,000 rows is one memmove.
+    using RowPtr = Row*;
 
     struct ColumnWidths {
         QSet<const Row*> dirty;  // rows to measure again
@@ -104,7 +104,7 @@ private:
 
     QStringList m_headers;
     QStringList m_headerTags;
-    std::vector<RowPtr> m_rows;
+    std::vector<RowPtr> m_rows;  // owned
     QHash<QString, Row*> m_byKey;
     mutable int m_posValidTo = 0;
     quint64 m_nextSerial = 0;

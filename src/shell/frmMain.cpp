@@ -4,13 +4,15 @@
 #include "Database.h"
 #include "MessageBoxes.h"
 #include "Twips.h"
+#include "frmBrowse.h"
+#include "frmGlasses.h"
+#include "frmHelp.h"
+#include "frmIngredients.h"
+#include "frmRecipes.h"
 
 #include <QApplication>
-#include <QDir>
-
-#include <algorithm>
-#include <climits>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,26 +24,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#if __has_include("frmRecipes.h")
-#include "frmRecipes.h"
-#define CELLARIX_HAS_RECIPES 1
-#endif
-#if __has_include("frmBrowse.h")
-#include "frmBrowse.h"
-#define CELLARIX_HAS_BROWSE 1
-#endif
-#if __has_include("frmHelp.h")
-#include "frmHelp.h"
-#define CELLARIX_HAS_HELP 1
-#endif
-#if __has_include("frmGlasses.h")
-#include "frmGlasses.h"
-#define CELLARIX_HAS_GLASSES 1
-#endif
-#if __has_include("frmIngredients.h")
-#include "frmIngredients.h"
-#define CELLARIX_HAS_INGREDIENTS 1
-#endif
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -322,33 +306,23 @@ void frmMain::SubWindowActivated(QMdiSubWindow* window) {
 }
 
 void frmMain::cmdRecipes_Click() {
-#ifdef CELLARIX_HAS_RECIPES
     ShowChild(QStringLiteral("frmRecipes"), [this] { return new frmRecipes(m_context); });
-#endif
 }
 
 void frmMain::cmdBrowse_Click() {
-#ifdef CELLARIX_HAS_BROWSE
     ShowChild(QStringLiteral("frmBrowse"), [this] { return new frmBrowse(m_context); });
-#endif
 }
 
 void frmMain::cmdShowHelp_Click() {
-#ifdef CELLARIX_HAS_HELP
     ShowChild(QStringLiteral("frmHelp"), [this] { return new frmHelp(m_context); });
-#endif
 }
 
 void frmMain::cmdGlasses_Click() {
-#ifdef CELLARIX_HAS_GLASSES
     ShowChild(QStringLiteral("frmGlasses"), [this] { return new frmGlasses(m_context); });
-#endif
 }
 
 void frmMain::cmdIngredients_Click() {
-#ifdef CELLARIX_HAS_INGREDIENTS
     ShowChild(QStringLiteral("frmIngredients"), [this] { return new frmIngredients(m_context); });
-#endif
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

@@ -29,6 +29,7 @@ void FillIngredientTree(IngredientTreeView* tree,
     QList<IngredientTreeView::NodeSpec> nodes;
     QList<IngredientTreeView::NodeSpec> children;
     nodes.reserve(colIngredients.Count());
+    children.reserve(colIngredients.Count());
     for (const auto& ingredient : colIngredients) {
         if (!ingredient) continue;
         QString parent = ingredient->ParentItem();
@@ -37,8 +38,8 @@ void FillIngredientTree(IngredientTreeView* tree,
         else
             children.append({ingredient->Name(), std::move(parent), false});
     }
-    nodes.append(children);
-    tree->FillNodes(nodes);
+    nodes.append(std::move(children));
+    tree->FillNodes(std::move(nodes));
 }
 
 void AutoSizeColumns(KeyedListView* lv) {

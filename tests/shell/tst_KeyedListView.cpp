@@ -249,7 +249,10 @@ void tst_KeyedListView::labelEdit() {
 
     EditFixture f;
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    f.other->setFocus();
+    QSignalSpy got(f.lv, &KeyedListView::GotFocus);
     f.lv->setFocus();
+    QCOMPARE(got.count(), 1);
     f.lv->SelectKey("k2");
     QStringList received;
     connect(f.lv, &KeyedListView::AfterLabelEdit, this, [&](const QString& newText, bool* c) {
@@ -276,6 +279,7 @@ void tst_KeyedListView::labelEdit() {
     QCOMPARE(received, emitted);  // once
     QCOMPARE(f.lv->TextAt(f.lv->IndexOfKey("k2")), text);
     QCOMPARE(lost.count(), ending == 1 ? 1 : 0);
+    QCOMPARE(got.count(), 1);  // coming back from its own editor is not a new focus
 }
 
 void tst_KeyedListView::labelEditHandlerMayReplaceRows() {

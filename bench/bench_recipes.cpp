@@ -1,0 +1,201 @@
+// The recipe editor on large recipe databases: opening it against a plain QTreeWidget filled
+// and sorted with the same two columns, and the single commands a user gives.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_recipes
+#include "BenchDatabase.h"
+#include "Database.h"
+#include "IngredientPicker.h"
+#include "KeyedListView.h"
+#include "MessageBoxes.h"
+#include "frmRecipes.h"
+#include "modGeneralAmounts.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTreeWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+class YesMessages : public MessageBoxes {
+public:
+    bool Question(const QString&, const QString&) override { return true; }
+    void Information(const QString& title, const QString& text) override {
+        qWarning("unexpected message %s: %s", qPrintable(title), qPrintable(text));
+    }
+};
+
+class FixedPicker : public IngredientPicker {
+public:
+    QString PickIngredient(QWidget*) override { return name; }
+    QString name;
+};
+
+struct Setup {
+    Database db;
+    YesMessages messages;
+    FixedPicker picker;
+    AppContext context;
+    std::unique_ptr<frmRecipes> form;
+
+    explicit Setup(int recipes) {
+        BenchDatabase::Generate(db, {recipes, 10000, 1000});
+        context.db = &db;
+        context.messages = &messages;
+        picker.name = (*db.colIngredients.begin())->Name();
+    }
+
+    frmRecipes& Form() {
+        if (!form) {
+            form = std::make_unique<frmRecipes>(context);
+            form->SetIngredientPicker(&picker);
+            form->Load();
+        }
+        return *form;
+    }
+};
+
+Setup& SetupFor(int recipes) {
+    static std::map<int, std::unique_ptr<Setup>> setups;
+    auto& setup = setups[recipes];
+    if (!setup) setup = std::make_unique<Setup>(recipes);
+    return *setup;
+}
+
+double Seconds(const QElapsedTimer& timer) { return timer.nsecsElapsed() / 1e9; }
+
+// Opening the editor (construct and load) and, in the same iteration, filling and sorting a
+// QTreeWidget with the same rows; the time reported is the editor's.
+void BM_OpenEditorVsTreeWidget(benchmark::State& state) {
+    Setup& setup = SetupFor(static_cast<int>(state.range(0)));
+    QStringList names;
+    QStringList totals;
+    for (const auto& recipe : setup.db.colRecipes) {
+        names << recipe->Name;
+        totals << FractionText(static_cast<qint32>(
+            RoundHalfEven(recipe->TotalOunces(setup.db.colIngredients))));
+    }
+    double editor = 0;
+    double tree = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        auto form = std::make_unique<frmRecipes>(setup.context);
+        form->Load();
+        const double editorSeconds = Seconds(timer);
+        state.SetIterationTime(editorSeconds);
+        editor += editorSeconds;
+        benchmark::DoNotOptimize(form->lvRecipes->Count());
+        form.reset();
+
+        timer.restart();
+        QTreeWidget widget;
+        widget.setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Total Ounces")});
+        QList<QTreeWidgetItem*> items;
+        items.reserve(names.size());
+        for (int i = 0; i < names.size(); ++i)
+            items.append(new QTreeWidgetItem(QStringList{names[i], totals[i]}));
+        widget.addTopLevelItems(items);
+        widget.sortItems(0, Qt::AscendingOrder);
+        tree += Seconds(timer);
+        benchmark::DoNotOptimize(widget.topLevelItemCount());
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["editor_ms"] = editor / n * 1e3;
+    state.counters["qtreewidget_ms"] = tree / n * 1e3;
+    state.counters["ratio"] = editor / tree;
+}
+BENCHMARK(BM_OpenEditorVsTreeWidget)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Runs a command timed and its undoing untimed, so every iteration starts from the same state.
+template <class Command, class Undo>
+void TimeCommand(benchmark::State& state, Command command, Undo undo) {
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        command();
+        state.SetIterationTime(Seconds(timer));
+        undo();
+    }
+}
+
+void BM_SelectRecipe(benchmark::State& state) {
+    frmRecipes& w = SetupFor(static_cast<int>(state.range(0))).Form();
+    const int rows = w.lvRecipes->Count();
+    int next = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        w.lvRecipes->SelectIndex(next);
+        emit w.lvRecipes->ItemClick(next);
+        state.SetIterationTime(Seconds(timer));
+        next = (next + 7919) % rows;
+    }
+}
+
+void BM_AddLine(benchmark::State& state) {
+    frmRecipes& w = SetupFor(static_cast<int>(state.range(0))).Form();
+    w.lvRecipes->SelectIndex(w.lvRecipes->Count() / 2);
+    emit w.lvRecipes->ItemClick(w.lvRecipes->Count() / 2);
+    TimeCommand(state, [&] { w.AddIngredient(); }, [&] { w.RemoveIngredient(); });
+}
+
+void BM_RemoveLine(benchmark::State& state) {
+    frmRecipes& w = SetupFor(static_cast<int>(state.range(0))).Form();
+    w.lvRecipes->SelectIndex(w.lvRecipes->Count() / 2);
+    emit w.lvRecipes->ItemClick(w.lvRecipes->Count() / 2);
+    TimeCommand(state, [&] { w.RemoveIngredient(); }, [&] { w.AddIngredient(); });
+}
+
+void BM_AddRecipe(benchmark::State& state) {
+    frmRecipes& w = SetupFor(static_cast<int>(state.range(0))).Form();
+    TimeCommand(state, [&] { w.AddRecipe(); }, [&] { w.RemoveRecipe(); });
+}
+
+void BM_RemoveRecipe(benchmark::State& state) {
+    frmRecipes& w = SetupFor(static_cast<int>(state.range(0))).Form();
+    w.AddRecipe();
+    TimeCommand(state, [&] { w.RemoveRecipe(); }, [&] { w.AddRecipe(); });
+    w.RemoveRecipe();
+}
+
+void BM_RenameRecipe(benchmark::State& state) {
+    frmRecipes& w = SetupFor(static_cast<int>(state.range(0))).Form();
+    w.lvRecipes->SelectIndex(w.lvRecipes->Count() / 3);
+    emit w.lvRecipes->ItemClick(w.lvRecipes->Count() / 3);
+    // Names never repeat, however often the benchmark library runs this function.
+    static int round = 0;
+    for (auto _ : state) {
+        const QString name = QStringLiteral("Renamed Recipe %1").arg(++round);
+        bool cancel = false;
+        QElapsedTimer timer;
+        timer.start();
+        emit w.lvRecipes->AfterLabelEdit(name, &cancel);
+        state.SetIterationTime(Seconds(timer));
+    }
+}
+
+#define COMMAND_BENCHMARK(name) \
+    BENCHMARK(name)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)
+
+COMMAND_BENCHMARK(BM_SelectRecipe);
+COMMAND_BENCHMARK(BM_AddLine);
+COMMAND_BENCHMARK(BM_RemoveLine);
+COMMAND_BENCHMARK(BM_AddRecipe);
+COMMAND_BENCHMARK(BM_RemoveRecipe);
+COMMAND_BENCHMARK(BM_RenameRecipe);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

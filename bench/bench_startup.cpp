@@ -1,0 +1,61 @@
+// Start-up of the program on the large database: from creating the frame to the frame being
+// usable (every file loaded, the toolbox enabled). Run with QT_QPA_PLATFORM=offscreen when
+// there is no screen.
+#include "AppContext.h"
+#include "BenchDatabase.h"
+#include "Database.h"
+#include "MessageBoxes.h"
+#include "frmMain.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+class SilentMessages : public MessageBoxes {
+public:
+    bool Question(const QString&, const QString&) override { return false; }
+    void Information(const QString&, const QString& text) override { last = text; }
+    QString last;
+};
+
+void BM_StartupToUsableFrame(benchmark::State& state) {
+    QTemporaryDir app;
+    BenchDatabase::Size size;
+    size.recipes = static_cast<int>(state.range(0));
+    const QString recipes = BenchDatabase::WriteFiles(app.path() + QStringLiteral("/Data"), size);
+    SilentMessages messages;
+    for (auto _ : state) {
+        auto db = std::make_unique<Database>();
+        AppContext context;
+        context.db = db.get();
+        context.messages = &messages;
+        auto frame = std::make_unique<frmMain>(context, app.path());
+        frame->Start();
+        state.PauseTiming();
+        if (!frame->picToolbox->isEnabled() || db->colRecipes.Count() != size.recipes)
+            state.SkipWithError("the frame did not finish loading");
+        frame.reset();  // destroyed without a save: the files stay as generated
+        db.reset();
+        state.ResumeTiming();
+    }
+    state.counters["recipe_file_MB"] = QFileInfo(recipes).size() / 1e6;
+}
+BENCHMARK(BM_StartupToUsableFrame)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
+    ->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,86 @@
+#include "frmAddIngredient.h"
+
+#include "Database.h"
+#include "IngredientTreeView.h"
+#include "MessageBoxes.h"
+#include "Twips.h"
+#include "modCellarix.h"
+
+#include <QEvent>
+#include <QPushButton>
+
+frmAddIngredient::frmAddIngredient(AppContext& context, QWidget* parent)
+    : QDialog(parent), m_context(context) {
+    setObjectName(QStringLiteral("frmAddIngredient"));
+    setWindowTitle(QStringLiteral("Select Ingredient"));
+    setFont(Twips::WindowFont());
+    setModal(true);
+    // A fixed tool dialog: title bar with a close box only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(Twips::ToPixelsX(4680), Twips::ToPixelsY(6075));
+
+    TV = new IngredientTreeView(this);
+    TV->setObjectName(QStringLiteral("TV"));
+    TV->setGeometry(Twips::ToPixels(0, 0, 4680, 5535));
+
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(Twips::ToPixels(2760, 5640, 915, 375));
+    cmdOK->setDefault(true);
+
+    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->setGeometry(Twips::ToPixels(3720, 5640, 915, 375));
+
+    setTabOrder(TV, cmdOK);
+    setTabOrder(cmdOK, cmdClose);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmAddIngredient::cmdOK_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmAddIngredient::cmdClose_Click);
+    connect(TV, &QTreeWidget::itemCollapsed, this, &frmAddIngredient::TV_Collapse);
+    for (QWidget* w : {static_cast<QWidget*>(TV), static_cast<QWidget*>(cmdOK),
+                       static_cast<QWidget*>(cmdClose)})
+        w->installEventFilter(this);
+}
+
+void frmAddIngredient::Load() {
+    modCellarix::FillIngredientTree(TV, m_context.db->colIngredients);
+    TV->setFocus();
+}
+
+void frmAddIngredient::TV_Collapse(QTreeWidgetItem* node) {
+    // The root stays open: without it the user could hide every ingredient.
+    if (TV->IsRoot(node)) TV->expandItem(node);
+}
+
+void frmAddIngredient::cmdOK_Click() {
+    const QList<QTreeWidgetItem*> selected = TV->selectedItems();
+    QTreeWidgetItem* node = selected.isEmpty() ? nullptr : selected.first();
+    if (!node || TV->IsRoot(node)) {
+        m_context.messages->Information(QStringLiteral("INPUT ERROR"),
+                                        QStringLiteral("No ingredient selected."));
+        return;
+    }
+    m_selected = IngredientTreeView::KeyOf(node);
+    accept();
+}
+
+void frmAddIngredient::cmdClose_Click() {
+    m_selected.clear();
+    reject();
+}
+
+bool frmAddIngredient::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == TV)
+            m_context.ShowHint(QStringLiteral("Select the ingredient to add here ..."));
+        else if (watched == cmdOK)
+            m_context.ShowHint(QStringLiteral("Click here to add the selected ingredient ..."));
+        else if (watched == cmdClose)
+            m_context.ShowHint(QStringLiteral("Click here to cancel adding an ingredient ..."));
+    } else if (event->type() == QEvent::FocusOut) {
+        m_context.ShowHint(QString());
+    }
+    return QDialog::eventFilter(watched, event);
+}

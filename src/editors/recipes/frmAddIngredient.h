@@ -1,0 +1,41 @@
+#pragma once
+
+#include "AppContext.h"
+
+#include <QDialog>
+#include <QString>
+
+class IngredientTreeView;
+class QPushButton;
+class QTreeWidgetItem;
+
+// "Select Ingredient": the modal dialog in which the user picks the ingredient of a new
+// recipe line from the whole ingredient tree. It changes no record.
+class frmAddIngredient : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAddIngredient(AppContext& context, QWidget* parent = nullptr);
+
+    // Builds the tree from the ingredients as they are now.
+    void Load();
+
+    // The chosen ingredient's name once the dialog has closed; empty when none was chosen.
+    QString SelectedIngredient() const { return m_selected; }
+
+    IngredientTreeView* TV = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+public slots:
+    void cmdOK_Click();
+    void cmdClose_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void TV_Collapse(QTreeWidgetItem* node);
+
+    AppContext& m_context;
+    QString m_selected;
+};

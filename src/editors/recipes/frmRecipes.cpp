@@ -1,0 +1,695 @@
+#include "frmRecipes.h"
+
+#include "Database.h"
+#include "DialogIngredientPicker.h"
+#include "FileOpenDialog.h"
+#include "FixedText.h"
+#include "KeyedListView.h"
+#include "MessageBoxes.h"
+#include "NewUniqueKey.h"
+#include "Twips.h"
+#include "modCellarix.h"
+#include "modGeneralAmounts.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <QTextDocument>
+
+namespace {
+
+const QString NewRecipeName = QStringLiteral("New Recipe (change this)");
+const QString InputError = QStringLiteral("INPUT ERROR");
+
+// Sorts the rows once, by a column's text. The list does not keep itself sorted afterwards:
+// new rows go where the commands put them and changed texts stay where they are, until the
+// next sort.
+void SortRows(KeyedListView* lv, int column, bool reset) {
+    modCellarix::SortListView(lv, column, reset);
+    lv->SetSorted(false);
+}
+
+// The text box works with one paragraph per line; records keep the line breaks they came with.
+QString InstructionsForDisplay(const QString& instructions) {
+    QString text = instructions;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+QString InstructionsForRecord(QString raw, const QString& previous) {
+    // New texts get the break the game's own files use.
+    const bool crlf =
+        previous.contains(QStringLiteral("\r\n")) || !previous.contains(QLatin1Char('\n'));
+    const QString lineBreak = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    raw.replace(QChar::ParagraphSeparator, lineBreak);
+    raw.replace(QChar::LineSeparator, lineBreak);
+    return raw;
+}
+
+}  // namespace
+
+frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context, parent) {
+    setObjectName(QStringLiteral("frmRecipes"));
+    setFont(Twips::WindowFont());
+    resize(Twips::ToPixelsX(7380), Twips::ToPixelsY(5835));
+
+    m_ownPicker = std::make_unique<DialogIngredientPicker>(m_context);
+    m_picker = m_ownPicker.get();
+
+    auto label = [this](const QString& name, const QString& caption, QRect place) {
+        auto* l = new QLabel(caption, this);
+        l->setObjectName(name);
+        l->setGeometry(place);
+        return l;
+    };
+    auto combo = [this](const QString& name, QRect place) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(name);
+        c->setGeometry(place);
+        c->setMaxVisibleItems(16);
+        c->installEventFilter(this);
+        return c;
+    };
+
+    lvRecipes = new KeyedListView(this);
+    lvRecipes->setObjectName(QStringLiteral("lvRecipes"));
+    lvRecipes->SetColumns({QStringLiteral("Name"), QStringLiteral("Total Ounces")});
+    lvRecipes->setGeometry(Twips::ToPixels(0, 0, 7380, 1395));
+
+    lblGlass = label(QStringLiteral("lblGlass"), QStringLiteral("&Glass :"),
+                     Twips::ToPixels(120, 1500, 675, 255));
+    cboGlass = combo(QStringLiteral("cboGlass"), Twips::ToPixels(840, 1440, 2280, 330));
+    lblLevel = label(QStringLiteral("lblLevel"), QStringLiteral("&Level :"),
+                     Twips::ToPixels(3420, 1500, 675, 255));
+    cboLevel = combo(QStringLiteral("cboLevel"), Twips::ToPixels(3960, 1440, 2475, 315));
+    for (int level = 1; level <= 20; ++level)
+        cboLevel->addItem(QStringLiteral("Level ") + QString::number(level));
+    cboLevel->setCurrentIndex(-1);
+
+    lvRecipeIng = new KeyedListView(this);
+    lvRecipeIng->setObjectName(QStringLiteral("lvRecipeIng"));
+    lvRecipeIng->SetColumns({QStringLiteral("Name"), QStringLiteral("Priority")});
+    lvRecipeIng->setGeometry(Twips::ToPixels(0, 1800, 7380, 1635));
+    // Line names come from the picker only.
+    lvRecipeIng->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    lblAmount = label(QStringLiteral("lblAmount"), QStringLiteral("&Amount :"),
+                      Twips::ToPixels(120, 3540, 675, 255));
+    cboAmount = combo(QStringLiteral("cboAmount"), Twips::ToPixels(840, 3480, 1695, 315));
+    lblPriority = label(QStringLiteral("lblPriority"), QStringLiteral("&Priority :"),
+                        Twips::ToPixels(2640, 3540, 675, 255));
+    cboPriority = combo(QStringLiteral("cboPriority"), Twips::ToPixels(3360, 3480, 4020, 315));
+
+    txtInstructions = new QPlainTextEdit(this);
+    txtInstructions->setObjectName(QStringLiteral("txtInstructions"));
+    txtInstructions->setGeometry(Twips::ToPixels(0, 3840, 7380, 1995));
+    txtInstructions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtInstructions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtInstructions->setTabChangesFocus(true);
+    txtInstructions->installEventFilter(this);
+
+    lblGlass->setBuddy(cboGlass);
+    lblLevel->setBuddy(cboLevel);
+    lblAmount->setBuddy(cboAmount);
+    lblPriority->setBuddy(cboPriority);
+
+    setTabOrder(lvRecipes, cboGlass);
+    setTabOrder(cboGlass, cboLevel);
+    setTabOrder(cboLevel, lvRecipeIng);
+    setTabOrder(lvRecipeIng, cboPriority);
+    setTabOrder(cboPriority, txtInstructions);
+    setTabOrder(txtInstructions, cboAmount);
+
+    mnuActions = new QMenu(QStringLiteral("&Actions"), this);
+    mnuActions->setObjectName(QStringLiteral("mnuActions"));
+    mnuOpenDatabase = mnuActions->addAction(QStringLiteral("&Open Database"));
+    mnuOpenDatabase->setObjectName(QStringLiteral("mnuOpenDatabase"));
+    mnuOpenDatabase->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    // Ctrl+O belongs to this window: it works while the focus is inside it, and not while
+    // another child window is active.
+    mnuOpenDatabase->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(mnuOpenDatabase);
+    connect(mnuOpenDatabase, &QAction::triggered, this, &frmRecipes::LoadDatabase);
+
+    connect(lvRecipes, &KeyedListView::ItemClick, this, [this](int) { ShowCurrentRecipe(); });
+    connect(lvRecipes, &KeyedListView::AfterLabelEdit, this, &frmRecipes::lvRecipes_AfterLabelEdit);
+    connect(lvRecipes, &KeyedListView::ColumnClick, this,
+            [this](int column) { SortRows(lvRecipes, column, false); });
+    connect(lvRecipes, &KeyedListView::KeyDown, this, &frmRecipes::lvRecipes_KeyDown);
+    connect(lvRecipes, &KeyedListView::GotFocus, this, [this] {
+        m_context.ShowHint(QStringLiteral(
+            "Press F2 to edit the name of the recipe, INS to add a new recipe, and DEL to "
+            "delete the current recipe ..."));
+    });
+    connect(lvRecipes, &KeyedListView::LostFocus, this, [this] { m_context.ShowHint(QString()); });
+
+    connect(lvRecipeIng, &KeyedListView::ItemClick, this, [this](int) { ShowCurrentLine(); });
+    connect(lvRecipeIng, &KeyedListView::ColumnClick, this,
+            [this](int column) { SortRows(lvRecipeIng, column, false); });
+    connect(lvRecipeIng, &KeyedListView::KeyDown, this, &frmRecipes::lvRecipeIng_KeyDown);
+    connect(lvRecipeIng, &KeyedListView::GotFocus, this, [this] {
+        m_context.ShowHint(QStringLiteral(
+            "Press INS to add a new ingredient to the recipe, and DEL to delete the current "
+            "ingredient from the recipe ..."));
+    });
+    connect(lvRecipeIng, &KeyedListView::LostFocus, this,
+            [this] { m_context.ShowHint(QString()); });
+
+    connect(cboGlass, &QComboBox::activated, this, &frmRecipes::cboGlass_Click);
+    connect(cboLevel, &QComboBox::activated, this, &frmRecipes::cboLevel_Click);
+    connect(cboPriority, &QComboBox::activated, this, &frmRecipes::cboPriority_Click);
+    // Amount and instructions are stored when their control is left; until then they are
+    // only marked pending.
+    connect(cboAmount, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_showing) m_amountPending = true;
+    });
+    connect(txtInstructions, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_showing) m_instructionsPending = true;
+    });
+
+    SetRecipeControlsEnabled(false);
+    SetLineControlsEnabled(false);
+}
+
+frmRecipes::~frmRecipes() = default;
+
+void frmRecipes::SetIngredientPicker(IngredientPicker* picker) {
+    m_picker = picker ? picker : m_ownPicker.get();
+}
+
+QList<QMenu*> frmRecipes::Menus() const { return {mnuActions}; }
+
+void frmRecipes::Activated() {
+    modCellarix::CheckEditorForm(this);
+    if (QMdiSubWindow* sub = SubWindow()) sub->raise();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading
+
+void frmRecipes::Load() {
+    CommitPendingEdits();
+    FillChoiceLists();
+
+    lvRecipes->Clear();
+    const KeyedCollection<Recipe>& recipes = m_context.db->colRecipes;
+    QList<KeyedListView::Row> rows;
+    rows.reserve(recipes.Count());
+    // Whether a line's ingredient is measured in ounces, by the name the line uses: a
+    // large database names the same few thousand ingredients hundreds of thousands of times.
+    QHash<QString, bool> ounces;
+    const auto total = [&](const Recipe& recipe) {
+        double sixteenths = 0;
+        for (const auto& line : recipe.RecipeIngredients) {
+            auto known = ounces.constFind(line->Name);
+            if (known == ounces.constEnd()) {
+                const auto ingredient = m_context.db->colIngredients.Item(line->Name);
+                known = ounces.insert(line->Name, ingredient && ingredient->Ounces());
+            }
+            if (*known) sixteenths += line->Amount;
+        }
+        return FractionText(static_cast<qint32>(RoundHalfEven(sixteenths)));
+    };
+    for (const auto& recipe : recipes) rows.append({recipe->Name, recipe->Name, {total(*recipe)}});
+    lvRecipes->AddRows(rows);
+
+    if (QMdiSubWindow* sub = SubWindow()) {
+        if (!(sub->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
+            sub->move(0, 0);
+            // The designed outer size, but never less than the frame around the designed
+            // client area needs, so no control is cut off under a larger title bar.
+            const QMargins frame = sub->contentsMargins();
+            const QSize client(Twips::ToPixelsX(7380), Twips::ToPixelsY(5835));
+            const QSize outer(Twips::ToPixelsX(7500), Twips::ToPixelsY(6255));
+            sub->resize(outer.expandedTo(client + QSize(frame.left() + frame.right(),
+                                                        frame.top() + frame.bottom())));
+        }
+    }
+
+    SortRows(lvRecipes, 0, true);
+    modCellarix::AutoSizeColumns(lvRecipes);
+    if (lvRecipes->Count() > 0) lvRecipes->SelectIndex(0);
+    ShowCurrentRecipe();
+    SetTitle();
+}
+
+void frmRecipes::FillAmountList() {
+    QScopedValueRollback<bool> showing(m_showing, true);
+    QStringList texts;
+    texts.reserve(256);
+    texts.append(QStringLiteral("(NONE)"));
+    for (int code = 1; code <= 255; ++code)
+        texts.append(modGeneralAmounts::AmountText(static_cast<quint8>(code)));
+    cboAmount->clear();
+    cboAmount->addItems(texts);
+}
+
+void frmRecipes::FillChoiceLists() {
+    QScopedValueRollback<bool> showing(m_showing, true);
+    FillAmountList();
+
+    cboPriority->clear();
+    for (int i = 1; i <= 9; ++i) cboPriority->addItem(QStringLiteral("Priority ") + QString::number(i));
+    cboPriority->addItem(QStringLiteral("Garnish"));
+    // Nothing is chosen until a line is shown.
+    cboPriority->setCurrentIndex(-1);
+
+    cboGlass->clear();
+    m_glassIndex.clear();
+    for (const auto& glass : m_context.db->colGlasses) {
+        m_glassIndex.insert(KeyedCollection<Glass>::Fold(glass->Name), cboGlass->count());
+        cboGlass->addItem(glass->Name, glass->Name);
+    }
+    cboGlass->setCurrentIndex(-1);
+}
+
+void frmRecipes::SetTitle() {
+    setWindowTitle(QStringLiteral("Recipes - (") + QString::number(m_context.db->colRecipes.Count()) +
+                   QStringLiteral(" Entries)"));
+}
+
+QString frmRecipes::TotalOuncesText(const Recipe& recipe) const {
+    return FractionText(
+        static_cast<qint32>(RoundHalfEven(recipe.TotalOunces(m_context.db->colIngredients))));
+}
+
+QString frmRecipes::PriorityText(int priority) {
+    if (priority + 1 == 10) return QStringLiteral("Garnish");
+    return QStringLiteral("Priority ") + QString::number(priority + 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Current records
+
+std::shared_ptr<Recipe> frmRecipes::CurrentRecipe() const {
+    if (lvRecipes->SelectedIndex() < 0) return {};
+    return m_context.db->colRecipes.Item(lvRecipes->SelectedKey());
+}
+
+std::shared_ptr<Glass> frmRecipes::CurrentGlass() const {
+    const int index = cboGlass->currentIndex();
+    if (index < 0) return {};
+    return m_context.db->colGlasses.Item(cboGlass->itemData(index).toString());
+}
+
+std::shared_ptr<RecipeIngredient> frmRecipes::CurrentIngredient() const {
+    const auto recipe = CurrentRecipe();
+    if (!recipe || lvRecipeIng->SelectedIndex() < 0) return {};
+    return recipe->RecipeIngredients.Item(lvRecipeIng->SelectedKey());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The panel
+
+void frmRecipes::SetRecipeControlsEnabled(bool enabled) {
+    for (QWidget* w : std::initializer_list<QWidget*>{lblGlass, cboGlass, lblLevel, cboLevel,
+                                                      lvRecipeIng, txtInstructions})
+        w->setEnabled(enabled);
+}
+
+void frmRecipes::SetLineControlsEnabled(bool enabled) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{lblAmount, cboAmount, lblPriority, cboPriority})
+        w->setEnabled(enabled);
+}
+
+void frmRecipes::SelectGlass(const QString& name) {
+    // A glass that is not in the list (renamed, removed, or from another file) shows as no
+    // selection; the recipe keeps its value until the user chooses a glass.
+    const int index =
+        name.isEmpty() ? -1 : m_glassIndex.value(KeyedCollection<Glass>::Fold(name), -1);
+    cboGlass->setCurrentIndex(index);
+}
+
+void frmRecipes::ShowCurrentRecipe() {
+    CommitPendingEdits();
+    const auto recipe = CurrentRecipe();
+    QScopedValueRollback<bool> showing(m_showing, true);
+    m_shownRecipe = recipe;
+
+    if (!recipe) {
+        m_shownLine.reset();
+        SetRecipeControlsEnabled(false);
+        SetLineControlsEnabled(false);
+        cboGlass->setCurrentIndex(-1);
+        cboLevel->setCurrentIndex(-1);
+        lvRecipeIng->Clear();
+        txtInstructions->clear();
+        m_instructionsPending = false;
+        m_amountPending = false;
+        return;
+    }
+
+    SetRecipeControlsEnabled(true);
+    SetLineControlsEnabled(true);
+    SelectGlass(recipe->Glass);
+    // A level outside the list shows as no selection and is kept until the user chooses.
+    cboLevel->setCurrentIndex(recipe->Level < cboLevel->count() ? recipe->Level : -1);
+
+    lvRecipeIng->Clear();
+    QList<KeyedListView::Row> rows;
+    rows.reserve(recipe->RecipeIngredients.Count());
+    for (const auto& line : recipe->RecipeIngredients)
+        rows.append({line->ThisKey, line->Name, {PriorityText(line->Priority)}});
+    lvRecipeIng->AddRows(rows);
+    SortRows(lvRecipeIng, 1, true);
+    modCellarix::AutoSizeColumns(lvRecipeIng);
+    if (lvRecipeIng->Count() > 0) lvRecipeIng->SelectIndex(0);
+    ShowCurrentLine();
+
+    txtInstructions->setPlainText(InstructionsForDisplay(recipe->Instructions));
+    m_instructionsPending = false;
+}
+
+void frmRecipes::ShowCurrentLine() {
+    CommitPendingEdits();
+    const auto line = CurrentIngredient();
+    QScopedValueRollback<bool> showing(m_showing, true);
+    m_shownLine = line;
+    if (!line) {
+        SetLineControlsEnabled(false);
+        cboAmount->setCurrentIndex(0);
+        cboPriority->setCurrentIndex(-1);
+    } else {
+        SetLineControlsEnabled(true);
+        const qint64 amount = RoundHalfEven(line->Amount);
+        cboAmount->setCurrentIndex(amount >= 0 && amount < cboAmount->count()
+                                       ? static_cast<int>(amount)
+                                       : -1);
+        // A priority outside the list shows as no selection and is kept until changed.
+        cboPriority->setCurrentIndex(line->Priority < cboPriority->count() ? line->Priority : -1);
+    }
+    m_amountPending = false;
+}
+
+void frmRecipes::CommitPendingEdits() {
+    if (m_instructionsPending) {
+        m_instructionsPending = false;
+        if (m_shownRecipe)
+            m_shownRecipe->Instructions = InstructionsForRecord(
+                txtInstructions->document()->toRawText(), m_shownRecipe->Instructions);
+    }
+    if (m_amountPending) {
+        m_amountPending = false;
+        if (m_shownLine && cboAmount->currentIndex() >= 0)
+            m_shownLine->Amount = cboAmount->currentIndex();
+    }
+}
+
+void frmRecipes::cboGlass_Click() {
+    const auto glass = CurrentGlass();
+    if (!glass) {
+        // The glass was removed since the list was filled: the recipe keeps its glass.
+        cboGlass->setCurrentIndex(-1);
+        return;
+    }
+    if (const auto recipe = CurrentRecipe()) recipe->Glass = glass->Name;
+}
+
+void frmRecipes::cboLevel_Click() {
+    const int index = cboLevel->currentIndex();
+    if (index < 0) return;
+    const auto recipe = CurrentRecipe();
+    if (!recipe) {
+        cboLevel->setCurrentIndex(-1);
+        return;
+    }
+    recipe->Level = static_cast<quint8>(index);
+}
+
+void frmRecipes::cboPriority_Click() {
+    const int index = cboPriority->currentIndex();
+    const auto line = CurrentIngredient();
+    if (index < 0 || !line) return;
+    line->Priority = static_cast<quint8>(index);
+    const int row = lvRecipeIng->IndexOfKey(line->ThisKey);
+    if (row >= 0) lvRecipeIng->SetSubItemAt(row, 1, PriorityText(index));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Recipe commands
+
+void frmRecipes::AddRecipe() {
+    const bool yes = m_context.messages->Question(QStringLiteral("ADD RECIPE"),
+                                                  QStringLiteral("Add a new recipe to the database ?"));
+    lvRecipes->setFocus();
+    if (!yes) return;
+    CommitPendingEdits();
+
+    KeyedCollection<Recipe>& recipes = m_context.db->colRecipes;
+    auto recipe = recipes.Item(NewRecipeName);
+    if (!recipe) {
+        recipe = std::make_shared<Recipe>();
+        recipe->Name = NewRecipeName;
+        recipes.Add(recipe, recipe->Name);
+        lvRecipes->AddRow(recipe->Name, recipe->Name, {TotalOuncesText(*recipe)}, 0);
+    }
+    lvRecipes->SelectKey(recipe->Name);
+    lvRecipes->EnsureRowVisible(lvRecipes->SelectedIndex());
+    modCellarix::AutoSizeColumns(lvRecipes);
+    ShowCurrentRecipe();
+    SetTitle();
+}
+
+void frmRecipes::RemoveRecipe() {
+    const auto recipe = CurrentRecipe();
+    if (!recipe) {
+        m_context.messages->Information(InputError, QStringLiteral("No current recipe."));
+        lvRecipes->setFocus();
+        return;
+    }
+    const bool yes = m_context.messages->Question(
+        QStringLiteral("REMOVE RECIPE"), QStringLiteral("Remove recipe '") + recipe->Name + QStringLiteral("' ?"));
+    lvRecipes->setFocus();
+    if (!yes) return;
+    CommitPendingEdits();
+
+    const QString key = lvRecipes->SelectedKey();
+    m_context.db->colRecipes.Remove(key);
+    lvRecipes->RemoveRow(key);
+    modCellarix::AutoSizeColumns(lvRecipes);
+    ShowCurrentRecipe();
+    SetTitle();
+}
+
+void frmRecipes::lvRecipes_AfterLabelEdit(const QString& newText, bool* cancel) {
+    // The row gets its new key and text below; the list must not change its text itself.
+    *cancel = true;
+    // Names are kept in the form the file gives them back, so that no two names can
+    // collide after the next load.
+    const QString name = FixedText::StoredForm(newText);
+    if (name.isEmpty()) {
+        m_labelEditKey.clear();
+        return;
+    }
+
+    KeyedCollection<Recipe>& recipes = m_context.db->colRecipes;
+    if (recipes.Contains(name)) {
+        m_labelEditKey.clear();
+        m_context.messages->Information(
+            InputError, QStringLiteral("Recipe '") + name + QStringLiteral("' already in the database."));
+        lvRecipes->setFocus();
+        return;
+    }
+    // The list reports the edit after it has ended, by which time a click may have selected
+    // another row: the name belongs to the row whose edit F2 started.
+    const QString oldKey = m_labelEditKey.isEmpty() ? lvRecipes->SelectedKey() : m_labelEditKey;
+    m_labelEditKey.clear();
+    const auto recipe = lvRecipes->IndexOfKey(oldKey) < 0 ? nullptr : recipes.Item(oldKey);
+    if (!recipe) return;
+    CommitPendingEdits();
+
+    recipes.Remove(oldKey);
+    recipe->Name = name;
+    recipes.Add(recipe, name);
+    // The row keeps its place and takes the new key and name (the list is not kept sorted).
+    const int row = lvRecipes->IndexOfKey(oldKey);
+    lvRecipes->SetKeyAt(row, name);
+    lvRecipes->SetTextAt(row, name);
+    lvRecipes->SetSubItemAt(row, 1, TotalOuncesText(*recipe));
+    lvRecipes->SelectIndex(row);
+    modCellarix::AutoSizeColumns(lvRecipes);
+    ShowCurrentRecipe();
+}
+
+void frmRecipes::lvRecipes_KeyDown(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Insert:
+            AddRecipe();
+            break;
+        case Qt::Key_Delete:
+            RemoveRecipe();
+            break;
+        case Qt::Key_F2:
+            if (CurrentRecipe() && !lvRecipes->IsEditing()) {
+                m_labelEditKey = lvRecipes->SelectedKey();
+                lvRecipes->StartLabelEdit();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Line commands
+
+void frmRecipes::AddIngredient() {
+    const auto recipe = CurrentRecipe();
+    if (!recipe) {
+        m_context.messages->Information(InputError, QStringLiteral("No current recipe."));
+        lvRecipeIng->setFocus();
+        return;
+    }
+    CommitPendingEdits();
+    const QString chosen = m_picker->PickIngredient(this);
+    lvRecipeIng->setFocus();
+    if (chosen.isEmpty()) return;
+
+    auto line = std::make_shared<RecipeIngredient>();
+    line->Name = chosen;
+    line->ThisKey = NewUniqueKey();
+    line->Priority = 0;
+    line->Amount = 0;
+    if (line->ThisKey.isEmpty() || !recipe->RecipeIngredients.Add(line, line->ThisKey)) return;
+
+    const int row = lvRecipeIng->AddRow(line->ThisKey, line->Name, {PriorityText(0)}, 0);
+    lvRecipeIng->SelectIndex(row);
+    modCellarix::AutoSizeColumns(lvRecipeIng);
+    ShowCurrentLine();
+}
+
+void frmRecipes::RemoveIngredient() {
+    const auto recipe = CurrentRecipe();
+    if (!recipe) {
+        m_context.messages->Information(InputError, QStringLiteral("No current recipe."));
+        lvRecipeIng->setFocus();
+        return;
+    }
+    const auto line = CurrentIngredient();
+    if (!line) {
+        m_context.messages->Information(InputError, QStringLiteral("No current ingredient."));
+        lvRecipeIng->setFocus();
+        return;
+    }
+    const bool yes = m_context.messages->Question(
+        QStringLiteral("REMOVE INGREDIENT"),
+        QStringLiteral("Remove ingredient '") + line->Name + QStringLiteral("' ?"));
+    lvRecipeIng->setFocus();
+    if (!yes) return;
+    CommitPendingEdits();
+
+    const QString key = line->ThisKey;
+    recipe->RecipeIngredients.Remove(key);
+    lvRecipeIng->RemoveRow(key);
+    modCellarix::AutoSizeColumns(lvRecipeIng);
+    ShowCurrentLine();
+}
+
+void frmRecipes::lvRecipeIng_KeyDown(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Insert:
+            AddIngredient();
+            break;
+        case Qt::Key_Delete:
+            RemoveIngredient();
+            break;
+        default:
+            break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Another recipe database
+
+void frmRecipes::LoadDatabase() {
+    Database& db = *m_context.db;
+    FileOpenRequest request;
+    request.title = QStringLiteral("Select the recipe database to edit ...");
+    request.filter = QStringLiteral("All Files (*.*)");
+    request.initialFile = db.strRecipeDatabase;
+    request.mustExist = true;
+    request.mustBeWritable = true;
+    const QString chosen = m_context.fileOpen->GetOpenFileName(request);
+    if (chosen.isEmpty()) {
+        lvRecipes->setFocus();
+        return;
+    }
+
+    // What the user typed last belongs to the database being left.
+    CommitPendingEdits();
+    const SaveResult saved = db.SaveRecipes();
+    if (!saved.ok) {
+        // Going on would release recipes that were never written: stay with this database.
+        m_context.messages->Information(QStringLiteral("SAVE ERROR"), saved.message);
+        lvRecipes->setFocus();
+        return;
+    }
+
+    db.strRecipeDatabase = QFileInfo(chosen).absoluteFilePath();
+    const LoadReport report = db.LoadRecipes();
+    Load();
+    if (report.HasProblems()) ReportLoadProblems(report);
+    lvRecipes->setFocus();
+}
+
+void frmRecipes::ReportLoadProblems(const LoadReport& report) {
+    QStringList lines;
+    lines << QStringLiteral("%1:").arg(QDir::toNativeSeparators(report.fileName));
+    for (const QString& problem : report.problems) lines << QStringLiteral("  - ") + problem;
+    if (!report.backupPath.isEmpty())
+        lines << QStringLiteral("  The original file was kept as %1.")
+                     .arg(QDir::toNativeSeparators(report.backupPath));
+    lines << QString() << QStringLiteral("The records that could be read were loaded.");
+    m_context.messages->Information(QStringLiteral("LOAD ERROR"), lines.join(QLatin1Char('\n')));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window events
+
+bool frmRecipes::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::FocusIn && type != QEvent::FocusOut)
+        return ChildForm::eventFilter(watched, event);
+    // A combo box's own drop-down takes the focus for a moment; that does not leave it.
+    if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+        return ChildForm::eventFilter(watched, event);
+
+    if (type == QEvent::FocusOut) {
+        if (watched == txtInstructions || watched == cboAmount) CommitPendingEdits();
+        if (watched != cboAmount) m_context.ShowHint(QString());
+        return ChildForm::eventFilter(watched, event);
+    }
+
+    if (watched == cboGlass)
+        m_context.ShowHint(QStringLiteral("Select the glass used by the current recipe here ..."));
+    else if (watched == cboLevel)
+        m_context.ShowHint(
+            QStringLiteral("Select the skill level for the current ingredient here ..."));
+    else if (watched == cboPriority)
+        m_context.ShowHint(QStringLiteral("Edit the priority of the current ingredient here ..."));
+    else if (watched == txtInstructions)
+        m_context.ShowHint(QStringLiteral("Edit the instructions for the current recipe here ..."));
+    return ChildForm::eventFilter(watched, event);
+}
+
+void frmRecipes::resizeEvent(QResizeEvent* event) {
+    ChildForm::resizeEvent(event);
+    modCellarix::AutoSizeColumns(lvRecipeIng);
+    modCellarix::AutoSizeColumns(lvRecipes);
+}
+
+void frmRecipes::closeEvent(QCloseEvent* event) {
+    CommitPendingEdits();
+    m_context.ShowHint(QString());
+    ChildForm::closeEvent(event);
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "ChildForm.h"
+#include "Glass.h"
+#include "Recipe.h"
+#include "RecipeIngredient.h"
+
+#include <QHash>
+
+#include <memory>
+
+class IngredientPicker;
+struct LoadReport;
+class KeyedListView;
+class QAction;
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+
+// The recipe editor: the recipe list above, the panel of the current recipe below (glass,
+// level, ingredient lines with amount and priority, instructions), and the switch to another
+// recipe database. Every edit goes straight into the records of the database in memory.
+class frmRecipes : public ChildForm {
+    Q_OBJECT
+public:
+    explicit frmRecipes(AppContext& context, QWidget* parent = nullptr);
+    ~frmRecipes() override;
+
+    void Load() override;
+    QList<QMenu*> Menus() const override;
+    void Activated() override;
+
+    // Tests put a scripted picker here; the window does not own it.
+    void SetIngredientPicker(IngredientPicker* picker);
+
+    std::shared_ptr<Recipe> CurrentRecipe() const;
+    std::shared_ptr<Glass> CurrentGlass() const;
+    std::shared_ptr<RecipeIngredient> CurrentIngredient() const;
+
+    void AddRecipe();
+    void RemoveRecipe();
+    void AddIngredient();
+    void RemoveIngredient();
+    void LoadDatabase();
+
+    // Stores what is still pending in the instructions box and the amount list into the
+    // recipe and line they were edited for. Runs whenever those controls are left and
+    // before anything else that could lose the edit (another record shown, a save, close).
+    void CommitPendingEdits();
+
+    static QString PriorityText(int priority);
+
+    KeyedListView* lvRecipes = nullptr;
+    QLabel* lblGlass = nullptr;
+    QComboBox* cboGlass = nullptr;
+    QLabel* lblLevel = nullptr;
+    QComboBox* cboLevel = nullptr;
+    KeyedListView* lvRecipeIng = nullptr;
+    QLabel* lblAmount = nullptr;
+    QComboBox* cboAmount = nullptr;
+    QLabel* lblPriority = nullptr;
+    QComboBox* cboPriority = nullptr;
+    QPlainTextEdit* txtInstructions = nullptr;
+    QMenu* mnuActions = nullptr;
+    QAction* mnuOpenDatabase = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FillAmountList();
+    void FillChoiceLists();
+    void ShowCurrentRecipe();
+    void ShowCurrentLine();
+    void SetRecipeControlsEnabled(bool enabled);
+    void SetLineControlsEnabled(bool enabled);
+    void SetTitle();
+    QString TotalOuncesText(const Recipe& recipe) const;
+    void SelectGlass(const QString& name);
+    void ReportLoadProblems(const LoadReport& report);
+
+    void lvRecipes_AfterLabelEdit(const QString& newText, bool* cancel);
+    void lvRecipes_KeyDown(QKeyEvent* event);
+    void lvRecipeIng_KeyDown(QKeyEvent* event);
+    void cboGlass_Click();
+    void cboLevel_Click();
+    void cboPriority_Click();
+
+    std::unique_ptr<IngredientPicker> m_ownPicker;
+    IngredientPicker* m_picker = nullptr;
+
+    // Key of the row whose name is being edited in place.
+    QString m_labelEditKey;
+
+    // The glass entries by folded name, for the look-up when a recipe is shown.
+    QHash<QString, int> m_glassIndex;
+
+    // The records the panel shows: pending edits go into these, whatever is selected now.
+    std::shared_ptr<Recipe> m_shownRecipe;
+    std::shared_ptr<RecipeIngredient> m_shownLine;
+    bool m_instructionsPending = false;
+    bool m_amountPending = false;
+    // Set while the panel fills its controls, so that those changes are not taken as edits.
+    bool m_showing = false;
+};
