@@ -123,7 +123,7 @@ private slots:
                 if (DataFiles.contains(entry)) continue;
                 // Only the saver's own temporary files may be left beside the data files.
                 QVERIFY2(DataFiles.contains(entry.section(QLatin1Char('.'), 0, 1)), qPrintable(entry));
-                ++strays;
+                if (strays++ == 0) qInfo("left behind by a kill: %s", qPrintable(entry));
                 QFile::remove(data + QLatin1Char('/') + entry);
             }
         }
