@@ -8,7 +8,6 @@
 #include "modCellarix.h"
 #include "Twips.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QHash>
 #include <QTreeWidget>
@@ -316,13 +315,3 @@ void BM_TreeWidget_FillInBatchesPrepared(benchmark::State& state) {
 BENCHMARK(BM_TreeWidget_FillInBatchesPrepared)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

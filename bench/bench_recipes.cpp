@@ -10,7 +10,6 @@
 #include "frmRecipes.h"
 #include "modGeneralAmounts.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTreeWidget>
 
@@ -76,8 +75,8 @@ void BM_OpenEditorVsTreeWidget(benchmark::State& state) {
     QStringList totals;
     for (const auto& recipe : setup.db.colRecipes) {
         names << recipe->Name;
-        totals << FractionText(static_cast<qint32>(
-            RoundHalfEven(recipe->TotalOunces(setup.db.colIngredients))));
+        totals << FractionText(
+            static_cast<qint32>(RoundHalfEven(recipe->TotalOunces(setup.db.colIngredients))));
     }
     double editor = 0;
     double tree = 0;
@@ -109,7 +108,11 @@ void BM_OpenEditorVsTreeWidget(benchmark::State& state) {
     state.counters["qtreewidget_ms"] = tree / n * 1e3;
     state.counters["ratio"] = editor / tree;
 }
-BENCHMARK(BM_OpenEditorVsTreeWidget)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenEditorVsTreeWidget)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // Runs a command timed and its undoing untimed, so every iteration starts from the same state.
 template <class Command, class Undo>
@@ -141,25 +144,29 @@ void BM_AddLine(benchmark::State& state) {
     frmRecipes& w = SetupFor(static_cast<int>(state.range(0))).Form();
     w.lvRecipes->SelectIndex(w.lvRecipes->Count() / 2);
     emit w.lvRecipes->ItemClick(w.lvRecipes->Count() / 2);
-    TimeCommand(state, [&] { w.AddIngredient(); }, [&] { w.RemoveIngredient(); });
+    TimeCommand(
+        state, [&] { w.AddIngredient(); }, [&] { w.RemoveIngredient(); });
 }
 
 void BM_RemoveLine(benchmark::State& state) {
     frmRecipes& w = SetupFor(static_cast<int>(state.range(0))).Form();
     w.lvRecipes->SelectIndex(w.lvRecipes->Count() / 2);
     emit w.lvRecipes->ItemClick(w.lvRecipes->Count() / 2);
-    TimeCommand(state, [&] { w.RemoveIngredient(); }, [&] { w.AddIngredient(); });
+    TimeCommand(
+        state, [&] { w.RemoveIngredient(); }, [&] { w.AddIngredient(); });
 }
 
 void BM_AddRecipe(benchmark::State& state) {
     frmRecipes& w = SetupFor(static_cast<int>(state.range(0))).Form();
-    TimeCommand(state, [&] { w.AddRecipe(); }, [&] { w.RemoveRecipe(); });
+    TimeCommand(
+        state, [&] { w.AddRecipe(); }, [&] { w.RemoveRecipe(); });
 }
 
 void BM_RemoveRecipe(benchmark::State& state) {
     frmRecipes& w = SetupFor(static_cast<int>(state.range(0))).Form();
     w.AddRecipe();
-    TimeCommand(state, [&] { w.RemoveRecipe(); }, [&] { w.AddRecipe(); });
+    TimeCommand(
+        state, [&] { w.RemoveRecipe(); }, [&] { w.AddRecipe(); });
     w.RemoveRecipe();
 }
 
@@ -190,12 +197,3 @@ COMMAND_BENCHMARK(BM_RemoveRecipe);
 COMMAND_BENCHMARK(BM_RenameRecipe);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

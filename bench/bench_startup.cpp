@@ -1,13 +1,11 @@
 // Start-up of the program on the large database: from creating the frame to the frame being
-// usable (every file loaded, the toolbox enabled). Run with QT_QPA_PLATFORM=offscreen when
-// there is no screen.
+// usable (every file loaded, the toolbox enabled).
 #include "AppContext.h"
 #include "BenchDatabase.h"
 #include "Database.h"
 #include "MessageBoxes.h"
 #include "frmMain.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -50,12 +48,3 @@ BENCHMARK(BM_StartupToUsableFrame)->Arg(10000)->Arg(100000)->Unit(benchmark::kMi
     ->UseRealTime()->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

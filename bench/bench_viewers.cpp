@@ -7,7 +7,6 @@
 #include "frmBrowse.h"
 #include "frmHelp.h"
 
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -65,11 +64,3 @@ void BM_HelpLoad(benchmark::State& state) {
 BENCHMARK(BM_HelpLoad)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -160,7 +160,9 @@ void KeyedListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditH
 void KeyedListView::FinishLabelEdit(const QString& key, const QString& oldText,
                                     const QString& newText) {
     bool cancel = false;
+    m_reportingKey = key;
     emit AfterLabelEdit(newText, &cancel);
+    m_reportingKey.clear();
     if (cancel) return;
     const int row = IndexOfKey(key);
     if (row >= 0 && TextAt(row) == oldText) SetTextAt(row, newText);

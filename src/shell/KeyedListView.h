@@ -71,6 +71,8 @@ public:
     // Starts the in-place edit of the selected row's text.
     void StartLabelEdit();
     bool IsEditing() const;
+    // The key of the row whose edit AfterLabelEdit is reporting; empty outside the signal.
+    QString LabelEditKey() const { return m_reportingKey; }
 
     // Widest text of a column measured with a font, from per-row cached widths: after a
     // one-row change only that row is measured again. Column 0 = row texts.
@@ -81,7 +83,8 @@ signals:
     void ItemClick(int index);
     void ColumnClick(int column);
     // The user ended an in-place edit with newText; set *cancel to keep the old text.
-    // Escape abandons the edit without this signal.
+    // Escape abandons the edit without this signal. LabelEditKey() names the edited row:
+    // a click that ended the edit may already have selected another one.
     void AfterLabelEdit(const QString& newText, bool* cancel);
     void KeyDown(QKeyEvent* event);
     void GotFocus();
@@ -108,6 +111,7 @@ private:
         QString oldText;
         QString newText;
     } m_edit;
+    QString m_reportingKey;
     // The focus went from the list into its own editor: not a loss of focus for the window.
     bool m_focusInEditor = false;
 };

@@ -176,9 +176,12 @@ private slots:
         Picker p;
         frmAddIngredient& d = p.Open();
         p.Select(QStringLiteral("Gin"));
-        if (how == QLatin1String("close")) QTest::mouseClick(d.cmdClose, Qt::LeftButton);
-        else if (how == QLatin1String("escape")) QTest::keyClick(d.TV, Qt::Key_Escape);
-        else QVERIFY(d.close());
+        if (how == QLatin1String("close"))
+            QTest::mouseClick(d.cmdClose, Qt::LeftButton);
+        else if (how == QLatin1String("escape"))
+            QTest::keyClick(d.TV, Qt::Key_Escape);
+        else
+            QVERIFY(d.close());
         QVERIFY(!d.isVisible());
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QCOMPARE(d.SelectedIngredient(), QString());
@@ -187,9 +190,12 @@ private slots:
     void hints_data() {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("TV") << "TV" << "Select the ingredient to add here ...";
-        QTest::newRow("cmdOK") << "cmdOK" << "Click here to add the selected ingredient ...";
-        QTest::newRow("cmdClose") << "cmdClose" << "Click here to cancel adding an ingredient ...";
+        QTest::newRow("TV") << "TV"
+                            << "Select the ingredient to add here ...";
+        QTest::newRow("cmdOK") << "cmdOK"
+                               << "Click here to add the selected ingredient ...";
+        QTest::newRow("cmdClose") << "cmdClose"
+                                  << "Click here to cancel adding an ingredient ...";
     }
     void hints() {
         QFETCH(QString, control);

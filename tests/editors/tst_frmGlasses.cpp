@@ -115,6 +115,7 @@ private slots:
     void renameStoresStoredForm_data();
     void renameStoresStoredForm();
     void renameCarriedIntoRecipes();
+    void renameEndedByClickingAnotherGlass();
     void closingKeepsNameBeingTyped();
     void displayTextTypedGoesIntoGlass();
     void showingGlassLeavesItsTextAlone();
@@ -440,6 +441,24 @@ void tst_frmGlasses::renameCarriedIntoRecipes() {
     QCOMPARE(daiquiri->Glass, QStringLiteral("Cocktail Glass"));
     QCOMPARE(sidecar->Glass, QStringLiteral("coupe"));
     QCOMPARE(mimosa->Glass, QStringLiteral("Flute"));
+}
+
+// Clicking another glass ends the edit; the list reports it only after the click has shown
+// the other glass. The new name still goes to the glass whose name was being edited.
+void tst_frmGlasses::renameEndedByClickingAnotherGlass() {
+    Fixture f({"Coupe", "Flute"});
+    frmGlasses& w = f.Open();
+
+    QTest::keyClick(w.LV, Qt::Key_F2);
+    QLineEdit* editor = nullptr;
+    QTRY_VERIFY((editor = w.LV->findChild<QLineEdit*>()) != nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "Nick and Nora");
+    const QRect flute = w.LV->visualRect(w.LV->model()->index(w.LV->IndexOfKey("Flute"), 0));
+    QTest::mouseClick(w.LV->viewport(), Qt::LeftButton, {}, flute.center());
+    QTRY_VERIFY(!w.LV->IsEditing());
+    QTRY_COMPARE(GlassNames(f.db), (QStringList{"Flute", "Nick and Nora"}));
+    QVERIFY(f.db.colGlasses.Contains("Flute"));
 }
 
 void tst_frmGlasses::closingKeepsNameBeingTyped() {

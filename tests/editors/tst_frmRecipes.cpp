@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "Database.h"
 #include "FakeIngredientPicker.h"
 #include "FakeServices.h"
@@ -86,9 +87,10 @@ void FillSample(Database& db) {
     ingredient(QStringLiteral("Soda Water"), QStringLiteral("Juices"), false);
     ingredient(QStringLiteral("London Dry Gin"), QStringLiteral("Gin"), true);
 
-    AddRecipe(db, MakeRecipe(QStringLiteral("Vodka Soda"), QStringLiteral("Highball"), 0,
-                             QStringLiteral("Build over ice."),
-                             {{QStringLiteral("Vodka"), 24, 0}, {QStringLiteral("Soda Water"), 65, 1}}));
+    AddRecipe(
+        db, MakeRecipe(QStringLiteral("Vodka Soda"), QStringLiteral("Highball"), 0,
+                       QStringLiteral("Build over ice."),
+                       {{QStringLiteral("Vodka"), 24, 0}, {QStringLiteral("Soda Water"), 65, 1}}));
     AddRecipe(db, MakeRecipe(QStringLiteral("Gimlet"), QStringLiteral("Cocktail Glass"), 2,
                              QStringLiteral("Shake with ice.\r\nStrain."),
                              {{QStringLiteral("London Dry Gin"), 32, 0},
@@ -145,11 +147,6 @@ void ChooseEntry(QComboBox* combo, int index) {
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Home);
     for (int i = 0; i < index; ++i) QTest::keyClick(combo, Qt::Key_Down);
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Runs fn on the modal picker as soon as it is up.
@@ -224,8 +221,7 @@ private slots:
         frmRecipes& w = e.Open();
         QCOMPARE(w.objectName(), QStringLiteral("frmRecipes"));
         QCOMPARE(w.windowTitle(), QStringLiteral("Recipes - (3 Entries)"));
-        QCOMPARE(Texts(w.lvRecipes),
-                 (QStringList{"Alpha Oddity", "Gimlet", "Vodka Soda"}));
+        QCOMPARE(Texts(w.lvRecipes), (QStringList{"Alpha Oddity", "Gimlet", "Vodka Soda"}));
         // Totals count ounce-measured lines only; an unknown ingredient counts nothing.
         QCOMPARE(SubItems(w.lvRecipes), (QStringList{"0", "3", "1 1/2"}));
         QCOMPARE(w.lvRecipes->HeaderText(0), QStringLiteral("Name"));
@@ -321,8 +317,7 @@ private slots:
         QCOMPARE(w.cboLevel->currentText(), QStringLiteral("Level 3"));
         QCOMPARE(w.txtInstructions->toPlainText(), QStringLiteral("Shake with ice.\nStrain."));
         // Sorted by the priority text: garnishes first.
-        QCOMPARE(Texts(w.lvRecipeIng),
-                 (QStringList{"Lime Wedge", "London Dry Gin", "Lime Juice"}));
+        QCOMPARE(Texts(w.lvRecipeIng), (QStringList{"Lime Wedge", "London Dry Gin", "Lime Juice"}));
         QCOMPARE(SubItems(w.lvRecipeIng), (QStringList{"Garnish", "Priority 1", "Priority 2"}));
         QCOMPARE(w.CurrentIngredient()->Name, QStringLiteral("Lime Wedge"));
         QCOMPARE(w.cboPriority->currentText(), QStringLiteral("Garnish"));
@@ -551,14 +546,25 @@ private slots:
         QTest::addColumn<QString>("message");  // empty: none
         const QString taken = QStringLiteral("Recipe '%1' already in the database.");
         const QString fifty = QString(50, QLatin1Char('x'));
-        QTest::newRow("new name") << "Gin Gimlet" << "Gin Gimlet" << "";
-        QTest::newRow("blanks around") << "  Gin Gimlet  " << "Gin Gimlet" << "";
+        QTest::newRow("new name") << "Gin Gimlet"
+                                  << "Gin Gimlet"
+                                  << "";
+        QTest::newRow("blanks around") << "  Gin Gimlet  "
+                                       << "Gin Gimlet"
+                                       << "";
         QTest::newRow("longer than the file keeps") << fifty + "yz" << fifty << "";
-        QTest::newRow("unchanged") << "Gimlet" << "" << taken.arg("Gimlet");
-        QTest::newRow("other case of another") << "VODKA soda" << "" << taken.arg("VODKA soda");
-        QTest::newRow("another after trimming") << " Vodka Soda " << "" << taken.arg("Vodka Soda");
-        QTest::newRow("empty") << "" << "" << "";
-        QTest::newRow("blank") << "    " << "" << "";
+        QTest::newRow("unchanged") << "Gimlet"
+                                   << "" << taken.arg("Gimlet");
+        QTest::newRow("other case of another") << "VODKA soda"
+                                               << "" << taken.arg("VODKA soda");
+        QTest::newRow("another after trimming") << " Vodka Soda "
+                                                << "" << taken.arg("Vodka Soda");
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
+        QTest::newRow("blank") << "    "
+                               << ""
+                               << "";
     }
     void renamingARecipe() {
         QFETCH(QString, typed);
@@ -574,8 +580,10 @@ private slots:
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         QVERIFY(editor);
         editor->selectAll();
-        if (typed.isEmpty()) QTest::keyClick(editor, Qt::Key_Delete);
-        else QTest::keyClicks(editor, typed);
+        if (typed.isEmpty())
+            QTest::keyClick(editor, Qt::Key_Delete);
+        else
+            QTest::keyClicks(editor, typed);
         QTest::keyClick(editor, Qt::Key_Return);
         // The list commits the edit and then reports it, each one event-loop turn later.
         QTRY_VERIFY(!w.lvRecipes->IsEditing());
@@ -642,8 +650,7 @@ private slots:
 
         ClickRow(w.lvRecipes, "Gimlet");
         ClickHeader(w.lvRecipeIng, 0);
-        QCOMPARE(Texts(w.lvRecipeIng),
-                 (QStringList{"Lime Juice", "Lime Wedge", "London Dry Gin"}));
+        QCOMPARE(Texts(w.lvRecipeIng), (QStringList{"Lime Juice", "Lime Wedge", "London Dry Gin"}));
     }
 
     void addingAnIngredientLine() {
@@ -732,8 +739,10 @@ private slots:
         if (withRecipe) AddRecipe(e.db, MakeRecipe(QStringLiteral("Bare"), {}, 0, {}, {}));
         frmRecipes& w = e.Open();
         e.picker.answers = {QStringLiteral("Gin")};
-        if (add) w.AddIngredient();
-        else w.RemoveIngredient();
+        if (add)
+            w.AddIngredient();
+        else
+            w.RemoveIngredient();
         QCOMPARE(e.fakes.messages.calls.size(), 1);
         QCOMPARE(e.fakes.messages.Last().style, Style::Information);
         QCOMPARE(e.fakes.messages.Last().title, QStringLiteral("INPUT ERROR"));
@@ -794,9 +803,8 @@ private slots:
         QTest::addColumn<QString>("recipe");
         QTest::addColumn<QStringList>("order");
         QTest::newRow("with lines")
-            << "Gimlet"
-            << QStringList{"cboGlass", "cboLevel", "lvRecipeIng", "cboPriority",
-                           "txtInstructions", "cboAmount", "lvRecipes"};
+            << "Gimlet" << QStringList{"cboGlass",        "cboLevel",  "lvRecipeIng", "cboPriority",
+                                       "txtInstructions", "cboAmount", "lvRecipes"};
         // Line controls are disabled and skipped.
         QTest::newRow("without lines")
             << "New Recipe (change this)"
@@ -965,8 +973,7 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("Recipes - (1 Entries)"));
         const QString defaultFile = e.dir.filePath(QStringLiteral("Recipes.Dat"));
         const QByteArray atSwitch = ReadAll(defaultFile);
-        QCOMPARE(e.NamesInFile(defaultFile),
-                 (QStringList{"Alpha Oddity", "Gimlet", "Vodka Soda"}));
+        QCOMPARE(e.NamesInFile(defaultFile), (QStringList{"Alpha Oddity", "Gimlet", "Vodka Soda"}));
 
         e.fakes.messages.answers = {true};
         w.AddRecipe();

@@ -1,5 +1,6 @@
 // Quitting with a disk that has run out of space: every file that could not be written is
 // named in a "SAVE ERROR" message, keeps its old contents, and the program still ends.
+#include "FileBytes.h"
 #include "Database.h"
 #include "FakeServices.h"
 #include "SampleDatabase.h"
@@ -17,11 +18,6 @@ namespace {
 
 const QStringList DataFiles = {QStringLiteral("Glasses.Dat"), QStringLiteral("Ingredients.Dat"),
                                QStringLiteral("Recipes.Dat"), QStringLiteral("Help.Dat")};
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 }  // namespace
 

@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "ChildForm.h"
 #include "Database.h"
 #include "FakeServices.h"
@@ -15,17 +16,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 // A child window that counts its loads and closes.
 class ProbeForm : public ChildForm {
@@ -125,7 +115,7 @@ private slots:
     void damagedFileIsReportedAndKept() {
         QByteArray recipes = ReadAll(m_data + "/Recipes.Dat");
         recipes.chop(30);  // the last recipe ends too early
-        WriteAll(m_data + "/Recipes.Dat", recipes);
+        QVERIFY(WriteAll(m_data + "/Recipes.Dat", recipes));
         Database db;
         FakeServices fakes(&db);
         frmMain frame(fakes.context, m_app->path());

@@ -4,21 +4,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "FileBytes.h"
 #include "ByteBuilder.h"
 #include "Database.h"
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 QByteArray File(int count, const QByteArray& records) {
     return ByteBuilder().Int32(count).Raw(records);
@@ -88,7 +78,7 @@ void tst_Database::initDataPath() {
 }
 
 void tst_Database::pathExists() {
-    WriteAll(m_db->strDataPath + "f", "x");
+    QVERIFY(WriteAll(m_db->strDataPath + "f", "x"));
     QVERIFY(Database::PathExists(m_db->strDataPath + "f"));
     QVERIFY(Database::PathExists(m_dir->path() + "/Data"));
     QVERIFY(Database::PathExists(m_dir->path() + "/Data/"));
@@ -136,10 +126,10 @@ void tst_Database::roundTripKeepsEveryFileByteForByte() {
                                            .Line("Lime Juice", 12, 1)
                                            .Recipe("Empty", 0));
     const QByteArray help = File(1, ByteBuilder().HelpTopic("Intro", " Welcome "));
-    WriteAll(m_db->GlassesFile(), glasses);
-    WriteAll(m_db->IngredientsFile(), ingredients);
-    WriteAll(m_db->strRecipeDatabase, recipes);
-    WriteAll(m_db->HelpFile(), help);
+    QVERIFY(WriteAll(m_db->GlassesFile(), glasses));
+    QVERIFY(WriteAll(m_db->IngredientsFile(), ingredients));
+    QVERIFY(WriteAll(m_db->strRecipeDatabase, recipes));
+    QVERIFY(WriteAll(m_db->HelpFile(), help));
 
     for (const LoadReport& report : {m_db->LoadGlasses(), m_db->LoadIngredients(),
                                      m_db->LoadHelpTopics(), m_db->LoadRecipes()}) {
@@ -178,9 +168,9 @@ void tst_Database::saveIngredientsTwoPassOrder() {
 
 void tst_Database::recipeDatabaseCanBeAnotherFile() {
     const QByteArray defaultFile = File(1, ByteBuilder().Recipe("Default"));
-    WriteAll(m_db->DefaultRecipesFile(), defaultFile);
+    QVERIFY(WriteAll(m_db->DefaultRecipesFile(), defaultFile));
     const QString other = m_dir->path() + "/Other.Dat";
-    WriteAll(other, File(1, ByteBuilder().Recipe("Other", 1).Line("Gin", 8)));
+    QVERIFY(WriteAll(other, File(1, ByteBuilder().Recipe("Other", 1).Line("Gin", 8))));
     m_db->strRecipeDatabase = other;
     QVERIFY(!m_db->LoadRecipes().HasProblems());
     QVERIFY(m_db->colRecipes.Contains("Other"));
@@ -191,7 +181,7 @@ void tst_Database::recipeDatabaseCanBeAnotherFile() {
 }
 
 void tst_Database::readOnlyFileIsReplaced() {
-    WriteAll(m_db->GlassesFile(), File(0, {}));
+    QVERIFY(WriteAll(m_db->GlassesFile(), File(0, {})));
     QVERIFY(QFile::setPermissions(m_db->GlassesFile(), QFile::ReadOwner | QFile::ReadUser));
     QVERIFY(m_db->colGlasses.Add(std::make_shared<Glass>(), "G"));
     m_db->colGlasses.Item(1)->Name = "G";

@@ -1,5 +1,6 @@
 // A save killed at any moment leaves every data file whole: the old version or the new one,
 // byte for byte, never a mix, a truncation or an empty file.
+#include "FileBytes.h"
 #include "Database.h"
 
 #include <QDir>
@@ -23,7 +24,8 @@ const QStringList DataFiles = {QStringLiteral("Glasses.Dat"), QStringLiteral("In
 
 constexpr int MaxKills = 1000;
 constexpr qint64 TimeBudgetMs = 30000;
-constexpr int MinKills = 50;  // a slow (sanitizer, busy) build must still try this many
+constexpr int MinKills = 100;  // tried even when a loaded machine or a sanitizer build is slow
+constexpr qint64 HardLimitMs = 150000;
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
@@ -100,7 +102,8 @@ private slots:
         QMap<QString, int> states;
         ChildGuard child;
         QString state = QStringLiteral("AAA");
-        while (kills < MaxKills && budget.elapsed() < TimeBudgetMs) {
+        while (kills < MaxKills && budget.elapsed() < HardLimitMs &&
+               (kills < MinKills || budget.elapsed() < TimeBudgetMs)) {
             // The child first saves the version most files do not hold yet, so that every
             // kill point in its first cycle leaves a state of its own.
             saver.write(state.count(QLatin1Char('A')) >= 2 ? "fork B\n" : "fork A\n");

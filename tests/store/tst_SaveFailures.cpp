@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "FileBytes.h"
 #include "ByteBuilder.h"
 #include "Database.h"
 
@@ -19,17 +20,6 @@ namespace {
 
 constexpr char kHelperVariable[] = "CELLARIX_SAVE_HELPER";
 constexpr uid_t kNobody = 65534;
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
 
 QByteArray OneGlassFile(const QString& name) { return ByteBuilder().Int32(1).Glass(name); }
 

@@ -1,5 +1,6 @@
 // Saving onto a full disk, and as a user without the rights to write: the old files stay
 // whole, and the saver says which file could not be saved.
+#include "FileBytes.h"
 #include "Database.h"
 #include "TmpfsMount.h"
 
@@ -16,11 +17,6 @@
 namespace {
 
 constexpr uid_t Nobody = 65534;
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QString RunSaver(const QString& program, const QStringList& arguments, int* exitCode) {
     QProcess saver;

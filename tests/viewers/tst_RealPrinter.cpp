@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "FakeServices.h"
 #include "Database.h"
 #include "RealPrinter.h"
@@ -15,15 +16,6 @@ private slots:
     void refusesWhatItCannotPrint();
     void theBrowserPrintsThroughIt();
 };
-
-namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-}  // namespace
 
 void tst_RealPrinter::writesOnePdfPageOfTheImage() {
     QTemporaryDir dir;

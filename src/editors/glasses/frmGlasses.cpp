@@ -14,18 +14,11 @@
 #include "FixedText.h"
 #include "KeyedListView.h"
 #include "MessageBoxes.h"
+#include "TextBoxText.h"
 #include "Twips.h"
 #include "modCellarix.h"
 
 namespace {
-
-// The data files keep Windows line breaks; the text box works with bare line feeds.
-QString ToFileLineBreaks(const QString& text) {
-    QString result = text;
-    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    result.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return result;
-}
 
 QLabel* MakeLabel(QWidget* parent, const QString& caption, int left, int top, int width) {
     auto* label = new QLabel(caption, parent);
@@ -160,7 +153,7 @@ void frmGlasses::ShowEntry(int index) {
         if (LV->SelectedIndex() != index) LV->SelectIndex(index);
         objCurrentGlass = glass;
         cboHotspotID->setCurrentIndex(glass->HotSpotID);
-        txtDisplayText->setPlainText(glass->DisplayText);
+        txtDisplayText->setPlainText(TextBoxText::ForTextBox(glass->DisplayText));
     }
 }
 
@@ -170,7 +163,7 @@ void frmGlasses::cboHotspotID_Click(int index) {
 
 void frmGlasses::txtDisplayText_Change() {
     if (m_showing || !objCurrentGlass) return;
-    objCurrentGlass->DisplayText = ToFileLineBreaks(txtDisplayText->toPlainText());
+    objCurrentGlass->DisplayText = TextBoxText::ForRecord(txtDisplayText->toPlainText());
 }
 
 void frmGlasses::AddGlass() {
@@ -217,9 +210,12 @@ void frmGlasses::LV_AfterLabelEdit(const QString& newText, bool* cancel) {
 
     // The name as the glasses file will keep it, so that what is tested is what is saved.
     const QString newName = FixedText::StoredForm(newText);
-    if (newName.trimmed().isEmpty() || !objCurrentGlass) return;
-
     KeyedCollection<Glass>& colGlasses = m_context.db->colGlasses;
+    // The glass whose name was edited, even when the click that ended the edit has already
+    // made another glass the current one.
+    const auto glass = colGlasses.Item(LV->LabelEditKey());
+    if (newName.trimmed().isEmpty() || !glass) return;
+
     if (const auto holder = colGlasses.Item(newName)) {
         m_context.messages->Information(
             QStringLiteral("INPUT ERROR"),
@@ -229,7 +225,6 @@ void frmGlasses::LV_AfterLabelEdit(const QString& newText, bool* cancel) {
         return;
     }
 
-    const auto glass = objCurrentGlass;
     const QString oldName = glass->Name;
     colGlasses.Remove(oldName);
     const int position = LV->IndexOfKey(oldName);

@@ -2,6 +2,7 @@
 
 #include "ColorDialog.h"
 #include "Ingredient.h"
+#include "TextBoxText.h"
 #include "Twips.h"
 
 #include <QApplication>
@@ -215,7 +216,7 @@ void IngredientPropertyPanel::RefreshIngredient() {
     SetButtonFace(ToQColor(ing.Color()));
     // An opacity above 100 (possible in a file) has no entry: show none, keep the value.
     cboOpacity->setCurrentIndex(ing.Opacity() <= 100 ? ing.Opacity() : -1);
-    txtDisplayText->setPlainText(ing.DisplayText());
+    txtDisplayText->setPlainText(TextBoxText::ForTextBox(ing.DisplayText()));
     txtDisplayText->document()->setModified(false);
 }
 
@@ -260,10 +261,7 @@ void IngredientPropertyPanel::CommitDisplayText() {
     // Only typed text is written back: an untouched box must not rewrite the record (the
     // editor turns CR LF into LF when it shows a text).
     if (!m_ingredient || !txtDisplayText->document()->isModified()) return;
-    QString text = txtDisplayText->toPlainText();
-    // Line breaks go to the file as the game's platform writes them.
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    m_ingredient->SetDisplayText(text);
+    m_ingredient->SetDisplayText(TextBoxText::ForRecord(txtDisplayText->toPlainText()));
     txtDisplayText->document()->setModified(false);
 }
 

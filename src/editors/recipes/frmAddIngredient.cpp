@@ -39,8 +39,8 @@ frmAddIngredient::frmAddIngredient(AppContext& context, QWidget* parent)
     connect(cmdOK, &QPushButton::clicked, this, &frmAddIngredient::cmdOK_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmAddIngredient::cmdClose_Click);
     connect(TV, &QTreeWidget::itemCollapsed, this, &frmAddIngredient::TV_Collapse);
-    for (QWidget* w : {static_cast<QWidget*>(TV), static_cast<QWidget*>(cmdOK),
-                       static_cast<QWidget*>(cmdClose)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(TV), static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdClose)})
         w->installEventFilter(this);
 }
 

@@ -7,6 +7,7 @@
 #include "KeyedListView.h"
 #include "MessageBoxes.h"
 #include "NewUniqueKey.h"
+#include "TextBoxText.h"
 #include "Twips.h"
 #include "modCellarix.h"
 #include "modGeneralAmounts.h"
@@ -36,23 +37,6 @@ const QString InputError = QStringLiteral("INPUT ERROR");
 void SortRows(KeyedListView* lv, int column, bool reset) {
     modCellarix::SortListView(lv, column, reset);
     lv->SetSorted(false);
-}
-
-// The text box works with one paragraph per line; records keep the line breaks they came with.
-QString InstructionsForDisplay(const QString& instructions) {
-    QString text = instructions;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text;
-}
-
-QString InstructionsForRecord(QString raw, const QString& previous) {
-    // New texts get the break the game's own files use.
-    const bool crlf =
-        previous.contains(QStringLiteral("\r\n")) || !previous.contains(QLatin1Char('\n'));
-    const QString lineBreak = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    raw.replace(QChar::ParagraphSeparator, lineBreak);
-    raw.replace(QChar::LineSeparator, lineBreak);
-    return raw;
 }
 
 }  // namespace
@@ -207,6 +191,7 @@ void frmRecipes::Load() {
     // Whether a line's ingredient is measured in ounces, by the name the line uses: a
     // large database names the same few thousand ingredients hundreds of thousands of times.
     QHash<QString, bool> ounces;
+    QHash<qint32, QString> texts;  // few distinct totals: share their texts
     const auto total = [&](const Recipe& recipe) {
         double sixteenths = 0;
         for (const auto& line : recipe.RecipeIngredients) {
@@ -217,7 +202,10 @@ void frmRecipes::Load() {
             }
             if (*known) sixteenths += line->Amount;
         }
-        return FractionText(static_cast<qint32>(RoundHalfEven(sixteenths)));
+        const auto whole = static_cast<qint32>(RoundHalfEven(sixteenths));
+        auto text = texts.constFind(whole);
+        if (text == texts.constEnd()) text = texts.insert(whole, FractionText(whole));
+        return *text;
     };
     for (const auto& recipe : recipes) rows.append({recipe->Name, recipe->Name, {total(*recipe)}});
     lvRecipes->AddRows(rows);
@@ -230,8 +218,8 @@ void frmRecipes::Load() {
             const QMargins frame = sub->contentsMargins();
             const QSize client(Twips::ToPixelsX(7380), Twips::ToPixelsY(5835));
             const QSize outer(Twips::ToPixelsX(7500), Twips::ToPixelsY(6255));
-            sub->resize(outer.expandedTo(client + QSize(frame.left() + frame.right(),
-                                                        frame.top() + frame.bottom())));
+            sub->resize(outer.expandedTo(
+                client + QSize(frame.left() + frame.right(), frame.top() + frame.bottom())));
         }
     }
 
@@ -258,7 +246,8 @@ void frmRecipes::FillChoiceLists() {
     FillAmountList();
 
     cboPriority->clear();
-    for (int i = 1; i <= 9; ++i) cboPriority->addItem(QStringLiteral("Priority ") + QString::number(i));
+    for (int i = 1; i <= 9; ++i)
+        cboPriority->addItem(QStringLiteral("Priority ") + QString::number(i));
     cboPriority->addItem(QStringLiteral("Garnish"));
     // Nothing is chosen until a line is shown.
     cboPriority->setCurrentIndex(-1);
@@ -273,8 +262,8 @@ void frmRecipes::FillChoiceLists() {
 }
 
 void frmRecipes::SetTitle() {
-    setWindowTitle(QStringLiteral("Recipes - (") + QString::number(m_context.db->colRecipes.Count()) +
-                   QStringLiteral(" Entries)"));
+    setWindowTitle(QStringLiteral("Recipes - (") +
+                   QString::number(m_context.db->colRecipes.Count()) + QStringLiteral(" Entries)"));
 }
 
 QString frmRecipes::TotalOuncesText(const Recipe& recipe) const {
@@ -366,7 +355,7 @@ void frmRecipes::ShowCurrentRecipe() {
     if (lvRecipeIng->Count() > 0) lvRecipeIng->SelectIndex(0);
     ShowCurrentLine();
 
-    txtInstructions->setPlainText(InstructionsForDisplay(recipe->Instructions));
+    txtInstructions->setPlainText(TextBoxText::ForTextBox(recipe->Instructions));
     m_instructionsPending = false;
 }
 
@@ -382,9 +371,8 @@ void frmRecipes::ShowCurrentLine() {
     } else {
         SetLineControlsEnabled(true);
         const qint64 amount = RoundHalfEven(line->Amount);
-        cboAmount->setCurrentIndex(amount >= 0 && amount < cboAmount->count()
-                                       ? static_cast<int>(amount)
-                                       : -1);
+        cboAmount->setCurrentIndex(
+            amount >= 0 && amount < cboAmount->count() ? static_cast<int>(amount) : -1);
         // A priority outside the list shows as no selection and is kept until changed.
         cboPriority->setCurrentIndex(line->Priority < cboPriority->count() ? line->Priority : -1);
     }
@@ -395,8 +383,8 @@ void frmRecipes::CommitPendingEdits() {
     if (m_instructionsPending) {
         m_instructionsPending = false;
         if (m_shownRecipe)
-            m_shownRecipe->Instructions = InstructionsForRecord(
-                txtInstructions->document()->toRawText(), m_shownRecipe->Instructions);
+            m_shownRecipe->Instructions =
+                TextBoxText::ForRecord(txtInstructions->document()->toRawText());
     }
     if (m_amountPending) {
         m_amountPending = false;
@@ -439,8 +427,8 @@ void frmRecipes::cboPriority_Click() {
 // Recipe commands
 
 void frmRecipes::AddRecipe() {
-    const bool yes = m_context.messages->Question(QStringLiteral("ADD RECIPE"),
-                                                  QStringLiteral("Add a new recipe to the database ?"));
+    const bool yes = m_context.messages->Question(
+        QStringLiteral("ADD RECIPE"), QStringLiteral("Add a new recipe to the database ?"));
     lvRecipes->setFocus();
     if (!yes) return;
     CommitPendingEdits();
@@ -468,7 +456,8 @@ void frmRecipes::RemoveRecipe() {
         return;
     }
     const bool yes = m_context.messages->Question(
-        QStringLiteral("REMOVE RECIPE"), QStringLiteral("Remove recipe '") + recipe->Name + QStringLiteral("' ?"));
+        QStringLiteral("REMOVE RECIPE"),
+        QStringLiteral("Remove recipe '") + recipe->Name + QStringLiteral("' ?"));
     lvRecipes->setFocus();
     if (!yes) return;
     CommitPendingEdits();
@@ -487,23 +476,19 @@ void frmRecipes::lvRecipes_AfterLabelEdit(const QString& newText, bool* cancel) 
     // Names are kept in the form the file gives them back, so that no two names can
     // collide after the next load.
     const QString name = FixedText::StoredForm(newText);
-    if (name.isEmpty()) {
-        m_labelEditKey.clear();
-        return;
-    }
+    if (name.isEmpty()) return;
 
     KeyedCollection<Recipe>& recipes = m_context.db->colRecipes;
     if (recipes.Contains(name)) {
-        m_labelEditKey.clear();
         m_context.messages->Information(
-            InputError, QStringLiteral("Recipe '") + name + QStringLiteral("' already in the database."));
+            InputError,
+            QStringLiteral("Recipe '") + name + QStringLiteral("' already in the database."));
         lvRecipes->setFocus();
         return;
     }
     // The list reports the edit after it has ended, by which time a click may have selected
     // another row: the name belongs to the row whose edit F2 started.
-    const QString oldKey = m_labelEditKey.isEmpty() ? lvRecipes->SelectedKey() : m_labelEditKey;
-    m_labelEditKey.clear();
+    const QString oldKey = lvRecipes->LabelEditKey();
     const auto recipe = lvRecipes->IndexOfKey(oldKey) < 0 ? nullptr : recipes.Item(oldKey);
     if (!recipe) return;
     CommitPendingEdits();
@@ -530,10 +515,7 @@ void frmRecipes::lvRecipes_KeyDown(QKeyEvent* event) {
             RemoveRecipe();
             break;
         case Qt::Key_F2:
-            if (CurrentRecipe() && !lvRecipes->IsEditing()) {
-                m_labelEditKey = lvRecipes->SelectedKey();
-                lvRecipes->StartLabelEdit();
-            }
+            if (CurrentRecipe() && !lvRecipes->IsEditing()) lvRecipes->StartLabelEdit();
             break;
         default:
             break;

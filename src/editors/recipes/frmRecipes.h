@@ -93,9 +93,6 @@ private:
     std::unique_ptr<IngredientPicker> m_ownPicker;
     IngredientPicker* m_picker = nullptr;
 
-    // Key of the row whose name is being edited in place.
-    QString m_labelEditKey;
-
     // The glass entries by folded name, for the look-up when a recipe is shown.
     QHash<QString, int> m_glassIndex;
 
