@@ -27,11 +27,6 @@ constexpr qint64 TimeBudgetMs = 30000;
 constexpr int MinKills = 100;  // tried even when a loaded machine or a sanitizer build is slow
 constexpr qint64 HardLimitMs = 150000;
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 bool RunSaver(const QStringList& arguments, QString* output) {
     QProcess saver;
     saver.start(QStringLiteral(CELLARIX_STORE_SAVER), arguments);
