@@ -7,7 +7,7 @@ QMdiSubWindow* ChildForm::SubWindow() const {
 }
 
 ChildForm::~ChildForm() {
-    // QWidget deletes the controls only after this, and they may still signal while they go
-    // (a list losing the focus): no handler of this half-destroyed window may run then.
-    for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+    // The base QWidget still moves the focus and hides the controls while it tears them down;
+    // their signals must no longer reach a window that is mostly gone.
+    for (QObject* control : findChildren<QObject*>()) control->disconnect(this);
 }

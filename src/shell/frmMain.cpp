@@ -149,12 +149,11 @@ frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget*
 }
 
 frmMain::~frmMain() {
+    // The area reports its windows deactivated while the base class destroys it.
+    mdiArea->disconnect(this);
     // The database outlives the frame: it must not call back into a destroyed window.
     m_context.db->Yield = nullptr;
     m_context.ShowHint = [](const QString&) {};
-    // QWidget deletes the children after this, and they may still signal while they go (the
-    // MDI area activating another sub-window): none may reach this half-destroyed frame.
-    for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
 }
 
 QPushButton* frmMain::AddToolboxButton(const QString& caption, int top) {
