@@ -52,7 +52,7 @@ struct Editor {
     }
 };
 
-// One editor per database size, made on first use and kept for the run; main drops them
+// One editor per database size, made on first use and kept for the run; they are dropped
 // while the application object still exists.
 std::map<std::pair<int, int>, std::unique_ptr<Editor>>& Editors() {
     static std::map<std::pair<int, int>, std::unique_ptr<Editor>> editors;
@@ -60,6 +60,7 @@ std::map<std::pair<int, int>, std::unique_ptr<Editor>>& Editors() {
 }
 
 Editor& EditorFor(int ingredients, int recipes) {
+    if (Editors().empty()) qAddPostRoutine([] { Editors().clear(); });
     auto& editor = Editors()[{ingredients, recipes}];
     if (!editor) {
         editor = std::make_unique<Editor>(ingredients, recipes);
@@ -193,13 +194,3 @@ BENCHMARK(BM_RemoveSubtree)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Editors().clear();
-    return 0;
-}

@@ -155,14 +155,14 @@ void IngredientTreeView::FillNodes(QList<NodeSpec> nodes) {
     built.reserve(static_cast<size_t>(nodes.size()) + 1);
     children.reserve(static_cast<size_t>(nodes.size()) + 1);
     m_nodes.reserve(nodes.size());
-    for (NodeSpec& spec : nodes) {
+    for (NodeSpec& wanted : nodes) {
         QTreeWidgetItem* parent =
-            spec.parentKey.isEmpty() ? nullptr : m_nodes.value(spec.parentKey);
-        QTreeWidgetItem*& slot = m_nodes[spec.key];
+            wanted.parentKey.isEmpty() ? nullptr : m_nodes.value(wanted.parentKey);
+        QTreeWidgetItem*& slot = m_nodes[wanted.key];
         if (slot) continue;  // the key is taken
         // Moved out, so that dropping the list later does not touch every text again.
         auto* node =
-            new IngredientNode(std::move(spec.key), spec.sorted ? IngredientNode::Sorted : 0);
+            new IngredientNode(std::move(wanted.key), wanted.sorted ? IngredientNode::Sorted : 0);
         node->buildIndex = static_cast<int>(built.size());
         slot = node;
         built.push_back(node);

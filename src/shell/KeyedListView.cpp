@@ -127,6 +127,19 @@ void KeyedListView::StartLabelEdit() {
 
 bool KeyedListView::IsEditing() const { return state() == QAbstractItemView::EditingState; }
 
+void KeyedListView::EndLabelEdit() {
+    if (!IsEditing()) return;
+    const QModelIndex index = m_model->index(IndexOfKey(m_edit.key), 0);
+    if (QWidget* editor = indexWidget(index)) {
+        // What the delegate does on Enter: take the text, then close the box.
+        QAbstractItemDelegate* delegate = itemDelegateForIndex(index);
+        emit delegate->commitData(editor);
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    // The end of the edit is reported through the event queue: report it now.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
 void KeyedListView::commitData(QWidget* editor) {
     // The row's text changes only after the end-of-edit handler agreed, so the model is
     // never written here.

@@ -71,6 +71,9 @@ public:
     // Starts the in-place edit of the selected row's text.
     void StartLabelEdit();
     bool IsEditing() const;
+    // Ends an edit under way as Enter would and reports it before returning: for a window
+    // that closes or saves right away.
+    void EndLabelEdit();
     // The key of the row whose edit AfterLabelEdit is reporting; empty outside the signal.
     QString LabelEditKey() const { return m_reportingKey; }
 

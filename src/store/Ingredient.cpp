@@ -17,6 +17,7 @@ Ingredient::Ingredient() {
     const QString zeros(FixedText::Width, QChar(0));
     for (QString& field : m_fields) field = zeros;
     m_nameTrimmed = zeros;
+    m_parentTrimmed = zeros;
 }
 
 QString Ingredient::Get(Field field) const { return FixedText::TrimSpaces(m_fields[field]); }
@@ -24,6 +25,7 @@ QString Ingredient::Get(Field field) const { return FixedText::TrimSpaces(m_fiel
 void Ingredient::Set(Field field, const QString& value) {
     m_fields[field] = FixedText::Pad(value);
     if (field == NameField) m_nameTrimmed = FixedText::TrimSpaces(m_fields[field]);
+    if (field == ParentField) m_parentTrimmed = FixedText::TrimSpaces(m_fields[field]);
 }
 
 QString Ingredient::Animation() const { return Get(AnimationField); }
@@ -35,7 +37,6 @@ void Ingredient::SetHelpTopic(const QString& vData) { Set(HelpTopicField, vData)
 QString Ingredient::Highlight() const { return Get(HighlightField); }
 void Ingredient::SetHighlight(const QString& vData) { Set(HighlightField, vData); }
 void Ingredient::SetName(const QString& vData) { Set(NameField, vData); }
-QString Ingredient::ParentItem() const { return Get(ParentField); }
 void Ingredient::SetParentItem(const QString& vData) { Set(ParentField, vData); }
 QString Ingredient::Shadow() const { return Get(ShadowField); }
 void Ingredient::SetShadow(const QString& vData) { Set(ShadowField, vData); }
@@ -54,6 +55,7 @@ bool Ingredient::LoadFromFile(DataReader& file) {
         m_fields[f] = CodePage::Decode(record + kFieldOffset[f], FixedText::Width);
     }
     m_nameTrimmed = FixedText::TrimSpaces(m_fields[NameField]);
+    m_parentTrimmed = FixedText::TrimSpaces(m_fields[ParentField]);
     m_ounces = static_cast<quint8>(record[50]);
     m_action = static_cast<quint8>(record[51]);
     m_color = ByteOrder::Int32At(record + 52);

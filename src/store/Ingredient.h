@@ -39,7 +39,7 @@ public:
     void SetOpacity(quint8 vData) { m_opacity = vData; }
     bool Ounces() const { return m_ounces == 1; }
     void SetOunces(bool vData) { m_ounces = vData ? 1 : 0; }
-    QString ParentItem() const;
+    QString ParentItem() const { return m_parentTrimmed; }
     void SetParentItem(const QString& vData);
     QString Shadow() const;
     void SetShadow(const QString& vData);
@@ -57,7 +57,8 @@ private:
     void Set(Field field, const QString& value);
 
     QString m_fields[FieldCount];  // each exactly 50 characters
-    QString m_nameTrimmed;         // Name() is asked for often: keep it ready
+    QString m_nameTrimmed;         // Name() and ParentItem() are asked for often (every
+    QString m_parentTrimmed;       // tree fill and save): keep them ready
     quint8 m_ounces = 0;
     quint8 m_action = 0;
     qint32 m_color = 0;

@@ -1,31 +1,34 @@
 #pragma once
 
 #include <QChar>
-#include <QHash>
 #include <QString>
 #include <cstdlib>
 #include <iterator>
-#include <list>
 #include <memory>
+#include <vector>
 
 // An ordered collection of shared records, each under a text key that is unique without
 // regard to letter case. Positions are 1-based and follow insertion order.
 //
-// Items live in a linked list with a key -> node index, so append, find by key, count and
-// remove by key are O(1). Access by position walks from a remembered cursor, which makes the
-// usual "for i = 1 to Count" loops and "remove item 1 until empty" linear overall.
+// Items live in one vector in insertion order, with a key -> entry index beside it, so append,
+// find by key, count and remove by key are O(1) (amortized). A removed item leaves a hole
+// that is squeezed out once holes outnumber the items, so removals stay cheap and the holes
+// never cost more than the items. Access by position is direct while there are no holes;
+// otherwise it walks from a remembered cursor, which keeps the usual "for i = 1 to Count"
+// loops and "remove item 1 until empty" linear overall.
 //
-// Small collections (a recipe's few lines) are searched without an index: a hash table costs
-// far more memory than a handful of comparisons, and there are hundreds of thousands of them.
+// Small collections (a recipe's few lines) are searched without an index: one small vector
+// costs far less memory and time than a hash table, and there are hundreds of thousands of
+// them.
+//
+// Adding or removing items may move the others, so iterators do not survive a change.
 template <class T>
 class KeyedCollection {
 private:
     struct Entry {
-        std::shared_ptr<T> item;
+        std::shared_ptr<T> item;  // null in a hole left by a removal
         QString key;
     };
-    using List = std::list<Entry>;
-    using Node = typename List::iterator;
 
 public:
     using Ptr = std::shared_ptr<T>;
@@ -33,94 +36,101 @@ public:
     KeyedCollection() = default;
     KeyedCollection(const KeyedCollection&) = delete;
     KeyedCollection& operator=(const KeyedCollection&) = delete;
-    // The nodes move with the list, so the cursor and the index stay valid in the new owner;
-    // the old owner must forget them.
     KeyedCollection(KeyedCollection&& other) noexcept
-        : m_items(std::move(other.m_items)),
-          m_index(std::move(other.m_index)),
-          m_cursor(other.m_cursor),
-          m_cursorPos(other.m_cursorPos) {
+        : m_entries(std::move(other.m_entries)),
+          m_count(other.m_count),
+          m_slots(std::move(other.m_slots)),
+          m_slotsUsed(other.m_slotsUsed),
+          m_cursorPos(other.m_cursorPos),
+          m_cursorIndex(other.m_cursorIndex) {
         other.Clear();
     }
     KeyedCollection& operator=(KeyedCollection&& other) noexcept {
         if (this != &other) {
-            m_items = std::move(other.m_items);
-            m_index = std::move(other.m_index);
-            m_cursor = other.m_cursor;
+            m_entries = std::move(other.m_entries);
+            m_count = other.m_count;
+            m_slots = std::move(other.m_slots);
+            m_slotsUsed = other.m_slotsUsed;
             m_cursorPos = other.m_cursorPos;
+            m_cursorIndex = other.m_cursorIndex;
             other.Clear();
         }
         return *this;
     }
 
-    int Count() const { return static_cast<int>(m_items.size()); }
-    bool IsEmpty() const { return m_items.empty(); }
+    int Count() const { return m_count; }
+    bool IsEmpty() const { return m_count == 0; }
 
     // Appends; false (and nothing added) when the key is taken or the item is null.
     bool Add(Ptr item, const QString& key) {
         if (!item) return false;
-        if (Find(key) != m_items.end()) return false;
-        m_items.push_back(Entry{std::move(item), key});
-        if (!m_index.isEmpty()) {
-            const Node node = std::prev(m_items.end());
-            m_index.insert(KeyRef(&node->key), node);
-        } else if (Count() > kLinearLimit) {
-            BuildIndex();
-        }
+        const quint32 hash = m_slots.empty() ? 0 : FoldedHash(key);
+        if (Find(key, hash) >= 0) return false;
+        m_entries.push_back(Entry{std::move(item), key});
+        ++m_count;
+        if (!m_slots.empty())
+            Index(hash, static_cast<qint32>(m_entries.size() - 1));
+        else if (m_count > kLinearLimit)
+            BuildIndex(m_count);
         return true;
     }
 
-    // Prepares the index for about count items, so that a large load does not rehash as it
-    // grows.
+    // Prepares room for about count items, so that a large load does not grow as it goes.
     void Reserve(int count) {
-        if (count > kLinearLimit && m_index.capacity() < count) m_index.reserve(count);
+        if (count <= 0) return;
+        m_entries.reserve(static_cast<size_t>(count));
+        if (count > kLinearLimit && SlotsFor(count) > m_slots.size()) BuildIndex(count);
     }
 
-    bool Contains(const QString& key) const { return Find(key) != m_items.end(); }
+    bool Contains(const QString& key) const { return Find(key) >= 0; }
 
     // Null when the key is missing.
     Ptr Item(const QString& key) const {
-        const Node node = Find(key);
-        return node == m_items.end() ? Ptr() : node->item;
+        const qint32 at = Find(key);
+        return at < 0 ? Ptr() : m_entries[static_cast<size_t>(at)].item;
     }
 
     // 1-based; null when out of range.
     Ptr Item(int position) const {
-        const Node node = NodeAt(position);
-        return node == m_items.end() ? Ptr() : node->item;
+        if (position < 1 || position > m_count) return Ptr();
+        return m_entries[Locate(position)].item;
     }
 
     // The key an item was added under, by position; empty when out of range.
     QString KeyAt(int position) const {
-        const Node node = NodeAt(position);
-        return node == m_items.end() ? QString() : node->key;
+        if (position < 1 || position > m_count) return QString();
+        return m_entries[Locate(position)].key;
     }
 
     // Removes and returns the item; null when the key is missing.
     Ptr Remove(const QString& key) {
-        const Node node = Find(key);
-        if (node == m_items.end()) return Ptr();
-        return Erase(node);
+        const quint32 hash = m_slots.empty() ? 0 : FoldedHash(key);
+        const qint32 at = Find(key, hash);
+        if (at < 0) return Ptr();
+        return Erase(static_cast<size_t>(at), hash);
     }
 
     Ptr Remove(int position) {
-        const Node node = NodeAt(position);
-        if (node == m_items.end()) return Ptr();
-        return Erase(node);
+        if (position < 1 || position > m_count) return Ptr();
+        const size_t at = Locate(position);
+        return Erase(at, m_slots.empty() ? 0 : FoldedHash(m_entries[at].key));
     }
 
     void Clear() {
-        m_index.clear();
-        m_items.clear();
+        std::vector<Entry>().swap(m_entries);
+        std::vector<Slot>().swap(m_slots);
+        m_count = 0;
+        m_slotsUsed = 0;
         ResetCursor();
     }
 
     // 1-based position of the item under a key, 0 when missing. O(n): for rare use.
     int PositionOf(const QString& key) const {
-        const Node found = Find(key);
-        if (found == m_items.end()) return 0;
+        const qint32 found = Find(key);
+        if (found < 0) return 0;
         int position = 1;
-        for (auto node = m_items.begin(); node != found; ++node) ++position;
+        for (qint32 i = 0; i < found; ++i)
+            if (m_entries[static_cast<size_t>(i)].item) ++position;
         return position;
     }
 
@@ -133,28 +143,39 @@ public:
         using reference = const Ptr&;
 
         const_iterator() = default;
-        explicit const_iterator(typename List::const_iterator it) : m_it(it) {}
-        const Ptr& operator*() const { return m_it->item; }
-        const Ptr* operator->() const { return &m_it->item; }
-        const QString& key() const { return m_it->key; }
+        const_iterator(const Entry* at, const Entry* end) : m_at(at), m_end(end) { SkipHoles(); }
+        const Ptr& operator*() const { return m_at->item; }
+        const Ptr* operator->() const { return &m_at->item; }
+        const QString& key() const { return m_at->key; }
         const_iterator& operator++() {
-            ++m_it;
+            ++m_at;
+            SkipHoles();
             return *this;
         }
         const_iterator operator++(int) {
             auto copy = *this;
-            ++m_it;
+            ++*this;
             return copy;
         }
-        bool operator==(const const_iterator& other) const { return m_it == other.m_it; }
-        bool operator!=(const const_iterator& other) const { return m_it != other.m_it; }
+        bool operator==(const const_iterator& other) const { return m_at == other.m_at; }
+        bool operator!=(const const_iterator& other) const { return m_at != other.m_at; }
 
     private:
-        typename List::const_iterator m_it;
+        void SkipHoles() {
+            while (m_at != m_end && !m_at->item) ++m_at;
+        }
+        const Entry* m_at = nullptr;
+        const Entry* m_end = nullptr;
     };
 
-    const_iterator begin() const { return const_iterator(m_items.cbegin()); }
-    const_iterator end() const { return const_iterator(m_items.cend()); }
+    const_iterator begin() const {
+        const Entry* first = m_entries.data();
+        return const_iterator(first, first + m_entries.size());
+    }
+    const_iterator end() const {
+        const Entry* last = m_entries.data() + m_entries.size();
+        return const_iterator(last, last);
+    }
 
     // Keys compare without regard to letter case: two keys are the same exactly when their
     // case-folded forms are equal.
@@ -165,22 +186,18 @@ public:
 
 private:
     static constexpr int kLinearLimit = 16;
+    static constexpr qint32 kEmpty = -1;
+    static constexpr qint32 kRemoved = -2;
 
-    // A key in the index: points at the key stored in its list node (nodes never move), and
-    // hashes and compares case-insensitively without making a folded copy. The hash is kept
-    // so that a probe rarely has to reach the text.
-    struct KeyRef {
-        const QString* text;
-        size_t hash;
-
-        explicit KeyRef(const QString* key) : text(key), hash(FoldedHash(*key)) {}
-        friend bool operator==(const KeyRef& a, const KeyRef& b) {
-            return a.hash == b.hash && SameKey(*a.text, *b.text);
-        }
-        friend size_t qHash(const KeyRef& key, size_t seed = 0) noexcept { return key.hash ^ seed; }
+    // A slot of the index (open addressing, linear probing): the entry's place in m_entries
+    // and its key's hash, so that a probe rarely has to reach the key.
+    struct Slot {
+        qint32 entry = kEmpty;
+        quint32 hash = 0;
     };
 
-    static size_t FoldedHash(const QString& s) {
+    // Hashes the case-folded form of a key without making a folded copy.
+    static quint32 FoldedHash(const QString& s) {
         size_t h = 0;
         const qsizetype n = s.size();
         const QChar* chars = s.constData();
@@ -197,92 +214,162 @@ private:
             }
             h = h * 1099511628211ULL + c;
         }
-        // Spread the bits: QHash picks buckets from the low ones.
+        // Spread the bits: the slot is picked from the low ones.
         h ^= h >> 29;
         h *= 0xBF58476D1CE4E5B9ULL;
         h ^= h >> 32;
-        return h;
+        return static_cast<quint32>(h);
     }
 
-    Node Find(const QString& key) const {
-        List& items = const_cast<List&>(m_items);
-        if (!m_index.isEmpty()) {
-            const auto it = m_index.constFind(KeyRef(&key));
-            return it == m_index.constEnd() ? items.end() : it.value();
-        }
-        for (Node node = items.begin(); node != items.end(); ++node) {
-            if (SameKey(node->key, key)) return node;
-        }
-        return items.end();
+    qint32 Find(const QString& key) const {
+        return Find(key, m_slots.empty() ? 0 : FoldedHash(key));
     }
 
-    void BuildIndex() {
-        if (m_index.capacity() < Count() * 2) m_index.reserve(Count() * 2);
-        for (Node node = m_items.begin(); node != m_items.end(); ++node) {
-            m_index.insert(KeyRef(&node->key), node);
-        }
-    }
-
-    Node NodeAt(int position) const {
-        List& items = const_cast<List&>(m_items);
-        if (position < 1 || position > Count()) return items.end();
-        // Walk from whichever of cursor, front or back is nearest.
-        int from = 1;
-        Node node = items.begin();
-        if (m_cursorPos > 0 && std::abs(position - m_cursorPos) < position - 1) {
-            from = m_cursorPos;
-            node = m_cursor;
-        }
-        if (Count() - position < std::abs(position - from)) {
-            from = Count();
-            node = std::prev(items.end());
-        }
-        while (from < position) {
-            ++node;
-            ++from;
-        }
-        while (from > position) {
-            --node;
-            --from;
-        }
-        m_cursor = node;
-        m_cursorPos = position;
-        return node;
-    }
-
-    Ptr Erase(Node node) {
-        Ptr item = std::move(node->item);
-        if (!m_index.isEmpty()) m_index.remove(KeyRef(&node->key));
-        if (m_cursorPos > 0) {
-            if (node == m_cursor) {
-                // The following item takes the cursor's position: removing item 1 again and
-                // again stays O(1) per step.
-                const Node next = std::next(node);
-                m_items.erase(node);
-                if (next == m_items.end())
-                    ResetCursor();
-                else
-                    m_cursor = next;
-                return item;
+    // hash: FoldedHash(key) when there is an index, anything otherwise.
+    qint32 Find(const QString& key, quint32 hash) const {
+        if (m_slots.empty()) {
+            for (size_t i = 0; i < m_entries.size(); ++i) {
+                const Entry& entry = m_entries[i];
+                if (entry.item && SameKey(entry.key, key)) return static_cast<qint32>(i);
             }
-            // Only the ends are cheap to place relative to the cursor; any other removal
-            // drops the cursor instead of walking.
-            if (node == m_items.begin())
-                --m_cursorPos;
-            else if (node != std::prev(m_items.end()))
-                ResetCursor();
+            return kEmpty;
         }
-        m_items.erase(node);
+        const size_t mask = m_slots.size() - 1;
+        for (size_t s = hash & mask;; s = (s + 1) & mask) {
+            const Slot& slot = m_slots[s];
+            if (slot.entry == kEmpty) return kEmpty;
+            if (slot.entry >= 0 && slot.hash == hash &&
+                SameKey(m_entries[static_cast<size_t>(slot.entry)].key, key))
+                return slot.entry;
+        }
+    }
+
+    // Index size for count items: a power of two at most half full.
+    static size_t SlotsFor(int count) {
+        size_t size = 32;
+        while (size < 2 * static_cast<size_t>(count)) size *= 2;
+        return size;
+    }
+
+    // (Re)builds the index, with room for count items.
+    void BuildIndex(int count) {
+        m_slots.assign(SlotsFor(qMax(count, m_count)), Slot());
+        m_slotsUsed = 0;
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            if (m_entries[i].item) Place(FoldedHash(m_entries[i].key), static_cast<qint32>(i));
+        }
+    }
+
+    void Place(quint32 hash, qint32 entry) {
+        const size_t mask = m_slots.size() - 1;
+        size_t s = hash & mask;
+        while (m_slots[s].entry != kEmpty) s = (s + 1) & mask;
+        m_slots[s] = Slot{entry, hash};
+        ++m_slotsUsed;
+    }
+
+    void Index(quint32 hash, qint32 entry) {
+        // Removed slots count as used: past three quarters, rebuild (which also drops them).
+        if (4 * (m_slotsUsed + 1) > 3 * m_slots.size()) {
+            BuildIndex(m_count);
+            return;  // the new entry is already in m_entries, so the rebuild placed it
+        }
+        Place(hash, entry);
+    }
+
+    void Unindex(quint32 hash, qint32 entry) {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t s = hash & mask;; s = (s + 1) & mask) {
+            if (m_slots[s].entry == entry) {
+                m_slots[s].entry = kRemoved;
+                return;
+            }
+        }
+    }
+
+    // The place in m_entries of the item at a position (1..Count).
+    //
+    // The cursor says: the item at position m_cursorPos is the first item at or after
+    // m_cursorIndex. That stays true through appends and through removals at or after
+    // m_cursorIndex; a removal before it moves m_cursorPos down by one.
+    size_t Locate(int position) const {
+        if (static_cast<size_t>(m_count) == m_entries.size())
+            return static_cast<size_t>(position - 1);
+        // Start from whichever of front, cursor or back is nearest.
+        int from = 1;
+        size_t at = 0;
+        if (std::abs(position - m_cursorPos) < position - from) {
+            from = m_cursorPos;
+            at = m_cursorIndex;
+        }
+        if (m_count + 1 - position < std::abs(position - from)) {
+            from = m_count + 1;
+            at = m_entries.size();
+        }
+        if (position >= from) {
+            for (;;) {
+                while (!m_entries[at].item) ++at;
+                if (from == position) break;
+                ++at;
+                ++from;
+            }
+        } else {
+            while (from > position) {
+                --at;
+                while (!m_entries[at].item) --at;
+                --from;
+            }
+        }
+        m_cursorPos = position;
+        m_cursorIndex = at;
+        return at;
+    }
+
+    Ptr Erase(size_t at, quint32 hash) {
+        Entry& entry = m_entries[at];
+        Ptr item = std::move(entry.item);
+        if (!m_slots.empty()) Unindex(hash, static_cast<qint32>(at));
+        entry.key = QString();
+        --m_count;
+        if (at < m_cursorIndex) --m_cursorPos;
+        if (m_count == 0) {
+            m_entries.clear();
+            if (!m_slots.empty()) BuildIndex(0);
+            ResetCursor();
+        } else if (at + 1 == m_entries.size()) {
+            // Holes at the end are simply dropped.
+            while (!m_entries.back().item) m_entries.pop_back();
+            if (m_cursorIndex > m_entries.size()) m_cursorIndex = m_entries.size();
+        } else {
+            const size_t holes = m_entries.size() - static_cast<size_t>(m_count);
+            if (holes > static_cast<size_t>(kLinearLimit) && holes > static_cast<size_t>(m_count))
+                Squeeze();
+        }
         return item;
     }
 
-    void ResetCursor() const {
-        m_cursorPos = 0;
-        m_cursor = Node();
+    // Moves the items over the holes, keeping their order.
+    void Squeeze() {
+        size_t to = 0;
+        for (size_t from = 0; from < m_entries.size(); ++from) {
+            if (!m_entries[from].item) continue;
+            if (to != from) m_entries[to] = std::move(m_entries[from]);
+            ++to;
+        }
+        m_entries.resize(to);
+        if (!m_slots.empty()) BuildIndex(m_count);
+        ResetCursor();
     }
 
-    List m_items;
-    QHash<KeyRef, Node> m_index;  // empty while the collection is small
-    mutable Node m_cursor{};
-    mutable int m_cursorPos = 0;
+    void ResetCursor() const {
+        m_cursorPos = 1;
+        m_cursorIndex = 0;
+    }
+
+    std::vector<Entry> m_entries;
+    int m_count = 0;            // items, not counting holes
+    std::vector<Slot> m_slots;  // the index; empty while the collection is small
+    size_t m_slotsUsed = 0;     // slots holding an entry or marked removed
+    mutable int m_cursorPos = 1;
+    mutable size_t m_cursorIndex = 0;
 };

@@ -83,6 +83,7 @@ bool Recipe::LoadFromFile(DataReader& file) {
         }
     }
     SortByPriority(lines, static_cast<size_t>(m));
+    RecipeIngredients.Reserve(m);
     for (qint32 i = 0; i < m; ++i) {
         LinePtr& line = lines[i];
         // A key is random; should two ever collide, the line gets a new one rather than

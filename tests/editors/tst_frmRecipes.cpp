@@ -990,6 +990,37 @@ private slots:
                  QStringLiteral("Mix."));
     }
 
+    // A name still being typed is not lost when the window closes (the frame saves right
+    // after) or when another database is opened (the old one is saved first).
+    void aNameBeingTypedIsKept_data() {
+        QTest::addColumn<bool>("switchDatabase");
+        QTest::newRow("window closed") << false;
+        QTest::newRow("database switched") << true;
+    }
+
+    void aNameBeingTypedIsKept() {
+        QFETCH(bool, switchDatabase);
+        Editor e;
+        const QString other = e.WriteRecipeFile(QStringLiteral("Other.Dat"), {});
+        frmRecipes& w = e.Open();
+        const QString recipes = e.db.strRecipeDatabase;
+        w.lvRecipes->setFocus();
+        QTest::keyClick(w.lvRecipes, Qt::Key_F2);
+        QLineEdit* editor = nullptr;
+        QTRY_VERIFY((editor = w.lvRecipes->findChild<QLineEdit*>()) != nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, "Aviation");
+        if (switchDatabase) {
+            e.fakes.fileOpen.answers = {other};
+            w.LoadDatabase();
+            QCOMPARE(e.NamesInFile(recipes), (QStringList{"Aviation", "Gimlet", "Vodka Soda"}));
+        } else {
+            w.close();
+            QVERIFY(e.Find("Aviation") != nullptr);
+            QVERIFY(e.Find("Alpha Oddity") == nullptr);
+        }
+    }
+
     void switchingToAnEmptyFile() {
         Editor e;
         const QString empty = e.dir.filePath(QStringLiteral("Empty.Dat"));

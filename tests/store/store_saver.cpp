@@ -3,8 +3,9 @@
 //   store_saver write <folder> <version>   save the three files of a version once
 //   store_saver fork <folder>              prepare the versions A and B, time one save of
 //                                          each, print "ready <ms per cycle of three saves>";
-//                                          then per "fork" line read: start a child process
-//                                          that saves B, A, B, ... for ever, print "pid <pid>";
+//                                          then per "fork A" or "fork B" line read: start a
+//                                          child process that saves that version, then the
+//                                          other, and so on for ever; print "pid <pid>";
 //                                          per "reap" line: wait for that child (which the
 //                                          caller has killed), print "reaped"
 // Versions: A and B (large, every file different in size and content), a and b (small).
@@ -152,10 +153,11 @@ int Fork(const QString& folder) {
     pid_t child = -1;
     char command[64];
     while (std::fgets(command, sizeof command, stdin)) {
-        if (std::strncmp(command, "fork", 4) == 0) {
+        if (std::strncmp(command, "fork ", 5) == 0) {
+            const bool aFirst = command[5] == 'A';
             child = fork();
             if (child == 0) {
-                for (long n = 0;; ++n) SaveAll(n % 2 == 0 ? b : a);
+                for (long n = 0;; ++n) SaveAll((n % 2 == 0) == aFirst ? a : b);
             }
             std::printf("pid %ld\n", static_cast<long>(child));
         } else if (std::strncmp(command, "reap", 4) == 0) {

@@ -1,3 +1,4 @@
+#include <QRandomGenerator>
 #include <QStringList>
 #include <QTest>
 
@@ -44,6 +45,8 @@ private slots:
     void cursorStaysRightAfterMixedRemovals_data();
     void cursorStaysRightAfterMixedRemovals();
     void movedFromCollectionIsEmptyAndUsable();
+    void randomChangesAgreeWithAPlainList_data();
+    void randomChangesAgreeWithAPlainList();
 };
 
 void tst_KeyedCollection::keysIgnoreLetterCase_data() {
@@ -176,6 +179,56 @@ void tst_KeyedCollection::movedFromCollectionIsEmptyAndUsable() {
     b = std::move(a);
     QCOMPARE(ByPosition(b), QStringList({"p", "q", "r", "s"}));
     QVERIFY(a.IsEmpty());
+}
+
+void tst_KeyedCollection::randomChangesAgreeWithAPlainList_data() {
+    QTest::addColumn<int>("size");  // items to start with
+    QTest::addColumn<quint32>("seed");
+    QTest::newRow("small") << 10 << 1u;
+    QTest::newRow("around the index threshold") << 17 << 2u;
+    QTest::newRow("large") << 300 << 3u;
+}
+
+void tst_KeyedCollection::randomChangesAgreeWithAPlainList() {
+    // Removals by key and by position, appends and reads in any order, checked step by step
+    // against a plain list: holes, their squeezing out and the cursor must never show.
+    QFETCH(int, size);
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    Collection c;
+    QStringList model;
+    int next = 0;
+    auto add = [&] {
+        const QString key = QStringLiteral("Key%1").arg(next++);
+        QVERIFY(c.Add(Make(key), key.toUpper()));
+        model << key;
+    };
+    for (int i = 0; i < size; ++i) add();
+    for (int step = 0; step < 4000; ++step) {
+        const int op = random.bounded(10);
+        if (model.isEmpty() || op < 2) {
+            add();
+        } else if (op < 4) {
+            const int position = random.bounded(model.size()) + 1;
+            QCOMPARE(c.Remove(position)->value, model.takeAt(position - 1));
+        } else if (op < 6) {
+            const QString key = model.takeAt(random.bounded(model.size()));
+            QCOMPARE(c.Remove(key.toLower())->value, key);
+            QVERIFY(!c.Contains(key));
+        } else {
+            const int position = random.bounded(model.size()) + 1;
+            QCOMPARE(c.Item(position)->value, model.at(position - 1));
+            QCOMPARE(c.KeyAt(position), model.at(position - 1).toUpper());
+            QCOMPARE(c.PositionOf(model.at(position - 1)), position);
+        }
+        QCOMPARE(c.Count(), model.size());
+        if (step % 97 == 0) {
+            QCOMPARE(ByPosition(c), model);
+            QCOMPARE(ByIteration(c), model);
+            for (const QString& key : model) QCOMPARE(c.Item(key)->value, key);
+        }
+    }
+    QCOMPARE(ByPosition(c), model);
 }
 
 QTEST_GUILESS_MAIN(tst_KeyedCollection)

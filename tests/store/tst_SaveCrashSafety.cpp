@@ -85,8 +85,8 @@ private slots:
         QVERIFY2(ready.startsWith("ready "), ready.constData());
         const qint64 cycleMs = ready.mid(6).toLongLong();
         QVERIFY(cycleMs > 0);
-        // Kill points spread over a whole cycle of the three saves and into the next one.
-        const int maxDelayUs = static_cast<int>(cycleMs * 1250);
+        // Kill points spread over a whole cycle of the three saves and a little beyond.
+        const int maxDelayUs = static_cast<int>(cycleMs * 1100);
         QString error;
 
         QElapsedTimer budget;
@@ -96,9 +96,12 @@ private slots:
         int strays = 0;  // files other than the data files left behind
         QMap<QString, int> states;
         ChildGuard child;
+        QString state = QStringLiteral("AAA");
         while (kills < MaxKills && budget.elapsed() < HardLimitMs &&
                (kills < MinKills || budget.elapsed() < TimeBudgetMs)) {
-            saver.write("fork\n");
+            // The child first saves the version most files do not hold yet, so that every
+            // kill point in its first cycle leaves a state of its own.
+            saver.write(state.count(QLatin1Char('A')) >= 2 ? "fork B\n" : "fork A\n");
             const QByteArray pid = ReadLine(saver);
             QVERIFY2(pid.startsWith("pid ") && pid.mid(4).toLong() > 0, pid.constData());
             child.pid = static_cast<pid_t>(pid.mid(4).toLong());
@@ -109,7 +112,7 @@ private slots:
             QCOMPARE(ReadLine(saver), QByteArray("reaped"));
             ++kills;
 
-            const QString state = Classify(data, versionA, versionB, &error);
+            state = Classify(data, versionA, versionB, &error);
             QVERIFY2(error.isEmpty(), qPrintable(QStringLiteral("kill %1: %2").arg(kills).arg(error)));
             ++states[state];
             if (state != QLatin1String("AAA") && state != QLatin1String("BBB")) ++mixed;
@@ -118,7 +121,7 @@ private slots:
                 if (DataFiles.contains(entry)) continue;
                 // Only the saver's own temporary files may be left beside the data files.
                 QVERIFY2(DataFiles.contains(entry.section(QLatin1Char('.'), 0, 1)), qPrintable(entry));
-                ++strays;
+                if (strays++ == 0) qInfo("left behind by a kill: %s", qPrintable(entry));
                 QFile::remove(data + QLatin1Char('/') + entry);
             }
         }

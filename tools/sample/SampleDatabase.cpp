@@ -216,37 +216,37 @@ bool WriteHelpFile(const QString& path, QString* error) {
 
 void SampleDatabase::Fill(Database& db) {
     db.colGlasses.Clear();
-    for (const GlassSpec& spec : Glasses) {
+    for (const GlassSpec& entry : Glasses) {
         auto glass = std::make_shared<Glass>();
-        glass->Name = Text(spec.name);
-        glass->HotSpotID = spec.hotspot;
-        glass->DisplayText = Text(spec.text);
+        glass->Name = Text(entry.name);
+        glass->HotSpotID = entry.hotspot;
+        glass->DisplayText = Text(entry.text);
         db.colGlasses.Add(glass, glass->Name);
     }
     db.colIngredients.Clear();
     int hotspot = 0;
-    for (const IngredientSpec& spec : Ingredients) {
+    for (const IngredientSpec& entry : Ingredients) {
         auto ingredient = std::make_shared<Ingredient>();
-        ingredient->SetName(Text(spec.name));
-        ingredient->SetParentItem(Text(spec.parent));
-        ingredient->SetOunces(spec.ounces);
+        ingredient->SetName(Text(entry.name));
+        ingredient->SetParentItem(Text(entry.parent));
+        ingredient->SetOunces(entry.ounces);
         ingredient->SetAction(false);
         // Stored as red + 256 * green + 65536 * blue.
-        const qint32 red = (spec.rgb >> 16) & 0xFF, green = (spec.rgb >> 8) & 0xFF, blue = spec.rgb & 0xFF;
+        const qint32 red = (entry.rgb >> 16) & 0xFF, green = (entry.rgb >> 8) & 0xFF, blue = entry.rgb & 0xFF;
         ingredient->SetColor(red + 256 * green + 65536 * blue);
-        ingredient->SetOpacity(spec.ounces ? 80 : 100);
+        ingredient->SetOpacity(entry.ounces ? 80 : 100);
         ingredient->SetHotSpotID(static_cast<quint8>(hotspot++));
-        ingredient->SetDisplayText(Text(spec.name));
+        ingredient->SetDisplayText(Text(entry.name));
         db.colIngredients.Add(ingredient, ingredient->Name());
     }
     db.colRecipes.Clear();
-    for (const RecipeSpec& spec : Recipes) {
+    for (const RecipeSpec& entry : Recipes) {
         auto recipe = std::make_shared<Recipe>();
-        recipe->Name = Text(spec.name);
-        recipe->Glass = Text(spec.glass);
-        recipe->Level = static_cast<quint8>(spec.level);
-        recipe->Instructions = Text(spec.instructions);
-        for (const LineSpec& lineSpec : spec.lines) {
+        recipe->Name = Text(entry.name);
+        recipe->Glass = Text(entry.glass);
+        recipe->Level = static_cast<quint8>(entry.level);
+        recipe->Instructions = Text(entry.instructions);
+        for (const LineSpec& lineSpec : entry.lines) {
             auto line = std::make_shared<RecipeIngredient>();
             line->Name = Text(lineSpec.ingredient);
             line->Amount = lineSpec.amount;
@@ -257,10 +257,10 @@ void SampleDatabase::Fill(Database& db) {
         db.colRecipes.Add(recipe, recipe->Name);
     }
     db.colHelpTopics.Clear();
-    for (const HelpSpec& spec : HelpTopics) {
+    for (const HelpSpec& entry : HelpTopics) {
         auto topic = std::make_shared<HelpTopic>();
-        topic->Name = Text(spec.name);
-        topic->Data = Text(spec.text);
+        topic->Name = Text(entry.name);
+        topic->Data = Text(entry.text);
         db.colHelpTopics.Add(topic, topic->Name);
     }
 }

@@ -273,23 +273,9 @@ bool frmGlasses::eventFilter(QObject* watched, QEvent* event) {
     return ChildForm::eventFilter(watched, event);
 }
 
-void frmGlasses::EndPendingRename() {
-    if (!LV->IsEditing()) return;
-    const QModelIndex index = LV->currentIndex();
-    if (QWidget* editor = LV->indexWidget(index)) {
-        // What the delegate does on Enter: take the text, then close the box.
-        QAbstractItemDelegate* delegate = LV->itemDelegateForIndex(index);
-        emit delegate->commitData(editor);
-        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
-    // The list reports the ended edit through its event queue; the frame saves right after
-    // closing its children, so run that report now.
-    QCoreApplication::sendPostedEvents(LV, QEvent::MetaCall);
-}
-
 void frmGlasses::closeEvent(QCloseEvent* event) {
     // A name still being typed is taken as if the user had pressed Enter.
-    EndPendingRename();
+    LV->EndLabelEdit();
     m_context.ShowHint(QString());
     ChildForm::closeEvent(event);
 }

@@ -64,7 +64,6 @@ private:
     void cboHotspotID_Click(int index);
     void txtDisplayText_Change();
     void CarryGlassName(const QString& oldName, const QString& newName);
-    void EndPendingRename();
 
     std::shared_ptr<Glass> objCurrentGlass;
     // Set while the panel is filled from a glass, so that filling is not taken for an edit.

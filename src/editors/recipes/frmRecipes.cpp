@@ -608,6 +608,7 @@ void frmRecipes::LoadDatabase() {
     }
 
     // What the user typed last belongs to the database being left.
+    lvRecipes->EndLabelEdit();
     CommitPendingEdits();
     const SaveResult saved = db.SaveRecipes();
     if (!saved.ok) {
@@ -671,6 +672,8 @@ void frmRecipes::resizeEvent(QResizeEvent* event) {
 }
 
 void frmRecipes::closeEvent(QCloseEvent* event) {
+    // A name still being typed is taken as if the user had pressed Enter.
+    lvRecipes->EndLabelEdit();
     CommitPendingEdits();
     m_context.ShowHint(QString());
     ChildForm::closeEvent(event);
