@@ -1,18 +1,7 @@
 #include "IngredientTreeView.h"
+#include "TreeDump.h"
 
 #include <QtTest>
-
-namespace {
-
-QString Dump(const QTreeWidgetItem* item) {
-    QString text = item->text(0);
-    if (item->childCount() == 0) return text;
-    QStringList children;
-    for (int i = 0; i < item->childCount(); ++i) children << Dump(item->child(i));
-    return text + QLatin1Char('(') + children.join(QLatin1Char(',')) + QLatin1Char(')');
-}
-
-}  // namespace
 
 class tst_IngredientTreeView : public QObject {
     Q_OBJECT

@@ -1,3 +1,4 @@
+#include "TreeDump.h"
 #include "Ingredient.h"
 #include "IngredientTreeView.h"
 #include "KeyedCollection.h"
@@ -31,15 +32,6 @@ void FillCollection(KeyedCollection<Ingredient>& col, const QStringList& entries
         if (col.Contains(key)) key += QString::number(++serial);
         col.Add(ingredient, key);
     }
-}
-
-// The tree as text: "text(child,child(grandchild))".
-QString Dump(const QTreeWidgetItem* item) {
-    QString text = item->text(0);
-    if (item->childCount() == 0) return text;
-    QStringList children;
-    for (int i = 0; i < item->childCount(); ++i) children << Dump(item->child(i));
-    return text + QLatin1Char('(') + children.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
 int Round(double value) { return static_cast<int>(std::nearbyint(value)); }

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "DataFileKind.h"
 #include "FileBytes.h"
 #include "ByteBuilder.h"
 #include "Database.h"
@@ -106,14 +107,14 @@ void tst_SaveFailures::recordThatCannotBeSavedKeepsOldFile() {
 }
 
 void tst_SaveFailures::fullDiskKeepsOldFile_data() {
-    QTest::addColumn<QString>("kind");
-    QTest::newRow("glasses") << "glasses";
-    QTest::newRow("ingredients") << "ingredients";
-    QTest::newRow("recipes") << "recipes";
+    QTest::addColumn<DataFileKind>("kind");
+    QTest::newRow("glasses") << DataFileKind::Glasses;
+    QTest::newRow("ingredients") << DataFileKind::Ingredients;
+    QTest::newRow("recipes") << DataFileKind::Recipes;
 }
 
 void tst_SaveFailures::fullDiskKeepsOldFile() {
-    QFETCH(QString, kind);
+    QFETCH(DataFileKind, kind);
     SmallDisk disk;
     if (!disk.Mounted()) QSKIP("cannot mount a small tmpfs here");
     Database db;
@@ -122,43 +123,24 @@ void tst_SaveFailures::fullDiskKeepsOldFile() {
     const QString text = QString("x").repeated(4000);
     QString path;
     QString message;
-    if (kind == "glasses") {
+    if (kind == DataFileKind::Glasses) {
         path = db.GlassesFile();
         message = "Error saving glasses.";
-    } else if (kind == "ingredients") {
+    } else if (kind == DataFileKind::Ingredients) {
         path = db.IngredientsFile();
         message = "Error saving ingredients.";
     } else {
         path = db.strRecipeDatabase;
         message = "Error saving recipes.";
     }
-    const QByteArray old = kind == "glasses" ? OneGlassFile("Old")
-                           : kind == "ingredients"
+    const QByteArray old = kind == DataFileKind::Glasses ? OneGlassFile("Old")
+                           : kind == DataFileKind::Ingredients
                                ? ByteBuilder().Int32(1).Ingredient("Old").Bytes()
                                : ByteBuilder().Int32(1).Recipe("Old").Bytes();
     QVERIFY(WriteAll(path, old));
-    for (int i = 0; i < 40; ++i) {  // about 160 KB: more than the disk holds
-        const QString name = QString("N%1").arg(i);
-        if (kind == "glasses") {
-            auto glass = std::make_shared<Glass>();
-            glass->Name = name;
-            glass->DisplayText = text;
-            db.colGlasses.Add(glass, name);
-        } else if (kind == "ingredients") {
-            auto ingredient = std::make_shared<Ingredient>();
-            ingredient->SetName(name);
-            ingredient->SetDisplayText(text);
-            db.colIngredients.Add(ingredient, name);
-        } else {
-            auto recipe = std::make_shared<Recipe>();
-            recipe->Name = name;
-            recipe->Instructions = text;
-            db.colRecipes.Add(recipe, name);
-        }
-    }
-    const SaveResult result = kind == "glasses"       ? db.SaveGlasses()
-                              : kind == "ingredients" ? db.SaveIngredients()
-                                                      : db.SaveRecipes();
+    // About 160 KB: more than the disk holds.
+    for (int i = 0; i < 40; ++i) AddRecord(db, kind, QString("N%1").arg(i), text);
+    const SaveResult result = SaveFile(db, kind);
     QVERIFY(!result.ok);
     QCOMPARE(result.message, message);
     QCOMPARE(ReadAll(path), old);

@@ -1,5 +1,6 @@
 // Saving onto a full disk, and as a user without the rights to write: the old files stay
 // whole, and the saver says which file could not be saved.
+#include "DataFileKind.h"
 #include "FileBytes.h"
 #include "Database.h"
 #include "TmpfsMount.h"
@@ -31,11 +32,9 @@ bool SetOwner(const QString& path, uid_t uid, mode_t mode) {
     return chown(name.constData(), uid, uid) == 0 && chmod(name.constData(), mode) == 0;
 }
 
-enum class Kind { Glasses, Ingredients, Recipes };
+using Kind = DataFileKind;
 
 }  // namespace
-
-Q_DECLARE_METATYPE(Kind)
 
 class tst_SaveFaults : public QObject {
     Q_OBJECT
@@ -85,7 +84,7 @@ private slots:
         Grow(db, kind);  // well over the space left
         QVERIFY(disk.FillUp(leave));
 
-        const SaveResult result = Save(db, kind);
+        const SaveResult result = SaveFile(db, kind);
         QVERIFY(!result.ok);
         QCOMPARE(result.message, message);
         QVERIFY(!result.detail.isEmpty());
@@ -97,7 +96,7 @@ private slots:
 
         // With room again, the same save goes through and reads back whole.
         QVERIFY(disk.FreeUp());
-        QVERIFY2(Save(db, kind).ok, qPrintable(Save(db, kind).detail));
+        QVERIFY2(SaveFile(db, kind).ok, qPrintable(SaveFile(db, kind).detail));
         Database reloaded;
         reloaded.strDataPath = db.strDataPath;
         reloaded.strRecipeDatabase = db.strRecipeDatabase;
@@ -175,34 +174,7 @@ private slots:
 private:
     static void Grow(Database& db, Kind kind) {
         const QString text(200, QLatin1Char('x'));
-        for (int i = 0; i < 2500; ++i) {
-            const QString name = QStringLiteral("Added %1").arg(i);
-            if (kind == Kind::Glasses) {
-                auto glass = std::make_shared<Glass>();
-                glass->Name = name;
-                glass->DisplayText = text;
-                db.colGlasses.Add(glass, name);
-            } else if (kind == Kind::Ingredients) {
-                auto ingredient = std::make_shared<Ingredient>();
-                ingredient->SetName(name);
-                ingredient->SetDisplayText(text);
-                db.colIngredients.Add(ingredient, name);
-            } else {
-                auto recipe = std::make_shared<Recipe>();
-                recipe->Name = name;
-                recipe->Instructions = text;
-                db.colRecipes.Add(recipe, name);
-            }
-        }
-    }
-
-    static SaveResult Save(Database& db, Kind kind) {
-        switch (kind) {
-            case Kind::Glasses: return db.SaveGlasses();
-            case Kind::Ingredients: return db.SaveIngredients();
-            case Kind::Recipes: return db.SaveRecipes();
-        }
-        return {};
+        for (int i = 0; i < 2500; ++i) AddRecord(db, kind, QStringLiteral("Added %1").arg(i), text);
     }
 
     static int Load(Database& db, Kind kind) {
