@@ -10,6 +10,7 @@
 
 #include "DataFileKind.h"
 #include "FileBytes.h"
+#include "TmpfsMount.h"
 #include "ByteBuilder.h"
 #include "Database.h"
 
@@ -35,25 +36,6 @@ int RunHelper(const QString& folder) {
     QTextStream(stdout) << result.message << " " << result.detail << Qt::endl;
     return result.ok ? 0 : 1;
 }
-
-// A tmpfs of 64 KiB mounted for one test and unmounted after it.
-class SmallDisk {
-public:
-    SmallDisk() {
-        if (geteuid() != 0 || !m_dir.isValid()) return;
-        m_mounted = QProcess::execute(
-                        "mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", m_dir.path()}) == 0;
-    }
-    ~SmallDisk() {
-        if (m_mounted) QProcess::execute("umount", {m_dir.path()});
-    }
-    bool Mounted() const { return m_mounted; }
-    QString Path() const { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-    bool m_mounted = false;
-};
 
 }  // namespace
 
@@ -115,10 +97,12 @@ void tst_SaveFailures::fullDiskKeepsOldFile_data() {
 
 void tst_SaveFailures::fullDiskKeepsOldFile() {
     QFETCH(DataFileKind, kind);
-    SmallDisk disk;
-    if (!disk.Mounted()) QSKIP("cannot mount a small tmpfs here");
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const TmpfsMount disk(temp.path(), 64 * 1024);
+    if (!disk.Mounted()) QSKIP(qPrintable(disk.Error()));
     Database db;
-    QVERIFY(db.InitDataPath(disk.Path()));
+    QVERIFY(db.InitDataPath(temp.path()));
     db.strRecipeDatabase = db.DefaultRecipesFile();
     const QString text = QString("x").repeated(4000);
     QString path;
@@ -148,10 +132,12 @@ void tst_SaveFailures::fullDiskKeepsOldFile() {
 }
 
 void tst_SaveFailures::damagedFileWithoutBackupIsNotSavedOver() {
-    SmallDisk disk;
-    if (!disk.Mounted()) QSKIP("cannot mount a small tmpfs here");
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const TmpfsMount disk(temp.path(), 64 * 1024);
+    if (!disk.Mounted()) QSKIP(qPrintable(disk.Error()));
     Database db;
-    QVERIFY(db.InitDataPath(disk.Path()));
+    QVERIFY(db.InitDataPath(temp.path()));
     // 40 KB of damaged glasses: a second copy does not fit on the 64 KiB disk.
     ByteBuilder bytes;
     bytes.Int32(101);
