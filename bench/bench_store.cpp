@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <memory>
 
 #include "BenchDatabase.h"
@@ -62,6 +65,18 @@ void Prepare(Database& db, int which) {
     db.strRecipeDatabase = db.DefaultRecipesFile();
 }
 
+// Gives freed memory back to the system, as a process starting up has none to reuse. The
+// program loads its files once per run, so every timed load should start from that state;
+// otherwise the smaller database would run in the pages its previous iteration left behind
+// while the larger one, past what the allocator keeps, pays for fresh pages every time.
+void ColdStart(benchmark::State& state) {
+    state.PauseTiming();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    state.ResumeTiming();
+}
+
 void SetBytes(benchmark::State& state, const QString& path) {
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
 }
@@ -70,6 +85,7 @@ void BM_BaselineRecipes(benchmark::State& state) {
     Database db;
     Prepare(db, static_cast<int>(state.range(0)));
     for (auto _ : state) {
+        ColdStart(state);
         QFile file(db.strRecipeDatabase);
         file.open(QIODevice::ReadOnly);
         const QByteArray bytes = file.readAll();
@@ -99,6 +115,7 @@ void BM_LoadRecipes(benchmark::State& state) {
         state.PauseTiming();
         db.colRecipes.Clear();
         state.ResumeTiming();
+        ColdStart(state);
         const LoadReport report = db.LoadRecipes();
         if (report.HasProblems()) state.SkipWithError("the recipe file has problems");
     }
@@ -123,6 +140,7 @@ void BM_LoadIngredients(benchmark::State& state) {
         state.PauseTiming();
         db.colIngredients.Clear();
         state.ResumeTiming();
+        ColdStart(state);
         if (db.LoadIngredients().HasProblems()) state.SkipWithError("the file has problems");
     }
     state.counters["ingredients"] = db.colIngredients.Count();

@@ -48,16 +48,30 @@ QString Decode(const char* bytes, qsizetype count) {
     QString text(count, Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
     const auto* in = reinterpret_cast<const unsigned char*>(bytes);
-    for (qsizetype i = 0; i < count; ++i) out[i] = kTables.toUnicode[in[i]];
+    // Plain ASCII, by far the most common text, is widened as it is; only text with a byte
+    // above 0x7F goes through the table.
+    unsigned char high = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        out[i] = in[i];
+        high |= in[i];
+    }
+    if (high & 0x80) {
+        for (qsizetype i = 0; i < count; ++i) out[i] = kTables.toUnicode[in[i]];
+    }
     return text;
 }
 
-void EncodeInto(const QString& text, char* out) {
-    const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
+void EncodeInto(QStringView text, char* out) {
+    const char16_t* in = text.utf16();
     const qsizetype count = text.size();
+    char16_t high = 0;
     for (qsizetype i = 0; i < count; ++i) {
-        const char16_t u = in[i];
-        out[i] = u < 0x80 ? static_cast<char>(u) : EncodeChar(QChar(u));
+        out[i] = static_cast<char>(in[i]);
+        high |= in[i];
+    }
+    if (high < 0x80) return;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (in[i] >= 0x80) out[i] = EncodeChar(QChar(in[i]));
     }
 }
 

@@ -12,8 +12,8 @@ namespace CodePage {
 QString Decode(const char* bytes, qsizetype count);
 inline QString Decode(const QByteArray& bytes) { return Decode(bytes.constData(), bytes.size()); }
 
-// Appends the encoded text to out.
-void EncodeInto(const QString& text, char* out);
+// Writes the encoded text to out, one byte per character.
+void EncodeInto(QStringView text, char* out);
 QByteArray Encode(const QString& text);
 
 char EncodeChar(QChar c);

@@ -87,34 +87,37 @@ QString DataReader::SharedFixedText(const char* data) {
     if (length == 0) return QString();
 
     // Enough for the distinct names of any real file; past that, texts are decoded anew.
-    constexpr size_t kMaxEntries = 1 << 16;
-    if (m_textCache.empty()) m_textCache.resize(1024);
-    const size_t hash = qHashBits(text, static_cast<size_t>(length));
-    size_t mask = m_textCache.size() - 1;
+    constexpr size_t kMaxTexts = 1 << 16;
+    if (m_textSlots.empty()) m_textSlots.resize(1024);
+    const auto hash = static_cast<quint32>(qHashBits(text, static_cast<size_t>(length)));
+    size_t mask = m_textSlots.size() - 1;
     size_t slot = hash & mask;
-    while (m_textCache[slot].bytes) {
-        const CachedText& cached = m_textCache[slot];
-        if (cached.hash == hash && cached.length == length &&
+    for (quint64 entry; (entry = m_textSlots[slot]) != 0; slot = (slot + 1) & mask) {
+        if (entry >> 32 != hash) continue;
+        const CachedText& cached = m_texts[static_cast<size_t>(entry & 0xFFFFFFFF) - 1];
+        if (cached.length == length &&
             std::memcmp(cached.bytes, text, static_cast<size_t>(length)) == 0)
             return cached.text;
-        slot = (slot + 1) & mask;
     }
     QString decoded = CodePage::Decode(text, length);
-    if (m_textCacheUsed >= kMaxEntries) return decoded;
-    if (2 * (m_textCacheUsed + 1) > m_textCache.size()) {
-        std::vector<CachedText> grown(m_textCache.size() * 2);
+    if (m_texts.size() >= kMaxTexts) return decoded;
+    if (2 * (m_texts.size() + 1) > m_textSlots.size()) {
+        std::vector<quint64> grown(m_textSlots.size() * 2);
         mask = grown.size() - 1;
-        for (CachedText& cached : m_textCache) {
-            if (!cached.bytes) continue;
-            size_t to = cached.hash & mask;
-            while (grown[to].bytes) to = (to + 1) & mask;
-            grown[to] = std::move(cached);
+        for (const quint64 entry : m_textSlots) {
+            if (!entry) continue;
+            size_t to = (entry >> 32) & mask;
+            while (grown[to]) to = (to + 1) & mask;
+            grown[to] = entry;
         }
-        m_textCache.swap(grown);
+        m_textSlots.swap(grown);
         slot = hash & mask;
-        while (m_textCache[slot].bytes) slot = (slot + 1) & mask;
+        while (m_textSlots[slot]) slot = (slot + 1) & mask;
     }
-    m_textCache[slot] = CachedText{text, length, hash, decoded};
-    ++m_textCacheUsed;
+    CachedText& cached = m_texts.emplace_back();
+    cached.length = length;
+    std::memcpy(cached.bytes, text, static_cast<size_t>(length));
+    cached.text = decoded;
+    m_textSlots[slot] = quint64(hash) << 32 | m_texts.size();
     return decoded;
 }

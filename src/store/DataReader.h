@@ -4,6 +4,8 @@
 #include <QString>
 #include <vector>
 
+#include "FixedText.h"
+
 // A bounds-checked cursor over a whole data file held in memory: the "open file" that the
 // records' LoadFromFile methods read from. Every read checks the bytes left first; a failed
 // read leaves the position unchanged and records why.
@@ -41,16 +43,20 @@ public:
 private:
     bool Check(qint64 count, const char* what);
 
+    // The texts seen so far, in the order first seen, each with its field's bytes: comparing
+    // against the place in the file where a text was first seen would cost a cache miss.
     struct CachedText {
-        const char* bytes = nullptr;  // into m_bytes, which never changes
         qsizetype length = 0;
-        size_t hash = 0;
+        char bytes[FixedText::Width];
         QString text;
     };
+    std::vector<CachedText> m_texts;
+    // Open addressing over m_texts, a power of two in size and at most half full, small
+    // enough to stay in the processor's cache: 0 for a free slot, otherwise the text's hash
+    // in the high half and its place in m_texts plus one in the low half.
+    std::vector<quint64> m_textSlots;
 
     QByteArray m_bytes;
     qint64 m_pos = 0;
     QString m_error;
-    std::vector<CachedText> m_textCache;  // open addressing, a power of two in size
-    size_t m_textCacheUsed = 0;
 };

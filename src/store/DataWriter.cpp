@@ -1,6 +1,18 @@
 #include "DataWriter.h"
 
 #include <QIODevice>
+#include <cstring>
+
+#include "CodePage.h"
+
+namespace {
+
+quint32 AddressHash(const QChar* data) {
+    return static_cast<quint32>((reinterpret_cast<quintptr>(data) >> 4) * 0x9E3779B97F4A7C15ULL >>
+                                32);
+}
+
+}  // namespace
 
 DataWriter::DataWriter(QIODevice* device) : m_device(device) {}
 
@@ -20,4 +32,57 @@ bool DataWriter::WriteInt32(qint32 value) {
     const char bytes[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
                            static_cast<char>((u >> 16) & 0xFF), static_cast<char>(u >> 24)};
     return Write(bytes, 4);
+}
+
+bool DataWriter::WriteText(QStringView text) {
+    // Encoded a piece at a time on the stack: instructions are written for every recipe.
+    constexpr qsizetype kPiece = 4096;
+    char bytes[kPiece];
+    for (qsizetype at = 0; at < text.size(); at += kPiece) {
+        const QStringView piece = text.mid(at, kPiece);
+        CodePage::EncodeInto(piece, bytes);
+        if (!Write(bytes, piece.size())) return false;
+    }
+    return Ok();
+}
+
+void DataWriter::PutSharedFixedText(const QString& text, char* out) {
+    // Enough for the distinct names of any real file; past that, texts are encoded anew.
+    constexpr size_t kMaxTexts = 1 << 16;
+    const QChar* data = text.constData();
+    if (text.isEmpty() || m_texts.size() >= kMaxTexts) {
+        FixedText::Put(text, out);
+        return;
+    }
+    if (m_textSlots.empty()) m_textSlots.resize(1024);
+    const quint32 hash = AddressHash(data);
+    size_t mask = m_textSlots.size() - 1;
+    size_t slot = hash & mask;
+    for (quint64 entry; (entry = m_textSlots[slot]) != 0; slot = (slot + 1) & mask) {
+        if (entry >> 32 != hash) continue;
+        const EncodedText& encoded = m_texts[static_cast<size_t>(entry & 0xFFFFFFFF) - 1];
+        if (encoded.data == data && encoded.size == text.size()) {
+            std::memcpy(out, encoded.bytes, FixedText::Width);
+            return;
+        }
+    }
+    FixedText::Put(text, out);
+    if (2 * (m_texts.size() + 1) > m_textSlots.size()) {
+        std::vector<quint64> grown(m_textSlots.size() * 2);
+        mask = grown.size() - 1;
+        for (const quint64 entry : m_textSlots) {
+            if (!entry) continue;
+            size_t to = (entry >> 32) & mask;
+            while (grown[to]) to = (to + 1) & mask;
+            grown[to] = entry;
+        }
+        m_textSlots.swap(grown);
+        slot = hash & mask;
+        while (m_textSlots[slot]) slot = (slot + 1) & mask;
+    }
+    EncodedText& encoded = m_texts.emplace_back();
+    encoded.data = data;
+    encoded.size = text.size();
+    std::memcpy(encoded.bytes, out, FixedText::Width);
+    m_textSlots[slot] = quint64(hash) << 32 | m_texts.size();
 }

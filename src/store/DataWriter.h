@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
+
+#include "FixedText.h"
 
 class QIODevice;
 
@@ -14,6 +17,14 @@ public:
     bool Write(const char* data, qint64 count);
     bool Write(const QByteArray& bytes) { return Write(bytes.constData(), bytes.size()); }
     bool WriteInt32(qint32 value);
+    // Writes text in the code page of the data files, one byte per character.
+    bool WriteText(QStringView text);
+    // Puts text into the 50-byte field at out, as FixedText::Put does. Texts sharing their
+    // characters (one ingredient named by thousands of lines) are encoded once: reading the
+    // characters of a few thousand strings spread over the heap again and again would cost
+    // a cache miss per field. Texts are known by where their characters are, so the texts
+    // written must stay alive and unchanged while this writer is in use.
+    void PutSharedFixedText(const QString& text, char* out);
     bool Ok() const { return m_ok; }
     qint64 BytesWritten() const { return m_written; }
 
@@ -21,4 +32,15 @@ private:
     QIODevice* m_device;
     bool m_ok = true;
     qint64 m_written = 0;
+
+    struct EncodedText {
+        const QChar* data;  // the shared characters, alive as long as the records written
+        qsizetype size;
+        char bytes[FixedText::Width];
+    };
+    std::vector<EncodedText> m_texts;
+    // Open addressing over m_texts by the characters' address, a power of two in size and
+    // at most half full: 0 for a free slot, otherwise the address's hash in the high half and
+    // the place in m_texts plus one in the low half.
+    std::vector<quint64> m_textSlots;
 };

@@ -11,10 +11,13 @@
 #include "DataReader.h"
 #include "DataWriter.h"
 #include "FixedText.h"
+#include "HeapReserve.h"
 
 namespace {
 
 constexpr int kYieldEvery = 10;
+// About how many bytes of memory the records of one byte of a data file take once loaded.
+constexpr size_t kMemoryPerFileByte = 4;
 
 // How the shared loader and saver reach the name of each kind of record.
 template <class T>
@@ -141,8 +144,19 @@ bool ReadWholeFile(const QString& path, QByteArray& bytes, QString& problem) {
         problem = QStringLiteral("the file could not be opened: %1").arg(file.errorString());
         return false;
     }
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    // The records of a file take a few times its size in memory; make that room cheap to
+    // fill before the first record is read, and read into a buffer of huge pages too.
+    const qint64 size = file.size();
+    HeapReserve::Prepare(static_cast<size_t>(size) * kMemoryPerFileByte);
+    bytes = QByteArray(size, Qt::Uninitialized);
+    HeapReserve::AdviseHuge(bytes.data(), static_cast<size_t>(size));
+    const qint64 got = file.read(bytes.data(), size);
+    if (got >= 0) {
+        bytes.truncate(got);
+        // A file that grew since its size was taken: read the rest too.
+        if (got == size) bytes += file.readAll();
+    }
+    if (got < 0 || file.error() != QFileDevice::NoError) {
         problem = QStringLiteral("the file could not be read: %1").arg(file.errorString());
         return false;
     }

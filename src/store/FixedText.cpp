@@ -38,11 +38,7 @@ QString Pad(const QString& text) {
 
 void Put(const QString& text, char* out) {
     const qsizetype used = qMin<qsizetype>(text.size(), Width);
-    const QChar* in = text.constData();
-    for (qsizetype i = 0; i < used; ++i) {
-        const char16_t u = in[i].unicode();
-        out[i] = u < 0x80 ? static_cast<char>(u) : CodePage::EncodeChar(in[i]);
-    }
+    CodePage::EncodeInto(QStringView(text).first(used), out);
     std::memset(out + used, ' ', static_cast<size_t>(Width - used));
 }
 

@@ -1,7 +1,6 @@
 #include "Glass.h"
 
 #include "ByteOrder.h"
-#include "CodePage.h"
 #include "DataReader.h"
 #include "DataWriter.h"
 #include "FixedText.h"
@@ -30,5 +29,5 @@ bool Glass::SaveToFile(DataWriter& file) const {
     fixed[400] = static_cast<char>(HotSpotID);
     ByteOrder::PutInt32(fixed + 401, static_cast<qint32>(DisplayText.size()));
     if (!file.Write(fixed, FixedSize)) return false;
-    return file.Write(CodePage::Encode(DisplayText));
+    return file.WriteText(DisplayText);
 }

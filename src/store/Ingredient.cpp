@@ -77,7 +77,8 @@ bool Ingredient::LoadFromFile(DataReader& file) {
 bool Ingredient::SaveToFile(DataWriter& file) const {
     char record[FixedSize] = {};
     for (int f = 0; f < FieldCount; ++f) {
-        CodePage::EncodeInto(m_fields[f].left(FixedText::Width), record + kFieldOffset[f]);
+        CodePage::EncodeInto(QStringView(m_fields[f]).left(FixedText::Width),
+                             record + kFieldOffset[f]);
     }
     record[50] = static_cast<char>(m_ounces);
     record[51] = static_cast<char>(m_action);
@@ -86,5 +87,5 @@ bool Ingredient::SaveToFile(DataWriter& file) const {
     record[407] = static_cast<char>(m_hotSpotID);
     ByteOrder::PutInt32(record + 408, static_cast<qint32>(m_displayText.size()));
     if (!file.Write(record, FixedSize)) return false;
-    return file.Write(CodePage::Encode(m_displayText));
+    return file.WriteText(m_displayText);
 }

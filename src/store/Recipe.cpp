@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "ByteOrder.h"
-#include "CodePage.h"
 #include "DataReader.h"
 #include "DataWriter.h"
 #include "FixedText.h"
@@ -97,12 +96,12 @@ bool Recipe::SaveToFile(DataWriter& file) const {
     char fixed[FixedSize] = {};
     FixedText::Put(Name, fixed);
     fixed[50] = static_cast<char>(Category);
-    FixedText::Put(Glass, fixed + 51);
+    file.PutSharedFixedText(Glass, fixed + 51);
     fixed[101] = static_cast<char>(Level);
     ByteOrder::PutInt32(fixed + 102, static_cast<qint32>(Instructions.size()));
     ByteOrder::PutInt32(fixed + 106, RecipeIngredients.Count());
     if (!file.Write(fixed, FixedSize)) return false;
-    if (!file.Write(CodePage::Encode(Instructions))) return false;
+    if (!file.WriteText(Instructions)) return false;
     bool ok = true;
     for (const auto& line : RecipeIngredients) {
         if (!line->SaveToFile(file)) ok = false;

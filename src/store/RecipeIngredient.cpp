@@ -25,7 +25,7 @@ bool RecipeIngredient::SaveToFile(DataWriter& file) const {
     const qint64 amount = RoundHalfEven(Amount);
     if (amount < 0 || amount > 255) return false;
     char record[RecordSize];
-    FixedText::Put(Name, record);
+    file.PutSharedFixedText(Name, record);
     record[50] = static_cast<char>(amount);
     record[51] = static_cast<char>(Priority);
     return file.Write(record, RecordSize);

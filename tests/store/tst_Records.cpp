@@ -55,6 +55,7 @@ private slots:
     void codePageMapsSpecialCharacters();
 
     void sharedFixedTextMatchesDecoding();
+    void writerSharedFixedTextMatchesPut();
     void glassByteLayout();
     void glassTextFields_data();
     void glassTextFields();
@@ -124,6 +125,31 @@ void tst_Records::sharedFixedTextMatchesDecoding() {
         QCOMPARE(reader.SharedFixedText(field), FixedText::Decode(field));
     }
     QCOMPARE(reader.SharedFixedText(bytes.constData()), QString("Name 0"));
+}
+
+void tst_Records::writerSharedFixedTextMatchesPut() {
+    // Enough distinct texts to grow the writer's table several times, each written through
+    // a copy that shares its characters; texts equal in content but stored apart; and texts
+    // that need cutting, the code page's special characters, or nothing at all.
+    QStringList texts;
+    for (int i = 0; i < 5000; ++i) texts << QString("Name %1").arg(i);
+    texts << QString("x").repeated(60) << QString::fromUtf8("Crème de cassis €") << QString()
+          << QString("Name 7") << QString("Name 7");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    DataWriter writer(&buffer);
+    for (int round = 0; round < 2; ++round) {
+        for (const QString& text : texts) {
+            const QString copy = text;
+            char written[FixedText::Width];
+            char expected[FixedText::Width];
+            writer.PutSharedFixedText(copy, written);
+            FixedText::Put(text, expected);
+            QCOMPARE(QByteArray(written, FixedText::Width),
+                     QByteArray(expected, FixedText::Width));
+        }
+    }
 }
 
 void tst_Records::glassByteLayout() {
