@@ -78,18 +78,49 @@ bool DataReader::ReadText(qint64 count, QString& text) {
     return true;
 }
 
+quint32 DataReader::TextHash(const char* data, qsizetype* begin, qsizetype* length) {
+    qsizetype end = 0;
+    FixedText::TrimmedRange(data, begin, &end);
+    *length = end - *begin;
+    return static_cast<quint32>(qHashBits(data + *begin, static_cast<size_t>(*length)));
+}
+
+void DataReader::PrefetchFixedTexts(qsizetype stride, int count) {
+    if (m_textSlots.empty() || stride < FixedText::Width) return;
+    // At most a recipe's worth at a time: the cache holds only so much.
+    constexpr int kBatch = 16;
+    const qint64 fit = Remaining() < FixedText::Width
+                           ? 0
+                           : (Remaining() - FixedText::Width) / stride + 1;  // fields in the file
+    count = static_cast<int>(qMin<qint64>(qMin(count, kBatch), fit));
+    const char* first = m_bytes.constData() + m_pos;
+    const CachedText* found[kBatch];
+    int n = 0;
+    const size_t mask = m_textSlots.size() - 1;
+    for (int i = 0; i < count; ++i) {
+        qsizetype begin = 0;
+        qsizetype length = 0;
+        const quint32 hash = TextHash(first + i * stride, &begin, &length);
+        const quint64 entry = m_textSlots[hash & mask];
+        if (entry >> 32 != hash) continue;  // not there, or not in its first slot
+        found[n] = &m_texts[static_cast<size_t>(entry & 0xFFFFFFFF) - 1];
+        __builtin_prefetch(found[n]);
+        ++n;
+    }
+    // The shared string's header, whose reference count each copy changes.
+    for (int i = 0; i < n; ++i) __builtin_prefetch(found[i]->text.constData());
+}
+
 QString DataReader::SharedFixedText(const char* data) {
     qsizetype begin = 0;
-    qsizetype end = 0;
-    FixedText::TrimmedRange(data, &begin, &end);
+    qsizetype length = 0;
+    const quint32 hash = TextHash(data, &begin, &length);
     const char* text = data + begin;
-    const qsizetype length = end - begin;
     if (length == 0) return QString();
 
     // Enough for the distinct names of any real file; past that, texts are decoded anew.
     constexpr size_t kMaxTexts = 1 << 16;
     if (m_textSlots.empty()) m_textSlots.resize(1024);
-    const auto hash = static_cast<quint32>(qHashBits(text, static_cast<size_t>(length)));
     size_t mask = m_textSlots.size() - 1;
     size_t slot = hash & mask;
     for (quint64 entry; (entry = m_textSlots[slot]) != 0; slot = (slot + 1) & mask) {

@@ -33,6 +33,10 @@ public:
     // surrounding spaces removed. Fields holding the same bytes share one string: a large
     // recipe file names the same few thousand ingredients hundreds of thousands of times.
     QString SharedFixedText(const char* data);
+    // About to read count fields at the current position, stride bytes apart, through
+    // SharedFixedText: starts fetching what their look-ups will touch, so that the memory
+    // waits overlap instead of coming one after another. Changes nothing.
+    void PrefetchFixedTexts(qsizetype stride, int count);
 
     // Why the last failed read failed, with the offset it was at.
     QString Error() const { return m_error; }
@@ -41,6 +45,7 @@ public:
     const QByteArray& Bytes() const { return m_bytes; }
 
 private:
+    static quint32 TextHash(const char* data, qsizetype* begin, qsizetype* length);
     bool Check(qint64 count, const char* what);
 
     // The texts seen so far, in the order first seen, each with its field's bytes: comparing

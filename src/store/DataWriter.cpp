@@ -46,6 +46,14 @@ bool DataWriter::WriteText(QStringView text) {
     return Ok();
 }
 
+void DataWriter::PrefetchSharedFixedText(const QString& text) const {
+    if (m_textSlots.empty()) return;
+    const quint32 hash = AddressHash(text.constData());
+    const quint64 entry = m_textSlots[hash & (m_textSlots.size() - 1)];
+    if (entry >> 32 == hash)
+        __builtin_prefetch(&m_texts[static_cast<size_t>(entry & 0xFFFFFFFF) - 1]);
+}
+
 void DataWriter::PutSharedFixedText(const QString& text, char* out) {
     // Enough for the distinct names of any real file; past that, texts are encoded anew.
     constexpr size_t kMaxTexts = 1 << 16;

@@ -25,6 +25,9 @@ public:
     // a cache miss per field. Texts are known by where their characters are, so the texts
     // written must stay alive and unchanged while this writer is in use.
     void PutSharedFixedText(const QString& text, char* out);
+    // About to put text through PutSharedFixedText: starts fetching what it will touch, so
+    // that the waits for memory of a record's fields overlap. Changes nothing.
+    void PrefetchSharedFixedText(const QString& text) const;
     bool Ok() const { return m_ok; }
     qint64 BytesWritten() const { return m_written; }
 

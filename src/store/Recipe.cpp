@@ -75,6 +75,7 @@ bool Recipe::LoadFromFile(DataReader& file) {
         lines = many.data();
     }
     if (m > 0) {
+        file.PrefetchFixedTexts(RecipeIngredient::RecordSize, m);
         const auto block = std::make_shared<RecipeIngredient[]>(static_cast<size_t>(m));
         for (qint32 i = 0; i < m; ++i) {
             lines[i] = LinePtr(block, &block[i]);
@@ -102,6 +103,7 @@ bool Recipe::SaveToFile(DataWriter& file) const {
     ByteOrder::PutInt32(fixed + 106, RecipeIngredients.Count());
     if (!file.Write(fixed, FixedSize)) return false;
     if (!file.WriteText(Instructions)) return false;
+    for (const auto& line : RecipeIngredients) file.PrefetchSharedFixedText(line->Name);
     bool ok = true;
     for (const auto& line : RecipeIngredients) {
         if (!line->SaveToFile(file)) ok = false;

@@ -146,8 +146,7 @@ void tst_Records::writerSharedFixedTextMatchesPut() {
             char expected[FixedText::Width];
             writer.PutSharedFixedText(copy, written);
             FixedText::Put(text, expected);
-            QCOMPARE(QByteArray(written, FixedText::Width),
-                     QByteArray(expected, FixedText::Width));
+            QCOMPARE(QByteArray(written, FixedText::Width), QByteArray(expected, FixedText::Width));
         }
     }
 }
