@@ -4,9 +4,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "FileBytes.h"
 #include "ByteBuilder.h"
 #include "Database.h"
+#include "FileBytes.h"
 
 namespace {
 
@@ -35,6 +35,7 @@ private slots:
     void missingFilesAreCreatedEmpty();
     void emptyCollectionSavesFourBytes();
     void roundTripKeepsEveryFileByteForByte();
+    void largeRecipeFileRoundTrips();
     void saveIngredientsTwoPassOrder();
     void recipeDatabaseCanBeAnotherFile();
     void readOnlyFileIsReplaced();
@@ -151,6 +152,36 @@ void tst_Database::roundTripKeepsEveryFileByteForByte() {
     QCOMPARE(ReadAll(m_db->strRecipeDatabase), recipes);
     QCOMPARE(ReadAll(m_db->HelpFile()), help);
     QVERIFY(!QFileInfo::exists(m_db->GlassesFile() + ".bak"));
+}
+
+void tst_Database::largeRecipeFileRoundTrips() {
+    // Large enough for the loader to make room in memory ahead, with many more distinct
+    // ingredient names than the tables of shared names start with, each named by many lines.
+    const int recipes = 20000;
+    const int names = 3000;
+    ByteBuilder records;
+    for (int r = 0; r < recipes; ++r) {
+        records.Recipe(QString("Recipe %1").arg(r), 3, "Shake.", r % 2 ? "Coupe" : "Flute");
+        for (int l = 0; l < 3; ++l) {
+            const int name = (r * 7 + l * 1009) % names;
+            records.Line(
+                QString::fromUtf8("Ingrédient %1%2").arg(name).arg(QString(name % 40, 'x')), l + 1,
+                l);
+        }
+    }
+    const QByteArray file = File(recipes, records);
+    QVERIFY(file.size() > 4 * 1024 * 1024);
+    QVERIFY(WriteAll(m_db->strRecipeDatabase, file));
+
+    const LoadReport report = m_db->LoadRecipes();
+    QVERIFY2(!report.HasProblems(), qPrintable(report.problems.join('\n')));
+    QCOMPARE(m_db->colRecipes.Count(), recipes);
+    const auto last = m_db->colRecipes.Item(recipes);
+    QCOMPARE(last->Name, QString("Recipe %1").arg(recipes - 1));
+    QCOMPARE(last->RecipeIngredients.Item(3)->Name,
+             QString::fromUtf8("Ingrédient %1%2").arg(1011).arg(QString(11, 'x')));
+    QVERIFY(m_db->SaveRecipes().ok);
+    QCOMPARE(ReadAll(m_db->strRecipeDatabase), file);
 }
 
 void tst_Database::saveIngredientsTwoPassOrder() {
