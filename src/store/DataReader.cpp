@@ -102,7 +102,8 @@ void DataReader::PrefetchFixedTexts(qsizetype stride, int count) {
         qsizetype length = 0;
         const quint32 hash = TextHash(first + i * stride, &begin, &length);
         const quint64 entry = m_textSlots[hash & mask];
-        if (entry >> 32 != hash) continue;  // not there, or not in its first slot
+        // A free slot, or another text: not there, or not in its first slot.
+        if (entry == 0 || entry >> 32 != hash) continue;
         found[n] = &m_texts[static_cast<size_t>(entry & 0xFFFFFFFF) - 1];
         __builtin_prefetch(found[n]);
         ++n;

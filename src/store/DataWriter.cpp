@@ -50,7 +50,7 @@ void DataWriter::PrefetchSharedFixedText(const QString& text) const {
     if (m_textSlots.empty()) return;
     const quint32 hash = AddressHash(text.constData());
     const quint64 entry = m_textSlots[hash & (m_textSlots.size() - 1)];
-    if (entry >> 32 == hash)
+    if (entry != 0 && entry >> 32 == hash)
         __builtin_prefetch(&m_texts[static_cast<size_t>(entry & 0xFFFFFFFF) - 1]);
 }
 

@@ -75,6 +75,7 @@ private slots:
     void lineAmountRounding_data();
     void lineAmountRounding();
     void totalOunces();
+    void blankLineNamesAfterSharedNames();
 
     void newUniqueKey();
 
@@ -457,6 +458,30 @@ void tst_Records::lineAmountRounding() {
     }
     QVERIFY(ok);
     QCOMPARE(bytes, ByteBuilder().Line("Gin", stored, 3).Bytes());
+}
+
+void tst_Records::blankLineNamesAfterSharedNames() {
+    // A blank field has no text to share; the reader must not take the table's free slots
+    // for it once the table holds names.
+    const QByteArray bytes = ByteBuilder()
+                                 .Recipe("Gimlet", 2)
+                                 .Line("Gin", 32, 0)
+                                 .Line("Lime Juice", 12, 1)
+                                 .Recipe("Mystery", 3)
+                                 .Line("", 1, 0)
+                                 .Line("Gin", 2, 1)
+                                 .Fixed("", 50, '\0')
+                                 .U8(3)
+                                 .U8(2);
+    DataReader reader(bytes);
+    Recipe gimlet;
+    Recipe mystery;
+    QVERIFY(gimlet.LoadFromFile(reader));
+    QVERIFY(mystery.LoadFromFile(reader));
+    QVERIFY(reader.AtEnd());
+    QCOMPARE(mystery.RecipeIngredients.Item(1)->Name, QString());
+    QCOMPARE(mystery.RecipeIngredients.Item(2)->Name, QString("Gin"));
+    QCOMPARE(mystery.RecipeIngredients.Item(3)->Name, QString(50, QChar(0)));
 }
 
 void tst_Records::totalOunces() {
