@@ -260,12 +260,14 @@ private:
         }
     }
 
+    // Places an entry whose key is not in the index: the first removed or empty slot on its
+    // way takes it.
     void Place(quint32 hash, qint32 entry) {
         const size_t mask = m_slots.size() - 1;
         size_t s = hash & mask;
-        while (m_slots[s].entry != kEmpty) s = (s + 1) & mask;
+        while (m_slots[s].entry >= 0) s = (s + 1) & mask;
+        if (m_slots[s].entry == kEmpty) ++m_slotsUsed;
         m_slots[s] = Slot{entry, hash};
-        ++m_slotsUsed;
     }
 
     void Index(quint32 hash, qint32 entry) {
@@ -282,6 +284,15 @@ private:
         for (size_t s = hash & mask;; s = (s + 1) & mask) {
             if (m_slots[s].entry == entry) {
                 m_slots[s].entry = kRemoved;
+                // No search goes on past an empty slot, so the removed slots just before one
+                // are on no search's way: they can be empty again. Otherwise adding and
+                // removing one key over and over would lengthen its search every time.
+                if (m_slots[(s + 1) & mask].entry == kEmpty) {
+                    for (size_t t = s; m_slots[t].entry == kRemoved; t = (t - 1) & mask) {
+                        m_slots[t].entry = kEmpty;
+                        --m_slotsUsed;
+                    }
+                }
                 return;
             }
         }

@@ -190,31 +190,41 @@ void tst_KeyedCollection::randomChangesAgreeWithAPlainList_data() {
 }
 
 void tst_KeyedCollection::randomChangesAgreeWithAPlainList() {
-    // Removals by key and by position, appends and reads in any order, checked step by step
-    // against a plain list: holes, their squeezing out and the cursor must never show.
+    // Removals by key and by position, appends (of new keys and of keys removed before) and
+    // reads in any order, checked step by step against a plain list: holes, their squeezing
+    // out, the cursor and the index's removed slots must never show.
     QFETCH(int, size);
     QFETCH(quint32, seed);
     QRandomGenerator random(seed);
     Collection c;
     QStringList model;
+    QStringList removed;
     int next = 0;
-    auto add = [&] {
-        const QString key = QStringLiteral("Key%1").arg(next++);
+    auto add = [&](const QString& key) {
         QVERIFY(c.Add(Make(key), key.toUpper()));
+        QVERIFY(!c.Add(Make(key), key.toLower()));
         model << key;
     };
-    for (int i = 0; i < size; ++i) add();
+    auto remove = [&](const QString& key) {
+        QVERIFY(!c.Contains(key));
+        removed << key;
+    };
+    for (int i = 0; i < size; ++i) add(QStringLiteral("Key%1").arg(next++));
     for (int step = 0; step < 4000; ++step) {
-        const int op = random.bounded(10);
+        const int op = random.bounded(12);
         if (model.isEmpty() || op < 2) {
-            add();
-        } else if (op < 4) {
-            const int position = random.bounded(model.size()) + 1;
-            QCOMPARE(c.Remove(position)->value, model.takeAt(position - 1));
+            add(QStringLiteral("Key%1").arg(next++));
+        } else if (op < 4 && !removed.isEmpty()) {
+            add(removed.takeAt(random.bounded(removed.size())));
         } else if (op < 6) {
+            const int position = random.bounded(model.size()) + 1;
+            const QString key = model.takeAt(position - 1);
+            QCOMPARE(c.Remove(position)->value, key);
+            remove(key);
+        } else if (op < 8) {
             const QString key = model.takeAt(random.bounded(model.size()));
             QCOMPARE(c.Remove(key.toLower())->value, key);
-            QVERIFY(!c.Contains(key));
+            remove(key);
         } else {
             const int position = random.bounded(model.size()) + 1;
             QCOMPARE(c.Item(position)->value, model.at(position - 1));
@@ -226,6 +236,7 @@ void tst_KeyedCollection::randomChangesAgreeWithAPlainList() {
             QCOMPARE(ByPosition(c), model);
             QCOMPARE(ByIteration(c), model);
             for (const QString& key : model) QCOMPARE(c.Item(key)->value, key);
+            for (const QString& key : removed) QVERIFY(!c.Contains(key));
         }
     }
     QCOMPARE(ByPosition(c), model);
