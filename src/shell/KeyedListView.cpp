@@ -390,6 +390,14 @@ QModelIndex KeyedListView::moveCursor(CursorAction action, Qt::KeyboardModifiers
     return m_model->index(std::clamp(to, 0, rows - 1), 0);
 }
 
+void KeyedListView::keyboardSearch(const QString& search) {
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.column() != 0)
+        selectionModel()->setCurrentIndex(m_model->index(current.row(), 0),
+                                          QItemSelectionModel::NoUpdate);
+    QTableView::keyboardSearch(search);
+}
+
 void KeyedListView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
     const QRect area = rect.normalized();
     const QModelIndex from = indexAt(area.topLeft());

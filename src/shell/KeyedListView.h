@@ -33,6 +33,8 @@ public:
     QRect visualRect(const QModelIndex& index) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     QModelIndex indexAt(const QPoint& point) const override;
+    // Typing finds rows by their texts, whichever column was clicked last.
+    void keyboardSearch(const QString& search) override;
 
     // Columns
     void SetColumns(const QStringList& headers);

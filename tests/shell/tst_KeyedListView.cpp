@@ -442,6 +442,7 @@ void tst_KeyedListView::keysMoveWholeRows_data() {
     QTest::newRow("Right, Left") << QList<int>{Qt::Key_Right, Qt::Key_Left} << 5 << false;
     QTest::newRow("Tab leaves") << QList<int>{Qt::Key_Tab} << 5 << false;
     QTest::newRow("click in a column, Down") << QList<int>{0, Qt::Key_Down} << 8 << false;
+    QTest::newRow("click in a column, type") << QList<int>{0, Qt::Key_R} << 8 << false;
 }
 
 // The keys of a list: rows, never cells; the selected row always in view.
