@@ -10,7 +10,9 @@
 #include "frmRecipes.h"
 #include "modGeneralAmounts.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
@@ -66,6 +68,13 @@ Setup& SetupFor(int recipes) {
 }
 
 double Seconds(const QElapsedTimer& timer) { return timer.nsecsElapsed() / 1e9; }
+
+// Hands out the events that a running application would have handled by now: no event loop
+// runs here, and a long queue slows down whatever sends posted events itself.
+void DrainEvents() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 // Opening the editor (construct and load) and, in the same iteration, filling and sorting a
 // QTreeWidget with the same rows; the time reported is the editor's.
@@ -170,19 +179,33 @@ void BM_RemoveRecipe(benchmark::State& state) {
     w.RemoveRecipe();
 }
 
+// A rename as the user gives it: F2, the new name typed into the row's editor, Enter.
 void BM_RenameRecipe(benchmark::State& state) {
     frmRecipes& w = SetupFor(static_cast<int>(state.range(0))).Form();
-    w.lvRecipes->SelectIndex(w.lvRecipes->Count() / 3);
-    emit w.lvRecipes->ItemClick(w.lvRecipes->Count() / 3);
+    const int row = w.lvRecipes->Count() / 3;
+    w.lvRecipes->SelectIndex(row);
+    emit w.lvRecipes->ItemClick(row);
+    DrainEvents();
     // Names never repeat, however often the benchmark library runs this function.
     static int round = 0;
     for (auto _ : state) {
         const QString name = QStringLiteral("Renamed Recipe %1").arg(++round);
-        bool cancel = false;
         QElapsedTimer timer;
         timer.start();
-        emit w.lvRecipes->AfterLabelEdit(name, &cancel);
+        w.lvRecipes->StartLabelEdit();
+        auto* editor = w.lvRecipes->viewport()->findChild<QLineEdit*>();
+        if (!editor) {
+            state.SkipWithError("no editor");
+            break;
+        }
+        editor->setText(name);
+        w.lvRecipes->EndLabelEdit();
         state.SetIterationTime(Seconds(timer));
+        if (w.lvRecipes->KeyAt(row) != name) {
+            state.SkipWithError("not renamed");
+            break;
+        }
+        DrainEvents();  // the closed editor, among others
     }
 }
 

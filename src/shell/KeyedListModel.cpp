@@ -135,8 +135,29 @@ int KeyedListModel::SortedPosition(const Row* row) const {
 
 void KeyedListModel::Renumber() const {
     const int n = Count();
-    for (int i = m_posValidTo; i < n; ++i) m_rows[static_cast<size_t>(i)]->pos = i;
+    for (int i = m_posValidTo; i < n; ++i) m_rows[static_cast<size_t>(i)]->slot = m_firstSlot + i;
     m_posValidTo = n;
+}
+
+void KeyedListModel::PositionsRowInserted(int index) {
+    if (index > 0) {
+        m_posValidTo = std::min(m_posValidTo, index);
+        return;
+    }
+    // A new first row: the rows after it keep their slots and the base moves down by one, so
+    // the numbered rows stay numbered, now behind the new one.
+    --m_firstSlot;
+    m_rows.front()->slot = m_firstSlot;
+    ++m_posValidTo;
+}
+
+void KeyedListModel::PositionsRowRemoved(int index) {
+    if (index > 0) {
+        m_posValidTo = std::min(m_posValidTo, index);
+        return;
+    }
+    ++m_firstSlot;
+    m_posValidTo = std::max(m_posValidTo - 1, 0);
 }
 
 void KeyedListModel::Relayout(const std::function<void()>& reorder) {
@@ -153,7 +174,7 @@ void KeyedListModel::Relayout(const std::function<void()>& reorder) {
     after.reserve(before.size());
     for (qsizetype i = 0; i < before.size(); ++i) {
         const Row* row = held[static_cast<size_t>(i)];
-        after.append(row ? index(row->pos, before[i].column()) : QModelIndex());
+        after.append(row ? index(PositionOf(row), before[i].column()) : QModelIndex());
     }
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -221,7 +242,7 @@ int KeyedListModel::AddRow(const QString& key, const QString& text, const QStrin
     beginInsertRows(QModelIndex(), pos, pos);
     m_rows.insert(m_rows.begin() + pos, row);
     m_byKey.insert(key, row);
-    m_posValidTo = std::min(m_posValidTo, pos);
+    PositionsRowInserted(pos);
     endInsertRows();
     WidthsRowAdded(row);
     return pos;
@@ -270,7 +291,7 @@ void KeyedListModel::RemoveRowAt(int index) {
     m_byKey.remove((*it)->key);
     delete *it;
     m_rows.erase(it);
-    m_posValidTo = std::min(m_posValidTo, index);
+    PositionsRowRemoved(index);
     endRemoveRows();
 }
 
@@ -280,6 +301,7 @@ void KeyedListModel::Clear() {
     m_rows.clear();
     m_byKey.clear();
     m_posValidTo = 0;
+    m_firstSlot = 0;
     m_widths.clear();
     m_orderValid = false;
     endResetModel();
@@ -288,8 +310,10 @@ void KeyedListModel::Clear() {
 int KeyedListModel::IndexOfKey(const QString& key) const {
     const Row* row = m_byKey.value(key);
     if (!row) return -1;
-    if (row->pos >= m_posValidTo || m_rows[static_cast<size_t>(row->pos)] != row) Renumber();
-    return row->pos;
+    const qint64 pos = row->slot - m_firstSlot;
+    // A row behind the numbered ones may carry any stale slot: check before trusting it.
+    if (pos < 0 || pos >= m_posValidTo || m_rows[static_cast<size_t>(pos)] != row) Renumber();
+    return PositionOf(row);
 }
 
 QString KeyedListModel::KeyAt(int index) const {

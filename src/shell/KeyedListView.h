@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QHeaderView>
 #include <QStringList>
-#include <QTreeView>
+#include <QTableView>
 #include <QVariant>
 
 #include <functional>
@@ -13,11 +14,27 @@ class KeyedListModel;
 // and a tag; column headers with tags; a sorted mode that orders the rows by one column's
 // text; in-place editing of a row's text (F2) with an end-of-edit handler that may cancel.
 // Row indexes are 0-based positions in the current display order.
-class KeyedListView : public QTreeView {
+//
+// Drawn and driven as a list: whole rows, no grid, no current column, and rows of one height
+// that the view places by arithmetic. Only the column header of QTableView is used; its row
+// header stays empty, because it keeps one record per row and walks them all whenever a row
+// comes or goes. So a row inserted or removed anywhere costs the view the same whatever the
+// row count (the rows' own vector aside). QTableView's row functions (rowAt, rowHeight, ...)
+// do not apply; use visualRect and indexAt.
+class KeyedListView : public QTableView {
     Q_OBJECT
 public:
     explicit KeyedListView(QWidget* parent = nullptr);
     ~KeyedListView() override;
+
+    // The column headers.
+    QHeaderView* header() const { return horizontalHeader(); }
+
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    // Typing finds rows by their texts, whichever column was clicked last.
+    void keyboardSearch(const QString& search) override;
 
     // Columns
     void SetColumns(const QStringList& headers);
@@ -94,6 +111,18 @@ signals:
     void LostFocus();
 
 protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex& index) const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -101,10 +130,19 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    void UpdateRowHeight();
+    void UpdateScrollBars();
+    int FirstRow() const;
+    int RowsPerPage() const;
+    QRect RowRect(int row) const;
+    void SetHoverRow(int row);
     void FinishLabelEdit(const QString& key, const QString& oldText, const QString& newText);
     bool HasFocusWithin() const;
 
     KeyedListModel* m_model;
+    int m_rowHeight = 1;
+    QPersistentModelIndex m_hover;  // a cell of the row under the mouse
+    bool m_inGeometries = false;
     // The in-place edit under way: the row's key and text when it started, and the text
     // the user committed (set by commitData, acted on once the editor has closed).
     struct LabelEdit {

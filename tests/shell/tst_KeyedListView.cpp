@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -67,6 +68,7 @@ class tst_KeyedListView : public QObject {
     Q_OBJECT
 private slots:
     void keyedRows();
+    void rowsComeAndGoAtTheTop();
     void sortedAddRow_data();
     void sortedAddRow();
     void addRowsMergesIntoSortedList();
@@ -79,6 +81,8 @@ private slots:
     void labelEditHandlerMayReplaceRows();
     void keyDownCanSwallowKeys();
     void headerClickDoesNotSort();
+    void keysMoveWholeRows_data();
+    void keysMoveWholeRows();
 };
 
 void tst_KeyedListView::keyedRows() {
@@ -114,6 +118,41 @@ void tst_KeyedListView::keyedRows() {
     lv.Clear();
     QCOMPARE(lv.Count(), 0);
     QCOMPARE(lv.AddRow("a", "A"), 0);  // keys forgotten
+}
+
+void tst_KeyedListView::rowsComeAndGoAtTheTop() {
+    // Rows added and removed at the top, in the middle and at the end, with a look-up after
+    // each change, against a plain list of the keys.
+    KeyedListView lv;
+    lv.SetColumns({"Name"});
+    QStringList expected;
+    quint32 random = 1;
+    const auto next = [&random](int below) {
+        random = random * 1664525u + 1013904223u;
+        return static_cast<int>((random >> 8) % static_cast<quint32>(below));
+    };
+    for (int step = 0; step < 600; ++step) {
+        const int what = next(10);
+        if (what < 4 || expected.isEmpty()) {
+            const QString key = QStringLiteral("k%1").arg(step);
+            const int at = what == 0 ? next(expected.size() + 1) : 0;
+            QCOMPARE(lv.AddRow(key, key, {}, at), at);
+            expected.insert(at, key);
+        } else if (what < 8) {
+            lv.RemoveRowAt(0);
+            expected.removeFirst();
+        } else {
+            const int at = next(static_cast<int>(expected.size()));
+            QVERIFY(lv.RemoveRow(expected.at(at)));
+            expected.removeAt(at);
+        }
+        if (expected.isEmpty()) continue;
+        const int probe = next(static_cast<int>(expected.size()));
+        QCOMPARE(lv.IndexOfKey(expected.at(probe)), probe);
+        QCOMPARE(lv.IndexOfKey(expected.first()), 0);
+    }
+    QCOMPARE(Keys(lv), expected);
+    QVERIFY(IndexConsistent(lv));
 }
 
 void tst_KeyedListView::sortedAddRow_data() {
@@ -387,6 +426,63 @@ void tst_KeyedListView::headerClickDoesNotSort() {
     QCOMPARE(columns.count(), 1);
     QCOMPARE(columns.first().first().toInt(), 1);
     QCOMPARE(Keys(*f.lv), (QStringList{"k1", "k2", "k3"}));
+}
+
+void tst_KeyedListView::keysMoveWholeRows_data() {
+    QTest::addColumn<QList<int>>("keys");  // 0 stands for a click in the second column of row 7
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("sideways");  // the columns scrolled sideways
+
+    QTest::newRow("Down") << QList<int>{Qt::Key_Down} << 6 << false;
+    QTest::newRow("Up") << QList<int>{Qt::Key_Up} << 4 << false;
+    QTest::newRow("Home") << QList<int>{Qt::Key_Home} << 0 << false;
+    QTest::newRow("End, Down stays") << QList<int>{Qt::Key_End, Qt::Key_Down} << 39 << false;
+    QTest::newRow("Home, Up stays") << QList<int>{Qt::Key_Home, Qt::Key_Up} << 0 << false;
+    QTest::newRow("Right scrolls") << QList<int>{Qt::Key_Right} << 5 << true;
+    QTest::newRow("Right, Left") << QList<int>{Qt::Key_Right, Qt::Key_Left} << 5 << false;
+    QTest::newRow("Tab leaves") << QList<int>{Qt::Key_Tab} << 5 << false;
+    QTest::newRow("click in a column, Down") << QList<int>{0, Qt::Key_Down} << 8 << false;
+    QTest::newRow("click in a column, type") << QList<int>{0, Qt::Key_R} << 8 << false;
+}
+
+// The keys of a list: rows, never cells; the selected row always in view.
+void tst_KeyedListView::keysMoveWholeRows() {
+    QFETCH(QList<int>, keys);
+    QFETCH(int, row);
+    QFETCH(bool, sideways);
+
+    QWidget window;
+    window.resize(220, 200);
+    auto* lv = new KeyedListView(&window);
+    auto* other = new QPushButton(QStringLiteral("other"), &window);
+    lv->setGeometry(0, 0, 220, 150);
+    other->setGeometry(0, 160, 220, 30);
+    lv->SetColumns({"Name", "Glass", "Notes"});
+    for (int i = 0; i < 40; ++i) lv->AddRow(QString::number(i), QStringLiteral("Recipe %1").arg(i));
+    for (int column = 0; column < 3; ++column) lv->setColumnWidth(column, column == 0 ? 100 : 150);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    lv->setFocus();
+    lv->SelectIndex(5);
+    const int scrolled = lv->horizontalScrollBar()->value();
+
+    for (const int key : keys) {
+        if (key == 0) {
+            const QRect cell = lv->visualRect(lv->model()->index(7, 1));
+            QVERIFY(lv->viewport()->rect().contains(cell.center()));
+            QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, cell.center());
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+        }
+    }
+    QCOMPARE(lv->SelectedIndex(), row);
+    QCOMPARE(lv->horizontalScrollBar()->value() != scrolled, sideways);
+    QCOMPARE(QApplication::focusWidget() == other, keys.contains(Qt::Key_Tab));
+    if (keys.last() != 0) QCOMPARE(lv->currentIndex().column(), 0);
+    const QModelIndex selected = lv->model()->index(row, 0);
+    const QRect rect = lv->visualRect(selected);
+    QVERIFY(lv->viewport()->rect().contains(QRect(0, rect.top(), 1, rect.height())));
+    QCOMPARE(lv->indexAt(rect.center()), selected);
 }
 
 QTEST_MAIN(tst_KeyedListView)
