@@ -86,7 +86,7 @@ quint32 DataReader::TextHash(const char* data, qsizetype* begin, qsizetype* leng
 }
 
 void DataReader::PrefetchFixedTexts(qsizetype stride, int count) {
-    if (m_textSlots.empty() || stride < FixedText::Width) return;
+    if (stride < FixedText::Width) return;
     // At most a recipe's worth at a time: the cache holds only so much.
     constexpr int kBatch = 16;
     const qint64 fit = Remaining() < FixedText::Width
@@ -96,15 +96,12 @@ void DataReader::PrefetchFixedTexts(qsizetype stride, int count) {
     const char* first = m_bytes.constData() + m_pos;
     const CachedText* found[kBatch];
     int n = 0;
-    const size_t mask = m_textSlots.size() - 1;
     for (int i = 0; i < count; ++i) {
         qsizetype begin = 0;
         qsizetype length = 0;
-        const quint32 hash = TextHash(first + i * stride, &begin, &length);
-        const quint64 entry = m_textSlots[hash & mask];
-        // A free slot, or another text: not there, or not in its first slot.
-        if (entry == 0 || entry >> 32 != hash) continue;
-        found[n] = &m_texts[static_cast<size_t>(entry & 0xFFFFFFFF) - 1];
+        const qint64 place = m_textSlots.Guess(TextHash(first + i * stride, &begin, &length));
+        if (place < 0) continue;
+        found[n] = &m_texts[static_cast<size_t>(place)];
         __builtin_prefetch(found[n]);
         ++n;
     }
@@ -119,37 +116,20 @@ QString DataReader::SharedFixedText(const char* data) {
     const char* text = data + begin;
     if (length == 0) return QString();
 
+    const qint64 found = m_textSlots.Find(hash, [&](size_t place) {
+        const CachedText& cached = m_texts[place];
+        return cached.length == length &&
+               std::memcmp(cached.bytes, text, static_cast<size_t>(length)) == 0;
+    });
+    if (found >= 0) return m_texts[static_cast<size_t>(found)].text;
+    QString decoded = CodePage::Decode(text, length);
     // Enough for the distinct names of any real file; past that, texts are decoded anew.
     constexpr size_t kMaxTexts = 1 << 16;
-    if (m_textSlots.empty()) m_textSlots.resize(1024);
-    size_t mask = m_textSlots.size() - 1;
-    size_t slot = hash & mask;
-    for (quint64 entry; (entry = m_textSlots[slot]) != 0; slot = (slot + 1) & mask) {
-        if (entry >> 32 != hash) continue;
-        const CachedText& cached = m_texts[static_cast<size_t>(entry & 0xFFFFFFFF) - 1];
-        if (cached.length == length &&
-            std::memcmp(cached.bytes, text, static_cast<size_t>(length)) == 0)
-            return cached.text;
-    }
-    QString decoded = CodePage::Decode(text, length);
     if (m_texts.size() >= kMaxTexts) return decoded;
-    if (2 * (m_texts.size() + 1) > m_textSlots.size()) {
-        std::vector<quint64> grown(m_textSlots.size() * 2);
-        mask = grown.size() - 1;
-        for (const quint64 entry : m_textSlots) {
-            if (!entry) continue;
-            size_t to = (entry >> 32) & mask;
-            while (grown[to]) to = (to + 1) & mask;
-            grown[to] = entry;
-        }
-        m_textSlots.swap(grown);
-        slot = hash & mask;
-        while (m_textSlots[slot]) slot = (slot + 1) & mask;
-    }
     CachedText& cached = m_texts.emplace_back();
     cached.length = length;
     std::memcpy(cached.bytes, text, static_cast<size_t>(length));
     cached.text = decoded;
-    m_textSlots[slot] = quint64(hash) << 32 | m_texts.size();
+    m_textSlots.Insert(hash, m_texts.size() - 1);
     return decoded;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FixedText.h"
+#include "HashSlots.h"
 
 // A bounds-checked cursor over a whole data file held in memory: the "open file" that the
 // records' LoadFromFile methods read from. Every read checks the bytes left first; a failed
@@ -56,10 +57,7 @@ private:
         QString text;
     };
     std::vector<CachedText> m_texts;
-    // Open addressing over m_texts, a power of two in size and at most half full, small
-    // enough to stay in the processor's cache: 0 for a free slot, otherwise the text's hash
-    // in the high half and its place in m_texts plus one in the low half.
-    std::vector<quint64> m_textSlots;
+    HashSlots m_textSlots;  // by the hash of the field's bytes
 
     QByteArray m_bytes;
     qint64 m_pos = 0;

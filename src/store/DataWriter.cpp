@@ -47,11 +47,8 @@ bool DataWriter::WriteText(QStringView text) {
 }
 
 void DataWriter::PrefetchSharedFixedText(const QString& text) const {
-    if (m_textSlots.empty()) return;
-    const quint32 hash = AddressHash(text.constData());
-    const quint64 entry = m_textSlots[hash & (m_textSlots.size() - 1)];
-    if (entry != 0 && entry >> 32 == hash)
-        __builtin_prefetch(&m_texts[static_cast<size_t>(entry & 0xFFFFFFFF) - 1]);
+    const qint64 place = m_textSlots.Guess(AddressHash(text.constData()));
+    if (place >= 0) __builtin_prefetch(&m_texts[static_cast<size_t>(place)]);
 }
 
 void DataWriter::PutSharedFixedText(const QString& text, char* out) {
@@ -62,35 +59,18 @@ void DataWriter::PutSharedFixedText(const QString& text, char* out) {
         FixedText::Put(text, out);
         return;
     }
-    if (m_textSlots.empty()) m_textSlots.resize(1024);
     const quint32 hash = AddressHash(data);
-    size_t mask = m_textSlots.size() - 1;
-    size_t slot = hash & mask;
-    for (quint64 entry; (entry = m_textSlots[slot]) != 0; slot = (slot + 1) & mask) {
-        if (entry >> 32 != hash) continue;
-        const EncodedText& encoded = m_texts[static_cast<size_t>(entry & 0xFFFFFFFF) - 1];
-        if (encoded.data == data && encoded.size == text.size()) {
-            std::memcpy(out, encoded.bytes, FixedText::Width);
-            return;
-        }
+    const qint64 found = m_textSlots.Find(hash, [&](size_t place) {
+        return m_texts[place].data == data && m_texts[place].size == text.size();
+    });
+    if (found >= 0) {
+        std::memcpy(out, m_texts[static_cast<size_t>(found)].bytes, FixedText::Width);
+        return;
     }
     FixedText::Put(text, out);
-    if (2 * (m_texts.size() + 1) > m_textSlots.size()) {
-        std::vector<quint64> grown(m_textSlots.size() * 2);
-        mask = grown.size() - 1;
-        for (const quint64 entry : m_textSlots) {
-            if (!entry) continue;
-            size_t to = (entry >> 32) & mask;
-            while (grown[to]) to = (to + 1) & mask;
-            grown[to] = entry;
-        }
-        m_textSlots.swap(grown);
-        slot = hash & mask;
-        while (m_textSlots[slot]) slot = (slot + 1) & mask;
-    }
     EncodedText& encoded = m_texts.emplace_back();
     encoded.data = data;
     encoded.size = text.size();
     std::memcpy(encoded.bytes, out, FixedText::Width);
-    m_textSlots[slot] = quint64(hash) << 32 | m_texts.size();
+    m_textSlots.Insert(hash, m_texts.size() - 1);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FixedText.h"
+#include "HashSlots.h"
 
 class QIODevice;
 
@@ -42,8 +43,5 @@ private:
         char bytes[FixedText::Width];
     };
     std::vector<EncodedText> m_texts;
-    // Open addressing over m_texts by the characters' address, a power of two in size and
-    // at most half full: 0 for a free slot, otherwise the address's hash in the high half and
-    // the place in m_texts plus one in the low half.
-    std::vector<quint64> m_textSlots;
+    HashSlots m_textSlots;  // by the address of the characters
 };
