@@ -1,5 +1,6 @@
 #include "HeapReserve.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -37,6 +38,8 @@ void AdviseHuge(void* data, size_t size) {
 
 void Prepare(size_t bytes) {
     if (bytes < kWorthIt) return;
+    // Free space past the trim threshold would be handed back to the system at once.
+    bytes = std::min(bytes, static_cast<size_t>(kTrimThreshold));
     // Both settings are for the whole process and are only ever raised, so they are simply
     // set again on every call.
     mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
