@@ -1,17 +1,21 @@
 // Loading and saving a large database, against a baseline that only reads the recipe file
 // and decodes its texts. Each case runs at full size and at a tenth of it, to show the cost
 // grows linearly. After the timings the program reports the peak memory of a process that
-// loads the full recipe database, measured in a fresh copy of itself.
+// loads the full recipe database, measured in a fresh copy of itself, and the load against
+// the baseline each timed in fresh copies of itself, as a start-up meets them.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <vector>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -81,28 +85,32 @@ void SetBytes(benchmark::State& state, const QString& path) {
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
 }
 
+// The baseline's work: read the recipe file whole and decode each of its text fields.
+void ReadAndDecode(const QString& recipeFile) {
+    QFile file(recipeFile);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    const char* p = bytes.constData();
+    const char* end = p + bytes.size();
+    const qint32 count = ByteOrder::Int32At(p);
+    p += 4;
+    for (qint32 r = 0; r < count && p + 110 <= end; ++r) {
+        const qint32 n = ByteOrder::Int32At(p + 102);
+        const qint32 m = ByteOrder::Int32At(p + 106);
+        benchmark::DoNotOptimize(CodePage::Decode(p, 50));
+        benchmark::DoNotOptimize(CodePage::Decode(p + 51, 50));
+        benchmark::DoNotOptimize(CodePage::Decode(p + 110, n));
+        p += 110 + n;
+        for (qint32 l = 0; l < m; ++l, p += 52) benchmark::DoNotOptimize(CodePage::Decode(p, 50));
+    }
+}
+
 void BM_BaselineRecipes(benchmark::State& state) {
     Database db;
     Prepare(db, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         ColdStart(state);
-        QFile file(db.strRecipeDatabase);
-        file.open(QIODevice::ReadOnly);
-        const QByteArray bytes = file.readAll();
-        const char* p = bytes.constData();
-        const char* end = p + bytes.size();
-        const qint32 count = ByteOrder::Int32At(p);
-        p += 4;
-        for (qint32 r = 0; r < count && p + 110 <= end; ++r) {
-            const qint32 n = ByteOrder::Int32At(p + 102);
-            const qint32 m = ByteOrder::Int32At(p + 106);
-            benchmark::DoNotOptimize(CodePage::Decode(p, 50));
-            benchmark::DoNotOptimize(CodePage::Decode(p + 51, 50));
-            benchmark::DoNotOptimize(CodePage::Decode(p + 110, n));
-            p += 110 + n;
-            for (qint32 l = 0; l < m; ++l, p += 52)
-                benchmark::DoNotOptimize(CodePage::Decode(p, 50));
-        }
+        ReadAndDecode(db.strRecipeDatabase);
     }
     SetBytes(state, db.strRecipeDatabase);
 }
@@ -204,11 +212,62 @@ void ReportMemory(const char* self) {
         (peakMiB - startMiB) / fileMiB);
 }
 
+// Child mode: time one load of the recipe database, or the baseline's work on it, in this
+// fresh process, and print the milliseconds.
+int TimeOnce(const QString& recipeFile, bool load) {
+    QElapsedTimer timer;
+    timer.start();
+    if (load) {
+        Database db;
+        db.strRecipeDatabase = recipeFile;
+        if (db.LoadRecipes().HasProblems()) return 1;
+        std::printf("%.3f\n", timer.nsecsElapsed() / 1e6);
+        std::fflush(stdout);
+        std::_Exit(0);  // the records' teardown is not part of a start-up
+    }
+    ReadAndDecode(recipeFile);
+    std::printf("%.3f\n", timer.nsecsElapsed() / 1e6);
+    return 0;
+}
+
+// The load against the baseline as a start-up meets them: each in a process of its own,
+// taking turns, so that neither finds memory the other left behind.
+void ReportFreshProcesses(const char* self) {
+    const QString recipeFile = Files::Get().Folder(1) + QStringLiteral("/Recipes.Dat");
+    constexpr int kRounds = 7;
+    std::vector<double> times[2];  // 0: baseline, 1: load
+    for (int round = 0; round < kRounds; ++round) {
+        for (int load = 0; load < 2; ++load) {
+            QProcess child;
+            child.start(QString::fromLocal8Bit(self),
+                        {QStringLiteral("--time-once"), recipeFile,
+                         load ? QStringLiteral("load") : QStringLiteral("baseline")});
+            if (!child.waitForFinished(600000) || child.exitCode() != 0) {
+                std::printf("fresh processes: a timing process failed\n");
+                return;
+            }
+            times[load].push_back(child.readAllStandardOutput().trimmed().toDouble());
+        }
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double baseline = median(times[0]);
+    const double load = median(times[1]);
+    std::printf(
+        "fresh processes, 100k recipes, median of %d each: baseline %.1f ms, LoadRecipes %.1f "
+        "ms (%.2fx)\n",
+        kRounds, baseline, load, load / baseline);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && qstrcmp(argv[1], "--measure-load") == 0)
         return MeasureLoad(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && qstrcmp(argv[1], "--time-once") == 0)
+        return TimeOnce(QString::fromLocal8Bit(argv[2]), qstrcmp(argv[3], "load") == 0);
     if (argc == 4 && qstrcmp(argv[1], "--generate") == 0) {
         BenchDatabase::WriteFiles(QString::fromLocal8Bit(argv[2]), SizeOf(atoi(argv[3])));
         return 0;
@@ -218,6 +277,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     ReportMemory(argv[0]);
+    ReportFreshProcesses(argv[0]);
     benchmark::Shutdown();
     return 0;
 }
