@@ -3,22 +3,21 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_ingredients
 
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <map>
+#include <memory>
+#include <tuple>
+
 #include "AppContext.h"
 #include "BenchDatabase.h"
 #include "Database.h"
 #include "IngredientTreeView.h"
 #include "MessageBoxes.h"
 #include "frmIngredients.h"
-
-#include <QApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
-
-#include <benchmark/benchmark.h>
-
-#include <map>
-#include <memory>
-#include <tuple>
 
 namespace {
 
@@ -148,8 +147,7 @@ void AddSubtree(Editor& editor, int size) {
         ing->SetName(name);
         ing->SetParentItem(parent);
         db.colIngredients.Add(ing, name);
-        tree->AddNode(parent.isEmpty() ? tree->Root() : tree->Node(parent), name,
-                      parent.isEmpty());
+        tree->AddNode(parent.isEmpty() ? tree->Root() : tree->Node(parent), name, parent.isEmpty());
     };
     add(top, QString());
     for (int i = 1; i < size; ++i) {
@@ -178,9 +176,8 @@ void BM_RemoveSubtree(benchmark::State& state) {
     if (editor.db.colIngredients.Count() != before) state.SkipWithError("subtree left records");
     state.counters["subtree"] = size;
     state.counters["tree"] = double(state.range(1));
-    state.counters["per node"] =
-        benchmark::Counter(double(size), benchmark::Counter::kIsIterationInvariantRate |
-                                             benchmark::Counter::kInvert);
+    state.counters["per node"] = benchmark::Counter(
+        double(size), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RemoveSubtree)
     ->ArgNames({"subtree", "tree", "repaint"})

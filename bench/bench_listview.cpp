@@ -1,21 +1,20 @@
 // The keyed list view and the ingredient tree against plain QTreeWidget doing the same work.
 // Run with QT_QPA_PLATFORM=offscreen on a machine without a display.
 
-#include "Ingredient.h"
-#include "IngredientTreeView.h"
-#include "KeyedCollection.h"
-#include "KeyedListView.h"
-#include "modCellarix.h"
-#include "Twips.h"
+#include <benchmark/benchmark.h>
 
 #include <QFontMetrics>
 #include <QHash>
 #include <QTreeWidget>
-
-#include <benchmark/benchmark.h>
-
 #include <memory>
 #include <vector>
+
+#include "Ingredient.h"
+#include "IngredientTreeView.h"
+#include "KeyedCollection.h"
+#include "KeyedListView.h"
+#include "Twips.h"
+#include "modCellarix.h"
 
 namespace {
 

@@ -2,6 +2,15 @@
 // and sorted with the same two columns, and the single commands a user gives.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_recipes
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <map>
+#include <memory>
+
 #include "BenchDatabase.h"
 #include "Database.h"
 #include "IngredientPicker.h"
@@ -9,16 +18,6 @@
 #include "MessageBoxes.h"
 #include "frmRecipes.h"
 #include "modGeneralAmounts.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QLineEdit>
-#include <QTreeWidget>
-
-#include <benchmark/benchmark.h>
-
-#include <map>
-#include <memory>
 
 namespace {
 

@@ -1,17 +1,16 @@
 // Start-up of the program on the large database: from creating the frame to the frame being
 // usable (every file loaded, the toolbox enabled).
+#include <benchmark/benchmark.h>
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <memory>
+
 #include "AppContext.h"
 #include "BenchDatabase.h"
 #include "Database.h"
 #include "MessageBoxes.h"
 #include "frmMain.h"
-
-#include <QFileInfo>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
@@ -44,7 +43,11 @@ void BM_StartupToUsableFrame(benchmark::State& state) {
     }
     state.counters["recipe_file_MB"] = QFileInfo(recipes).size() / 1e6;
 }
-BENCHMARK(BM_StartupToUsableFrame)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
-    ->UseRealTime()->Iterations(3);
+BENCHMARK(BM_StartupToUsableFrame)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 }  // namespace

@@ -1,14 +1,13 @@
 // Opening the browsers on large databases and stepping through their entries.
 // Run with QT_QPA_PLATFORM=offscreen in the environment.
+#include <benchmark/benchmark.h>
+
+#include "AppContext.h"
 #include "BenchDatabase.h"
 #include "Database.h"
-#include "AppContext.h"
 #include "KeyedListView.h"
 #include "frmBrowse.h"
 #include "frmHelp.h"
-
-
-#include <benchmark/benchmark.h>
 
 namespace {
 

@@ -1,22 +1,21 @@
 #pragma once
 
+#include <QBuffer>
+#include <QByteArray>
+#include <cstdio>
+#include <cstdlib>
+
 #include "DataWriter.h"
 #include "KeyedCollection.h"
 #include "LoadReport.h"
 
-#include <QBuffer>
-#include <QByteArray>
-
-#include <cstdio>
-#include <cstdlib>
-
 // A failed property is a crash, so that libFuzzer keeps the input and the replay test fails.
-#define FUZZ_CHECK(condition)                                                              \
-    do {                                                                                   \
-        if (!(condition)) {                                                                \
+#define FUZZ_CHECK(condition)                                                                  \
+    do {                                                                                       \
+        if (!(condition)) {                                                                    \
             std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                  \
-        }                                                                                  \
+            std::abort();                                                                      \
+        }                                                                                      \
     } while (false)
 
 namespace FuzzSupport {

@@ -1,13 +1,12 @@
 // libFuzzer target: the help file parser, then a rewrite and reload of what it kept.
+#include <QtEndian>
+#include <cstddef>
+#include <cstdint>
+
 #include "CodePage.h"
 #include "Database.h"
 #include "FixedText.h"
 #include "FuzzSupport.h"
-
-#include <QtEndian>
-
-#include <cstddef>
-#include <cstdint>
 
 namespace {
 

@@ -1,14 +1,13 @@
 // libFuzzer target: image records read one after another from a file image, as a reader of
 // an image file would, each one saved and read back.
+#include <QBuffer>
+#include <cstddef>
+#include <cstdint>
+
 #include "DataReader.h"
 #include "DataWriter.h"
 #include "FuzzSupport.h"
 #include "Image.h"
-
-#include <QBuffer>
-
-#include <cstddef>
-#include <cstdint>
 
 namespace {
 

@@ -3,13 +3,6 @@
 // gives <folder>/glasses, ingredients, recipes, helptopics and image, each holding whole
 // valid files (the sample database and a few small databases of edge cases) and damaged
 // copies of them (cut short, counts and lengths out of range).
-#include "CodePage.h"
-#include "DataWriter.h"
-#include "Database.h"
-#include "Image.h"
-#include "NewUniqueKey.h"
-#include "SampleDatabase.h"
-
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -17,8 +10,14 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtEndian>
-
 #include <memory>
+
+#include "CodePage.h"
+#include "DataWriter.h"
+#include "Database.h"
+#include "Image.h"
+#include "NewUniqueKey.h"
+#include "SampleDatabase.h"
 
 namespace {
 
@@ -200,7 +199,8 @@ int main(int argc, char* argv[]) {
         WriteVariants(folder, QStringLiteral("sample"), ReadAll(sample + '/' + seed.file),
                       seed.lengthOffset);
         const QByteArray edgeFile = ReadAll(edge + '/' + seed.file);
-        if (!edgeFile.isEmpty()) WriteVariants(folder, QStringLiteral("edge"), edgeFile, seed.lengthOffset);
+        if (!edgeFile.isEmpty())
+            WriteVariants(folder, QStringLiteral("edge"), edgeFile, seed.lengthOffset);
         WriteSeed(folder, QStringLiteral("empty"), QByteArray());
         WriteSeed(folder, QStringLiteral("count-zero"), QByteArray(4, '\0'));
     }

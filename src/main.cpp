@@ -1,3 +1,5 @@
+#include <QApplication>
+
 #include "AppContext.h"
 #include "Database.h"
 #include "FontSetup.h"
@@ -6,8 +8,6 @@
 #include "RealMessageBoxes.h"
 #include "RealPrinter.h"
 #include "frmMain.h"
-
-#include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

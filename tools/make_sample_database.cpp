@@ -1,8 +1,8 @@
 // Writes the sample database into a folder: make_sample_database <folder>
-#include "SampleDatabase.h"
-
 #include <QCoreApplication>
 #include <QTextStream>
+
+#include "SampleDatabase.h"
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);

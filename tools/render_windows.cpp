@@ -1,5 +1,12 @@
 // Renders the program's windows on the sample database to PNG files, for looking at them
 // without a screen: QT_QPA_PLATFORM=offscreen render_windows <output folder>
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTextStream>
+
 #include "AppContext.h"
 #include "ChildForm.h"
 #include "Database.h"
@@ -7,13 +14,6 @@
 #include "MessageBoxes.h"
 #include "SampleDatabase.h"
 #include "frmMain.h"
-
-#include <QApplication>
-#include <QDir>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QTemporaryDir>
-#include <QTextStream>
 
 namespace {
 
@@ -76,7 +76,8 @@ int main(int argc, char* argv[]) {
         ChildForm* child = frame.Child(QString::fromLatin1(shot.name));
         if (!child) continue;
         // The frame itself with the recipe editor open, as a user first sees it.
-        if (child->objectName() == QStringLiteral("frmRecipes")) save(QStringLiteral("frmMain-frmRecipes"));
+        if (child->objectName() == QStringLiteral("frmRecipes"))
+            save(QStringLiteral("frmMain-frmRecipes"));
         child->grab().save(out.filePath(QString::fromLatin1(shot.name) + QStringLiteral(".png")));
         frame.mdiArea->closeAllSubWindows();
         QCoreApplication::processEvents();

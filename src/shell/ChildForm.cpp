@@ -2,9 +2,7 @@
 
 #include <QMdiSubWindow>
 
-QMdiSubWindow* ChildForm::SubWindow() const {
-    return qobject_cast<QMdiSubWindow*>(parentWidget());
-}
+QMdiSubWindow* ChildForm::SubWindow() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
 
 ChildForm::~ChildForm() {
     // The base QWidget still moves the focus and hides the controls while it tears them down;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AppContext.h"
-
 #include <QList>
 #include <QWidget>
+
+#include "AppContext.h"
 
 class QMdiSubWindow;
 class QMenu;

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QTreeWidgetItem>
-
 #include <utility>
 
 // A node of the ingredient tree. The key is a plain member (cheaper to make than item data,

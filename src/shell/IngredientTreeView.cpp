@@ -1,10 +1,10 @@
 #include "IngredientTreeView.h"
 
-#include "IngredientNode.h"
-
 #include <algorithm>
 #include <utility>
 #include <vector>
+
+#include "IngredientNode.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "KeyedListModel.h"
 
 #include <QFontMetrics>
-
 #include <algorithm>
 
 namespace {
@@ -112,8 +111,7 @@ void KeyedListModel::EnsureSortKey(Row* row) const {
 quint64 KeyedListModel::Prefix(const QString& key) {
     quint64 prefix = 0;
     const qsizetype n = std::min<qsizetype>(key.size(), 4);
-    for (qsizetype i = 0; i < 4; ++i)
-        prefix = (prefix << 16) | (i < n ? key.at(i).unicode() : 0u);
+    for (qsizetype i = 0; i < 4; ++i) prefix = (prefix << 16) | (i < n ? key.at(i).unicode() : 0u);
     return prefix;
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "KeyedListView.h"
-
 #include <QAbstractTableModel>
 #include <QFont>
 #include <QHash>
@@ -9,9 +7,10 @@
 #include <QStringList>
 #include <QVarLengthArray>
 #include <QVariant>
-
 #include <functional>
 #include <vector>
+
+#include "KeyedListView.h"
 
 // The rows behind a KeyedListView. Rows are owned here in display order; a key -> row hash
 // gives keyed look-up, and each row remembers its slot, its position plus a common base

@@ -1,7 +1,5 @@
 #include "KeyedListView.h"
 
-#include "KeyedListModel.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
@@ -13,8 +11,9 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyleOptionFocusRect>
-
 #include <algorithm>
+
+#include "KeyedListModel.h"
 
 KeyedListView::KeyedListView(QWidget* parent)
     : QTableView(parent), m_model(new KeyedListModel(this)) {
@@ -297,9 +296,8 @@ bool KeyedListView::isIndexHidden(const QModelIndex&) const { return false; }
 
 QRect KeyedListView::visualRect(const QModelIndex& index) const {
     if (!index.isValid() || index.model() != m_model) return {};
-    return QRect(columnViewportPosition(index.column()),
-                 (index.row() - FirstRow()) * m_rowHeight, columnWidth(index.column()),
-                 m_rowHeight);
+    return QRect(columnViewportPosition(index.column()), (index.row() - FirstRow()) * m_rowHeight,
+                 columnWidth(index.column()), m_rowHeight);
 }
 
 QModelIndex KeyedListView::indexAt(const QPoint& point) const {
@@ -403,9 +401,9 @@ void KeyedListView::setSelection(const QRect& rect, QItemSelectionModel::Selecti
     const QModelIndex from = indexAt(area.topLeft());
     const QModelIndex to = indexAt(area.bottomRight());
     if (!from.isValid() || !to.isValid() || ColumnCount() == 0) return;
-    selectionModel()->select(QItemSelection(m_model->index(from.row(), 0),
-                                            m_model->index(to.row(), ColumnCount() - 1)),
-                             command);
+    selectionModel()->select(
+        QItemSelection(m_model->index(from.row(), 0), m_model->index(to.row(), ColumnCount() - 1)),
+        command);
 }
 
 QRegion KeyedListView::visualRegionForSelection(const QItemSelection& selection) const {

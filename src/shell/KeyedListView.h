@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <QTableView>
 #include <QVariant>
-
 #include <functional>
 #include <memory>
 

@@ -24,8 +24,9 @@ QString RealFileOpenDialog::GetOpenFileName(const FileOpenRequest& request) {
         const QFileInfo info(chosen);
         if (info.isWritable() && QFileInfo(info.absolutePath()).isWritable()) return chosen;
         // Like the platform dialogs, refuse a write-protected file and let the user choose again.
-        QMessageBox::warning(&dialog, request.title,
-                             QFileDialog::tr("%1\nThis file is write-protected.\nChoose another file.")
-                                 .arg(info.fileName()));
+        QMessageBox::warning(
+            &dialog, request.title,
+            QFileDialog::tr("%1\nThis file is write-protected.\nChoose another file.")
+                .arg(info.fileName()));
     }
 }

@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-
 #include <memory>
 
 bool RealPrinter::IsAvailable() const {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Printer.h"
-
 #include <QString>
+
+#include "Printer.h"
 
 // Prints on the system's default printer through QPrinter, without a dialog: one image, one
 // page, one job, scaled to fit the page with its proportions kept. Made with a file name it

@@ -1,15 +1,5 @@
 #include "frmMain.h"
 
-#include "ChildForm.h"
-#include "Database.h"
-#include "MessageBoxes.h"
-#include "Twips.h"
-#include "frmBrowse.h"
-#include "frmGlasses.h"
-#include "frmHelp.h"
-#include "frmIngredients.h"
-#include "frmRecipes.h"
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -23,9 +13,18 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <climits>
+
+#include "ChildForm.h"
+#include "Database.h"
+#include "MessageBoxes.h"
+#include "Twips.h"
+#include "frmBrowse.h"
+#include "frmGlasses.h"
+#include "frmHelp.h"
+#include "frmIngredients.h"
+#include "frmRecipes.h"
 
 namespace {
 
@@ -84,15 +83,17 @@ frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget*
     cmdGlasses->hide();
     cmdIngredients->hide();
     const QStringList placeholders = {
-        QStringLiteral("Pictures"), QStringLiteral("Sounds"),      QStringLiteral("Music"),
-        QStringLiteral("Help"),     QStringLiteral("Image Maps"),  QStringLiteral("Image Locations"),
-        QStringLiteral("Animations"), QStringLiteral("Trivia"),    QStringLiteral("DYK"),
-        QStringLiteral("Bar Tricks")};
+        QStringLiteral("Pictures"),   QStringLiteral("Sounds"),
+        QStringLiteral("Music"),      QStringLiteral("Help"),
+        QStringLiteral("Image Maps"), QStringLiteral("Image Locations"),
+        QStringLiteral("Animations"), QStringLiteral("Trivia"),
+        QStringLiteral("DYK"),        QStringLiteral("Bar Tricks")};
     const QStringList placeholderNames = {
-        QStringLiteral("cmdPictures"), QStringLiteral("cmdSounds"),    QStringLiteral("cmdMusic"),
-        QStringLiteral("cmdHelp"),     QStringLiteral("cmdImageMap"),  QStringLiteral("cmdImageLoc"),
-        QStringLiteral("cmdAnimations"), QStringLiteral("cmdTrivia"),  QStringLiteral("cmdDYK"),
-        QStringLiteral("cmdBarTricks")};
+        QStringLiteral("cmdPictures"),   QStringLiteral("cmdSounds"),
+        QStringLiteral("cmdMusic"),      QStringLiteral("cmdHelp"),
+        QStringLiteral("cmdImageMap"),   QStringLiteral("cmdImageLoc"),
+        QStringLiteral("cmdAnimations"), QStringLiteral("cmdTrivia"),
+        QStringLiteral("cmdDYK"),        QStringLiteral("cmdBarTricks")};
     for (int i = 0; i < placeholders.size(); ++i) {
         QPushButton* button = AddToolboxButton(placeholders[i], 1380 + 420 * i);
         button->setObjectName(placeholderNames[i]);
@@ -112,9 +113,11 @@ frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget*
     connect(cmdIngredients, &QPushButton::clicked, this, &frmMain::cmdIngredients_Click);
 
     // Focus hints. "Show Help" has none; every other button clears the box when left.
-    m_focusHints.insert(cmdRecipes, QStringLiteral("Edit and view the recipes in the database ..."));
+    m_focusHints.insert(cmdRecipes,
+                        QStringLiteral("Edit and view the recipes in the database ..."));
     m_focusHints.insert(cmdBrowse, QStringLiteral("Browse the recipes in the database ..."));
-    m_focusHints.insert(cmdGlasses, QStringLiteral("Edit and view the glasses in the database ..."));
+    m_focusHints.insert(cmdGlasses,
+                        QStringLiteral("Edit and view the glasses in the database ..."));
     m_focusHints.insert(cmdIngredients,
                         QStringLiteral("Edit and view the ingredients in the database ..."));
     for (auto it = m_focusHints.cbegin(); it != m_focusHints.cend(); ++it)
@@ -347,7 +350,8 @@ void frmMain::closeEvent(QCloseEvent* event) {
         ResetProgress();
         SetBusy(false);
         for (const SaveResult& result : results)
-            if (!result.ok) m_context.messages->Information(QStringLiteral("SAVE ERROR"), result.message);
+            if (!result.ok)
+                m_context.messages->Information(QStringLiteral("SAVE ERROR"), result.message);
         db.ClearCollections();
         m_loaded = false;
     }

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "AppContext.h"
-#include "LoadReport.h"
-
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
-
 #include <functional>
+
+#include "AppContext.h"
+#include "LoadReport.h"
 
 class ChildForm;
 class QLabel;

@@ -1,16 +1,15 @@
 #include "modCellarix.h"
 
-#include "IngredientTreeView.h"
-#include "KeyedListView.h"
-#include "Twips.h"
-
 #include <QApplication>
 #include <QFontMetrics>
 #include <QWidget>
-
 #include <cmath>
 #include <cstdlib>
 #include <utility>
+
+#include "IngredientTreeView.h"
+#include "KeyedListView.h"
+#include "Twips.h"
 
 namespace {
 

@@ -13,7 +13,8 @@ namespace modCellarix {
 // Builds the ingredient tree afresh: the root, then the top-level ingredients (sorted
 // under the root, each marked sorted), then the others under their parents in insertion
 // order. An ingredient whose parent is not in the tree shows directly under the root.
-void FillIngredientTree(IngredientTreeView* tree, const KeyedCollection<Ingredient>& colIngredients);
+void FillIngredientTree(IngredientTreeView* tree,
+                        const KeyedCollection<Ingredient>& colIngredients);
 
 // Fits the columns to their texts (Arial 9 pt, plus 20 pixels); column 1 takes the room
 // the others leave.

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+#include <functional>
+
 #include "Glass.h"
 #include "HelpTopic.h"
 #include "Ingredient.h"
@@ -7,12 +12,6 @@
 #include "LoadReport.h"
 #include "Recipe.h"
 #include "SaveResult.h"
-
-#include <QByteArray>
-#include <QSet>
-#include <QString>
-
-#include <functional>
 
 // The whole game database in memory: the data folder, the recipe database in use and the
 // four collections, with the loaders and savers of the data files. One object, made by main
@@ -58,8 +57,7 @@ public:
     // fill the collection with every record that could be read and report the rest.
     static LoadReport ParseGlasses(const QByteArray& bytes, KeyedCollection<Glass>& into,
                                    const YieldFunction& yield = {});
-    static LoadReport ParseIngredients(const QByteArray& bytes,
-                                       KeyedCollection<Ingredient>& into,
+    static LoadReport ParseIngredients(const QByteArray& bytes, KeyedCollection<Ingredient>& into,
                                        const YieldFunction& yield = {});
     static LoadReport ParseRecipes(const QByteArray& bytes, KeyedCollection<Recipe>& into,
                                    const YieldFunction& yield = {});

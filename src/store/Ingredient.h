@@ -51,8 +51,17 @@ public:
     quint8 ActionByte() const { return m_action; }
 
 private:
-    enum Field { NameField, ParentField, ShadowField, HighlightField, CursorField, ZoomField,
-                 AnimationField, HelpTopicField, FieldCount };
+    enum Field {
+        NameField,
+        ParentField,
+        ShadowField,
+        HighlightField,
+        CursorField,
+        ZoomField,
+        AnimationField,
+        HelpTopicField,
+        FieldCount
+    };
     QString Get(Field field) const;
     void Set(Field field, const QString& value);
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QString>
+
 #include "Ingredient.h"
 #include "KeyedCollection.h"
 #include "RecipeIngredient.h"
-
-#include <QString>
 
 class DataReader;
 class DataWriter;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QLabel>
-
 #include <limits>
 
 // A plain-text label for a printable page: lines end at "\r\n" (or a lone "\n" or "\r"), and

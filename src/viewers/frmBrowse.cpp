@@ -1,5 +1,12 @@
 #include "frmBrowse.h"
 
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <algorithm>
+
 #include "Database.h"
 #include "KeyedListView.h"
 #include "MessageBoxes.h"
@@ -7,14 +14,6 @@
 #include "Printer.h"
 #include "Twips.h"
 #include "modGeneralAmounts.h"
-
-#include <QLabel>
-#include <QMdiSubWindow>
-#include <QMenu>
-#include <QPushButton>
-#include <QResizeEvent>
-
-#include <algorithm>
 
 namespace {
 

@@ -1,16 +1,15 @@
 #include "frmHelp.h"
 
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QResizeEvent>
+#include <algorithm>
+
 #include "Database.h"
 #include "KeyedListView.h"
 #include "PageLabel.h"
 #include "Twips.h"
 #include "modGeneralAmounts.h"
-
-#include <QLabel>
-#include <QMdiSubWindow>
-#include <QResizeEvent>
-
-#include <algorithm>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "ChildForm.h"
 #include "HelpTopic.h"
-
-#include <memory>
 
 class KeyedListView;
 class PageLabel;

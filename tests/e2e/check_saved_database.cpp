@@ -2,11 +2,11 @@
 //   check_saved_database <data folder> <original folder> <expected new recipe>
 // The recipe file must load cleanly and hold every original recipe plus the new one; the
 // glasses, ingredients and help files must be byte for byte what they were.
-#include "Database.h"
-
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
+
+#include "Database.h"
 
 namespace {
 
@@ -41,13 +41,15 @@ int main(int argc, char* argv[]) {
     for (const char* file : {"Glasses.Dat", "Ingredients.Dat", "Help.Dat"}) {
         const QString relative = QLatin1Char('/') + QLatin1String(file);
         const QByteArray before = ReadAll(original + relative);
-        if (before.isEmpty()) fail(QStringLiteral("%1 is missing from the original folder").arg(file));
+        if (before.isEmpty())
+            fail(QStringLiteral("%1 is missing from the original folder").arg(file));
         if (ReadAll(saved + relative) != before) fail(QStringLiteral("%1 changed").arg(file));
     }
 
     Database before;
     Database after;
-    if (LoadRecipes(before, original).HasProblems()) fail(QStringLiteral("the original recipes do not load"));
+    if (LoadRecipes(before, original).HasProblems())
+        fail(QStringLiteral("the original recipes do not load"));
     const LoadReport report = LoadRecipes(after, saved);
     for (const QString& problem : report.problems) fail(QStringLiteral("Recipes.Dat: ") + problem);
     if (after.colRecipes.Count() != before.colRecipes.Count() + 1)

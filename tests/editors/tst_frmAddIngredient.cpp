@@ -1,3 +1,7 @@
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
 #include "Database.h"
 #include "DialogIngredientPicker.h"
 #include "FakeServices.h"
@@ -5,10 +9,6 @@
 #include "KeyedListView.h"
 #include "frmAddIngredient.h"
 #include "frmRecipes.h"
-
-#include <QPushButton>
-#include <QTimer>
-#include <QtTest>
 
 namespace {
 

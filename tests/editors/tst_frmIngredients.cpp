@@ -1,11 +1,6 @@
 // The ingredients editor, driven as the user drives it: keys in the tree, picks in the panel,
 // answers to the questions through the fake message boxes.
 
-#include "Database.h"
-#include "FakeServices.h"
-#include "IngredientTreeView.h"
-#include "frmIngredients.h"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,8 +9,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
-
 #include <memory>
+
+#include "Database.h"
+#include "FakeServices.h"
+#include "IngredientTreeView.h"
+#include "frmIngredients.h"
 
 namespace {
 
@@ -154,15 +153,17 @@ private:
     // The nine controls the panel enables for an ingredient.
     QList<QWidget*> EditableControls() const {
         QList<QWidget*> out;
-        for (const char* name : {"lblHotspotID", "cboHotspotID", "chkOunces", "chkAction", "lblColor",
-                                 "cmdColor", "lblOpacity", "cboOpacity", "txtDisplayText"})
+        for (const char* name :
+             {"lblHotspotID", "cboHotspotID", "chkOunces", "chkAction", "lblColor", "cmdColor",
+              "lblOpacity", "cboOpacity", "txtDisplayText"})
             out << form->findChild<QWidget*>(QLatin1String(name));
         return out;
     }
 
     void VerifyPanelEmpty() {
         QVERIFY(!form->CurrentIngredient());
-        for (QWidget* w : EditableControls()) QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        for (QWidget* w : EditableControls())
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
         QCOMPARE(Control<QCheckBox>("chkOunces")->checkState(), Qt::PartiallyChecked);
         QCOMPARE(Control<QCheckBox>("chkAction")->checkState(), Qt::PartiallyChecked);
         QCOMPARE(Control<QPushButton>("cmdColor")->palette().color(QPalette::Button),
@@ -217,8 +218,8 @@ private slots:
         QCOMPARE(opacity->itemText(0), QStringLiteral("0 Percent"));
         QCOMPARE(opacity->itemText(100), QStringLiteral("100 Percent"));
 
-        for (const char* name :
-             {"cboCursor", "cboShadow", "cboHighlight", "cboAnimation", "cboHelpTopic", "cboZoom"}) {
+        for (const char* name : {"cboCursor", "cboShadow", "cboHighlight", "cboAnimation",
+                                 "cboHelpTopic", "cboZoom"}) {
             QVERIFY(!Combo(name)->isEnabled());
             QCOMPARE(Combo(name)->count(), 0);
         }
@@ -248,7 +249,8 @@ private slots:
         QCOMPARE(fakes->messages.calls.size(), 1);
         QCOMPARE(fakes->messages.Last().style, Style::Question);
         QCOMPARE(fakes->messages.Last().title, QStringLiteral("ADD INGREDIENT"));
-        QCOMPARE(fakes->messages.Last().text, QStringLiteral("Add a new ingredient to the database ?"));
+        QCOMPARE(fakes->messages.Last().text,
+                 QStringLiteral("Add a new ingredient to the database ?"));
         QVERIFY(Tree()->hasFocus());
         const QString name = QStringLiteral("New Ingredient (change this)");
         if (!answer) {
@@ -296,14 +298,22 @@ private slots:
         QTest::addColumn<QString>("oldName");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("plain") << "Lime" << "Key Lime" << "Key Lime";
-        QTest::newRow("surrounding spaces") << "Lime" << "   Key Lime  " << "Key Lime";
+        QTest::newRow("plain") << "Lime"
+                               << "Key Lime"
+                               << "Key Lime";
+        QTest::newRow("surrounding spaces") << "Lime"
+                                            << "   Key Lime  "
+                                            << "Key Lime";
         const QString longName = QStringLiteral("Lime ") + QString(45, QChar('x')) + "  tail";
         QTest::newRow("51+ characters") << "Lime" << longName << longName.left(50);
         QTest::newRow("spaces at the cut")
             << "Lime" << QString(48, QChar('y')) + "   z" << QString(48, QChar('y'));
-        QTest::newRow("second level") << "Gin" << "Old Tom Gin" << "Old Tom Gin";
-        QTest::newRow("named like the root") << "Lime" << "Ingredients" << "Ingredients";
+        QTest::newRow("second level") << "Gin"
+                                      << "Old Tom Gin"
+                                      << "Old Tom Gin";
+        QTest::newRow("named like the root") << "Lime"
+                                             << "Ingredients"
+                                             << "Ingredients";
     }
     void renameCarriedIntoRecipeLines() {
         QFETCH(QString, oldName);
@@ -529,10 +539,14 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("stored");
-        QTest::newRow("(Unassigned)") << "Lime" << "cboHotspotID" << int(Qt::Key_End) << 255;
-        QTest::newRow("hotspot 0") << "Syrup" << "cboHotspotID" << int(Qt::Key_Home) << 0;
-        QTest::newRow("100 Percent") << "Lime" << "cboOpacity" << int(Qt::Key_End) << 100;
-        QTest::newRow("0 Percent") << "Syrup" << "cboOpacity" << int(Qt::Key_Home) << 0;
+        QTest::newRow("(Unassigned)") << "Lime"
+                                      << "cboHotspotID" << int(Qt::Key_End) << 255;
+        QTest::newRow("hotspot 0") << "Syrup"
+                                   << "cboHotspotID" << int(Qt::Key_Home) << 0;
+        QTest::newRow("100 Percent") << "Lime"
+                                     << "cboOpacity" << int(Qt::Key_End) << 100;
+        QTest::newRow("0 Percent") << "Syrup"
+                                   << "cboOpacity" << int(Qt::Key_Home) << 0;
     }
     void picksStoreTheirPosition() {
         QFETCH(QString, ingredient);
@@ -629,11 +643,16 @@ private slots:
     void enterMovesOnAsTab_data() {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::newRow("tree") << "TV" << "cboHotspotID";
-        QTest::newRow("hotspot") << "cboHotspotID" << "cmdColor";
-        QTest::newRow("opacity") << "cboOpacity" << "chkOunces";
-        QTest::newRow("ounces") << "chkOunces" << "txtDisplayText";
-        QTest::newRow("action") << "chkAction" << "TV";
+        QTest::newRow("tree") << "TV"
+                              << "cboHotspotID";
+        QTest::newRow("hotspot") << "cboHotspotID"
+                                 << "cmdColor";
+        QTest::newRow("opacity") << "cboOpacity"
+                                 << "chkOunces";
+        QTest::newRow("ounces") << "chkOunces"
+                                << "txtDisplayText";
+        QTest::newRow("action") << "chkAction"
+                                << "TV";
     }
     void enterMovesOnAsTab() {
         QFETCH(QString, from);

@@ -1,15 +1,3 @@
-#include "FileBytes.h"
-#include "Database.h"
-#include "FakeIngredientPicker.h"
-#include "FakeServices.h"
-#include "KeyedListView.h"
-#include "NewUniqueKey.h"
-#include "IngredientTreeView.h"
-#include "SampleDatabase.h"
-#include "frmAddIngredient.h"
-#include "frmMain.h"
-#include "frmRecipes.h"
-
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
@@ -18,10 +6,22 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "Database.h"
+#include "FakeIngredientPicker.h"
+#include "FakeServices.h"
+#include "FileBytes.h"
+#include "IngredientTreeView.h"
+#include "KeyedListView.h"
+#include "NewUniqueKey.h"
+#include "SampleDatabase.h"
+#include "frmAddIngredient.h"
+#include "frmMain.h"
+#include "frmRecipes.h"
 
 namespace {
 

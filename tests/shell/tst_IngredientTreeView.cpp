@@ -1,7 +1,7 @@
+#include <QtTest>
+
 #include "IngredientTreeView.h"
 #include "TreeDump.h"
-
-#include <QtTest>
 
 class tst_IngredientTreeView : public QObject {
     Q_OBJECT

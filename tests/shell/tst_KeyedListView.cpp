@@ -1,6 +1,3 @@
-#include "KeyedListView.h"
-#include "Twips.h"
-
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -10,6 +7,9 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include "KeyedListView.h"
+#include "Twips.h"
 
 namespace {
 
@@ -218,9 +218,11 @@ void tst_KeyedListView::sortOrdersMixedTexts_data() {
     // Texts sharing long beginnings, one the beginning of another, equal apart from case
     // (kept in the order of addition), accented letters and a text with a NUL.
     QTest::newRow("ascending") << int(Qt::AscendingOrder)
-                               << QStringList{"e", "b", "a", "g", "k", "c", "d", "j", "h", "f", "i"};
+                               << QStringList{"e", "b", "a", "g", "k", "c",
+                                              "d", "j", "h", "f", "i"};
     QTest::newRow("descending") << int(Qt::DescendingOrder)
-                                << QStringList{"i", "f", "h", "j", "c", "d", "a", "g", "k", "b", "e"};
+                                << QStringList{"i", "f", "h", "j", "c", "d",
+                                               "a", "g", "k", "b", "e"};
 }
 
 void tst_KeyedListView::sortOrdersMixedTexts() {

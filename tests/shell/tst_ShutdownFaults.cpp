@@ -1,18 +1,17 @@
 // Quitting with a disk that has run out of space: every file that could not be written is
 // named in a "SAVE ERROR" message, keeps its old contents, and the program still ends.
-#include "FileBytes.h"
-#include "Database.h"
-#include "FakeServices.h"
-#include "SampleDatabase.h"
-#include "TmpfsMount.h"
-#include "frmMain.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <memory>
+
+#include "Database.h"
+#include "FakeServices.h"
+#include "FileBytes.h"
+#include "SampleDatabase.h"
+#include "TmpfsMount.h"
+#include "frmMain.h"
 
 namespace {
 
@@ -58,7 +57,8 @@ private slots:
         QString error;
         QVERIFY2(SampleDatabase::Write(data, &error), qPrintable(error));
         QMap<QString, QByteArray> before;
-        for (const QString& file : DataFiles) before[file] = ReadAll(data + QLatin1Char('/') + file);
+        for (const QString& file : DataFiles)
+            before[file] = ReadAll(data + QLatin1Char('/') + file);
 
         Database db;
         FakeServices fakes(&db);

@@ -1,11 +1,3 @@
-#include "FileBytes.h"
-#include "ChildForm.h"
-#include "Database.h"
-#include "FakeServices.h"
-#include "SampleDatabase.h"
-#include "Twips.h"
-#include "frmMain.h"
-
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
@@ -14,6 +6,14 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "ChildForm.h"
+#include "Database.h"
+#include "FakeServices.h"
+#include "FileBytes.h"
+#include "SampleDatabase.h"
+#include "Twips.h"
+#include "frmMain.h"
 
 namespace {
 
@@ -52,7 +52,8 @@ private slots:
         QVERIFY(db.colRecipes.Count() > 0);
         QVERIFY(db.colHelpTopics.Count() > 0);
         QVERIFY(fakes.messages.calls.isEmpty());
-        QCOMPARE(frame.txtHelp->toPlainText(), QStringLiteral("Watch this space for helpful hints ..."));
+        QCOMPARE(frame.txtHelp->toPlainText(),
+                 QStringLiteral("Watch this space for helpful hints ..."));
         QVERIFY(frame.picToolbox->isEnabled());
     }
 
@@ -84,7 +85,8 @@ private slots:
             frame.mnuQuit->trigger();
             QVERIFY(!frame.isVisible());
             for (const char* name : {"Glasses.Dat", "Ingredients.Dat", "Recipes.Dat"})
-                QVERIFY2(QFileInfo(m_data + '/' + name).lastModified() >= started.addMSecs(-5), qPrintable(name));
+                QVERIFY2(QFileInfo(m_data + '/' + name).lastModified() >= started.addMSecs(-5),
+                         qPrintable(name));
         }
         for (const QString& name : files) QCOMPARE(ReadAll(m_data + '/' + name), before[name]);
         QCOMPARE(QFileInfo(m_data + "/Help.Dat").lastModified(), helpTime);
@@ -170,10 +172,13 @@ private slots:
         }
         frame.activateWindow();
         frame.cmdRecipes->setFocus();
-        QTRY_COMPARE(frame.txtHelp->toPlainText(), QStringLiteral("Edit and view the recipes in the database ..."));
+        QTRY_COMPARE(frame.txtHelp->toPlainText(),
+                     QStringLiteral("Edit and view the recipes in the database ..."));
         frame.cmdBrowse->setFocus();
-        QTRY_COMPARE(frame.txtHelp->toPlainText(), QStringLiteral("Browse the recipes in the database ..."));
-        frame.cmdShowHelp->setFocus();  // leaving Browse Recipes clears the hint; Show Help has none
+        QTRY_COMPARE(frame.txtHelp->toPlainText(),
+                     QStringLiteral("Browse the recipes in the database ..."));
+        frame.cmdShowHelp
+            ->setFocus();  // leaving Browse Recipes clears the hint; Show Help has none
         QTRY_COMPARE(frame.txtHelp->toPlainText(), QString());
     }
 
@@ -187,7 +192,8 @@ private slots:
         for (const int height : {Twips::ToPixelsY(9000), Twips::ToPixelsY(6000), 100}) {
             frame.resize(frame.width(), height);
             QTRY_COMPARE(frame.txtHelp->geometry(),
-                         QRect(0, top, frame.picToolbox->width(), std::max(0, frame.picToolbox->height() - top)));
+                         QRect(0, top, frame.picToolbox->width(),
+                               std::max(0, frame.picToolbox->height() - top)));
         }
     }
 

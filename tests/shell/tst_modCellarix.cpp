@@ -1,21 +1,20 @@
-#include "TreeDump.h"
-#include "Ingredient.h"
-#include "IngredientTreeView.h"
-#include "KeyedCollection.h"
-#include "KeyedListView.h"
-#include "modCellarix.h"
-#include "Twips.h"
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QtTest>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <memory>
+
+#include "Ingredient.h"
+#include "IngredientTreeView.h"
+#include "KeyedCollection.h"
+#include "KeyedListView.h"
+#include "TreeDump.h"
+#include "Twips.h"
+#include "modCellarix.h"
 
 namespace {
 

@@ -11,21 +11,21 @@
 // Versions: A and B (large, every file different in size and content), a and b (small).
 // write prints one line per file, "<file> ok" or "<file> failed <message>|<detail>", and
 // exits 1 when a save failed.
-#include "Database.h"
-#include "NewUniqueKey.h"
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTextStream>
-
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "Database.h"
+#include "NewUniqueKey.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ struct Size {
 };
 
 QString Word(quint32& state) {
-    static const char* const Words[] = {"lime", "rum", "shaken", "stirred", "ice", "twist",
-                                        "bitter", "sweet", "sour", "strain", "chill", "pour"};
+    static const char* const Words[] = {"lime",   "rum",   "shaken", "stirred", "ice",   "twist",
+                                        "bitter", "sweet", "sour",   "strain",  "chill", "pour"};
     state = state * 1664525u + 1013904223u;
     return QString::fromLatin1(Words[(state >> 16) % std::size(Words)]);
 }

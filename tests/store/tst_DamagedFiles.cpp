@@ -3,9 +3,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "FileBytes.h"
 #include "ByteBuilder.h"
 #include "Database.h"
+#include "FileBytes.h"
 
 namespace {
 

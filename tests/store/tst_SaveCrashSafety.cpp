@@ -1,7 +1,6 @@
 // A save killed at any moment leaves every data file whole: the old version or the new one,
 // byte for byte, never a mix, a truncation or an empty file.
-#include "FileBytes.h"
-#include "Database.h"
+#include <sys/types.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,9 +12,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
-
 #include <csignal>
-#include <sys/types.h>
+
+#include "Database.h"
+#include "FileBytes.h"
 
 namespace {
 
@@ -62,7 +62,8 @@ private slots:
         for (const QString& version : {QStringLiteral("A"), QStringLiteral("B")}) {
             const QString folder = temp.filePath(version);
             QString output;
-            QVERIFY2(RunSaver({QStringLiteral("write"), folder, version}, &output), qPrintable(output));
+            QVERIFY2(RunSaver({QStringLiteral("write"), folder, version}, &output),
+                     qPrintable(output));
             for (const QString& file : DataFiles)
                 (version == QLatin1String("A") ? versionA : versionB)[file] =
                     ReadAll(folder + QLatin1Char('/') + file);
@@ -113,14 +114,16 @@ private slots:
             ++kills;
 
             state = Classify(data, versionA, versionB, &error);
-            QVERIFY2(error.isEmpty(), qPrintable(QStringLiteral("kill %1: %2").arg(kills).arg(error)));
+            QVERIFY2(error.isEmpty(),
+                     qPrintable(QStringLiteral("kill %1: %2").arg(kills).arg(error)));
             ++states[state];
             if (state != QLatin1String("AAA") && state != QLatin1String("BBB")) ++mixed;
             const QStringList entries = QDir(data).entryList(QDir::Files | QDir::Hidden);
             for (const QString& entry : entries) {
                 if (DataFiles.contains(entry)) continue;
                 // Only the saver's own temporary files may be left beside the data files.
-                QVERIFY2(DataFiles.contains(entry.section(QLatin1Char('.'), 0, 1)), qPrintable(entry));
+                QVERIFY2(DataFiles.contains(entry.section(QLatin1Char('.'), 0, 1)),
+                         qPrintable(entry));
                 if (strays++ == 0) qInfo("left behind by a kill: %s", qPrintable(entry));
                 QFile::remove(data + QLatin1Char('/') + entry);
             }
@@ -131,10 +134,12 @@ private slots:
         QStringList summary;
         for (auto it = states.cbegin(); it != states.cend(); ++it)
             summary << QStringLiteral("%1 x%2").arg(it.key()).arg(it.value());
-        qInfo("in %s: %d kills in %lld ms (save cycle %lld ms); states (glasses, ingredients, recipes): %s; "
-              "%d mixed; %d temporary files left behind",
-              qPrintable(temp.path()), kills, budget.elapsed(), cycleMs, qPrintable(summary.join(QStringLiteral(", "))), mixed,
-              strays);
+        qInfo(
+            "in %s: %d kills in %lld ms (save cycle %lld ms); states (glasses, ingredients, "
+            "recipes): %s; "
+            "%d mixed; %d temporary files left behind",
+            qPrintable(temp.path()), kills, budget.elapsed(), cycleMs,
+            qPrintable(summary.join(QStringLiteral(", "))), mixed, strays);
         QVERIFY2(kills >= MinKills, "too few kills in the time given");
         // The kills must have landed between the files of a cycle too, not only around it.
         QVERIFY(mixed > 0);

@@ -8,11 +8,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "ByteBuilder.h"
 #include "DataFileKind.h"
+#include "Database.h"
 #include "FileBytes.h"
 #include "TmpfsMount.h"
-#include "ByteBuilder.h"
-#include "Database.h"
 
 // Failed saves must leave the old file byte for byte. A small tmpfs gives a real full disk;
 // permission cases run a copy of this program as an unprivileged user, since root may write

@@ -1,9 +1,7 @@
 // Saving onto a full disk, and as a user without the rights to write: the old files stay
 // whole, and the saver says which file could not be saved.
-#include "DataFileKind.h"
-#include "FileBytes.h"
-#include "Database.h"
-#include "TmpfsMount.h"
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -12,8 +10,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include "DataFileKind.h"
+#include "Database.h"
+#include "FileBytes.h"
+#include "TmpfsMount.h"
 
 namespace {
 
@@ -48,12 +48,18 @@ private slots:
         const QString glasses = QStringLiteral("Error saving glasses.");
         const QString ingredients = QStringLiteral("Error saving ingredients.");
         const QString recipes = QStringLiteral("Error saving recipes.");
-        QTest::newRow("glasses, disk full") << Kind::Glasses << qint64(0) << glasses << "Glasses.Dat";
-        QTest::newRow("glasses, room for part") << Kind::Glasses << qint64(64 * 1024) << glasses << "Glasses.Dat";
-        QTest::newRow("ingredients, disk full") << Kind::Ingredients << qint64(0) << ingredients << "Ingredients.Dat";
-        QTest::newRow("ingredients, room for part") << Kind::Ingredients << qint64(64 * 1024) << ingredients << "Ingredients.Dat";
-        QTest::newRow("recipes, disk full") << Kind::Recipes << qint64(0) << recipes << "Recipes.Dat";
-        QTest::newRow("recipes, room for part") << Kind::Recipes << qint64(64 * 1024) << recipes << "Recipes.Dat";
+        QTest::newRow("glasses, disk full")
+            << Kind::Glasses << qint64(0) << glasses << "Glasses.Dat";
+        QTest::newRow("glasses, room for part")
+            << Kind::Glasses << qint64(64 * 1024) << glasses << "Glasses.Dat";
+        QTest::newRow("ingredients, disk full")
+            << Kind::Ingredients << qint64(0) << ingredients << "Ingredients.Dat";
+        QTest::newRow("ingredients, room for part")
+            << Kind::Ingredients << qint64(64 * 1024) << ingredients << "Ingredients.Dat";
+        QTest::newRow("recipes, disk full")
+            << Kind::Recipes << qint64(0) << recipes << "Recipes.Dat";
+        QTest::newRow("recipes, room for part")
+            << Kind::Recipes << qint64(64 * 1024) << recipes << "Recipes.Dat";
     }
 
     void fullDiskKeepsOldFile() {
@@ -68,8 +74,9 @@ private slots:
         if (!disk.Mounted()) QSKIP(qPrintable(disk.Error()));
         const QString data = temp.filePath(QStringLiteral("disk/Data"));
         int exitCode = -1;
-        const QString output = RunSaver(QStringLiteral(CELLARIX_STORE_SAVER),
-                                        {QStringLiteral("write"), data, QStringLiteral("a")}, &exitCode);
+        const QString output =
+            RunSaver(QStringLiteral(CELLARIX_STORE_SAVER),
+                     {QStringLiteral("write"), data, QStringLiteral("a")}, &exitCode);
         QVERIFY2(exitCode == 0, qPrintable(output));
         const QString path = data + QLatin1Char('/') + file;
         const QByteArray old = ReadAll(path);
@@ -91,8 +98,9 @@ private slots:
         QCOMPARE(ReadAll(path), old);
         QStringList left = QDir(data).entryList(QDir::Files | QDir::Hidden);
         left.sort();
-        QCOMPARE(left, QStringList({QStringLiteral("Glasses.Dat"), QStringLiteral("Ingredients.Dat"),
-                                    QStringLiteral("Recipes.Dat")}));
+        QCOMPARE(left,
+                 QStringList({QStringLiteral("Glasses.Dat"), QStringLiteral("Ingredients.Dat"),
+                              QStringLiteral("Recipes.Dat")}));
 
         // With room again, the same save goes through and reads back whole.
         QVERIFY(disk.FreeUp());
@@ -105,14 +113,17 @@ private slots:
 
     // The saver run as an unprivileged user on files and folders with various rights.
     void withoutRights_data() {
-        QTest::addColumn<bool>("folderOwned");   // the folder belongs to the user
+        QTest::addColumn<bool>("folderOwned");  // the folder belongs to the user
         QTest::addColumn<mode_t>("folderMode");
         QTest::addColumn<bool>("filesOwned");
         QTest::addColumn<mode_t>("fileMode");
         QTest::addColumn<bool>("saved");
-        QTest::newRow("read-only files in own folder") << true << mode_t(0755) << true << mode_t(0444) << true;
-        QTest::newRow("own files in read-only folder") << true << mode_t(0555) << true << mode_t(0644) << false;
-        QTest::newRow("another user's folder and files") << false << mode_t(0755) << false << mode_t(0644) << false;
+        QTest::newRow("read-only files in own folder")
+            << true << mode_t(0755) << true << mode_t(0444) << true;
+        QTest::newRow("own files in read-only folder")
+            << true << mode_t(0555) << true << mode_t(0644) << false;
+        QTest::newRow("another user's folder and files")
+            << false << mode_t(0755) << false << mode_t(0644) << false;
     }
 
     void withoutRights() {
@@ -136,10 +147,12 @@ private slots:
 
         const QString data = temp.filePath(QStringLiteral("Data"));
         int exitCode = -1;
-        QString output = RunSaver(saver, {QStringLiteral("write"), data, QStringLiteral("a")}, &exitCode);
+        QString output =
+            RunSaver(saver, {QStringLiteral("write"), data, QStringLiteral("a")}, &exitCode);
         QVERIFY2(exitCode == 0, qPrintable(output));
         QString reference = temp.filePath(QStringLiteral("b"));
-        output = RunSaver(saver, {QStringLiteral("write"), reference, QStringLiteral("b")}, &exitCode);
+        output =
+            RunSaver(saver, {QStringLiteral("write"), reference, QStringLiteral("b")}, &exitCode);
         QVERIFY2(exitCode == 0, qPrintable(output));
 
         const QStringList files = {QStringLiteral("Glasses.Dat"), QStringLiteral("Ingredients.Dat"),
@@ -162,8 +175,9 @@ private slots:
                                       QStringLiteral("Error saving ingredients."),
                                       QStringLiteral("Error saving recipes.")};
         for (int i = 0; i < files.size(); ++i) {
-            const QString expected = saved ? files[i] + QStringLiteral(" ok")
-                                           : files[i] + QStringLiteral(" failed ") + messages[i] + '|';
+            const QString expected =
+                saved ? files[i] + QStringLiteral(" ok")
+                      : files[i] + QStringLiteral(" failed ") + messages[i] + '|';
             QVERIFY2(output.contains(expected), qPrintable(output));
             QCOMPARE(ReadAll(data + QLatin1Char('/') + files[i]), saved ? fresh[i] : old[i]);
         }
@@ -179,19 +193,24 @@ private:
 
     static int Load(Database& db, Kind kind) {
         switch (kind) {
-            case Kind::Glasses: return db.LoadGlasses().HasProblems() ? -1 : db.colGlasses.Count();
+            case Kind::Glasses:
+                return db.LoadGlasses().HasProblems() ? -1 : db.colGlasses.Count();
             case Kind::Ingredients:
                 return db.LoadIngredients().HasProblems() ? -1 : db.colIngredients.Count();
-            case Kind::Recipes: return db.LoadRecipes().HasProblems() ? -1 : db.colRecipes.Count();
+            case Kind::Recipes:
+                return db.LoadRecipes().HasProblems() ? -1 : db.colRecipes.Count();
         }
         return -1;
     }
 
     static int Count(const Database& db, Kind kind) {
         switch (kind) {
-            case Kind::Glasses: return db.colGlasses.Count();
-            case Kind::Ingredients: return db.colIngredients.Count();
-            case Kind::Recipes: return db.colRecipes.Count();
+            case Kind::Glasses:
+                return db.colGlasses.Count();
+            case Kind::Ingredients:
+                return db.colIngredients.Count();
+            case Kind::Recipes:
+                return db.colRecipes.Count();
         }
         return -1;
     }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "Database.h"
-
 #include <QMetaType>
 #include <QString>
-
 #include <memory>
+
+#include "Database.h"
 
 // The three data files the program writes, for tests that treat them alike.
 enum class DataFileKind { Glasses, Ingredients, Recipes };
@@ -40,9 +39,12 @@ inline void AddRecord(Database& db, DataFileKind kind, const QString& name, cons
 
 inline SaveResult SaveFile(Database& db, DataFileKind kind) {
     switch (kind) {
-        case DataFileKind::Glasses: return db.SaveGlasses();
-        case DataFileKind::Ingredients: return db.SaveIngredients();
-        case DataFileKind::Recipes: return db.SaveRecipes();
+        case DataFileKind::Glasses:
+            return db.SaveGlasses();
+        case DataFileKind::Ingredients:
+            return db.SaveIngredients();
+        case DataFileKind::Recipes:
+            return db.SaveRecipes();
     }
     return {};
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "IngredientPicker.h"
-
 #include <QStringList>
+
+#include "IngredientPicker.h"
 
 // Answers the recipe editor's "Select Ingredient" from a script; an unscripted pick chooses
 // nothing.

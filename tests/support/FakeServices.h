@@ -1,17 +1,16 @@
 #pragma once
 
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
 #include "AppContext.h"
 #include "ColorDialog.h"
 #include "FileOpenDialog.h"
 #include "MessageBoxes.h"
 #include "Printer.h"
-
-#include <QImage>
-#include <QList>
-#include <QString>
-#include <QStringList>
-
-#include <optional>
 
 // Recording fakes of the platform services. Each records every call and answers from a
 // script; an unscripted question answers Yes.

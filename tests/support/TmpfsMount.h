@@ -1,15 +1,15 @@
 #pragma once
 
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
-
 #include <cerrno>
 #include <cstring>
-#include <sys/mount.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
 
 // A small tmpfs mounted on a folder for the life of the object: a real file system that runs
 // out of space. Mounting needs root (and the right to mount); Mounted() says whether it
@@ -23,7 +23,8 @@ public:
         }
         QDir().mkpath(folder);
         const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
-        if (mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, options.constData()) != 0) {
+        if (mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0,
+                  options.constData()) != 0) {
             m_error = QStringLiteral("mount: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
             return;
         }

@@ -1,13 +1,13 @@
-#include "FileBytes.h"
-#include "FakeServices.h"
-#include "Database.h"
-#include "RealPrinter.h"
-#include "frmBrowse.h"
-
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "Database.h"
+#include "FakeServices.h"
+#include "FileBytes.h"
+#include "RealPrinter.h"
+#include "frmBrowse.h"
 
 class tst_RealPrinter : public QObject {
     Q_OBJECT

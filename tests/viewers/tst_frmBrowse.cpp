@@ -1,19 +1,18 @@
-#include "Database.h"
-#include "FakeServices.h"
-#include "KeyedListView.h"
-#include "Twips.h"
-#include "frmBrowse.h"
-#include "modGeneralAmounts.h"
-
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QtTest>
-
 #include <functional>
 #include <memory>
+
+#include "Database.h"
+#include "FakeServices.h"
+#include "KeyedListView.h"
+#include "Twips.h"
+#include "frmBrowse.h"
+#include "modGeneralAmounts.h"
 
 using Change = std::function<void(Database&)>;
 Q_DECLARE_METATYPE(Change)

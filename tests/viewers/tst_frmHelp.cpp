@@ -1,13 +1,12 @@
+#include <QLabel>
+#include <QtTest>
+#include <memory>
+
 #include "Database.h"
 #include "FakeServices.h"
 #include "KeyedListView.h"
 #include "Twips.h"
 #include "frmHelp.h"
-
-#include <QLabel>
-#include <QtTest>
-
-#include <memory>
 
 namespace {
 

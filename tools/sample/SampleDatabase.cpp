@@ -1,15 +1,14 @@
 #include "SampleDatabase.h"
 
-#include "CodePage.h"
-#include "Database.h"
-#include "DataWriter.h"
-#include "FixedText.h"
-#include "NewUniqueKey.h"
-
 #include <QDir>
 #include <QSaveFile>
-
 #include <memory>
+
+#include "CodePage.h"
+#include "DataWriter.h"
+#include "Database.h"
+#include "FixedText.h"
+#include "NewUniqueKey.h"
 
 namespace {
 
@@ -112,49 +111,149 @@ struct RecipeSpec {
 // Amount codes: 16 = 1 oz, 24 = 1 1/2 oz, 32 = 2 oz, 12 = 3/4 oz, 8 = 1/2 oz,
 // 6 = Dash, 7 = Splash, 17 = Top, 65 = Fill.
 const RecipeSpec Recipes[] = {
-    {"Martini", "Cocktail Glass", 2, "Stir gin and vermouth with ice. Strain into a chilled glass and garnish with an olive.",
+    {"Martini",
+     "Cocktail Glass",
+     2,
+     "Stir gin and vermouth with ice. Strain into a chilled glass and garnish with an olive.",
      {{"Gin", 40, 0}, {"Dry Vermouth", 8, 1}, {"Olive", 0, 9}}},
-    {"Manhattan", "Cocktail Glass", 3, "Stir with ice and strain into a chilled glass. Garnish with a cherry.",
-     {{"Rye Whiskey", 32, 0}, {"Sweet Vermouth", 16, 1}, {"Angostura Bitters", 6, 2}, {"Maraschino Cherry", 0, 9}}},
-    {"Old Fashioned", "Old Fashioned Glass", 3, "Muddle the sugar with the bitters, add the bourbon and ice, and stir.",
-     {{"Sugar Cube", 0, 0}, {"Angostura Bitters", 6, 1}, {"Bourbon", 32, 2}, {"Orange Slice", 0, 9}}},
-    {"Margarita", "Margarita Glass", 2, "Shake with ice and strain into a salt-rimmed glass.",
+    {"Manhattan",
+     "Cocktail Glass",
+     3,
+     "Stir with ice and strain into a chilled glass. Garnish with a cherry.",
+     {{"Rye Whiskey", 32, 0},
+      {"Sweet Vermouth", 16, 1},
+      {"Angostura Bitters", 6, 2},
+      {"Maraschino Cherry", 0, 9}}},
+    {"Old Fashioned",
+     "Old Fashioned Glass",
+     3,
+     "Muddle the sugar with the bitters, add the bourbon and ice, and stir.",
+     {{"Sugar Cube", 0, 0},
+      {"Angostura Bitters", 6, 1},
+      {"Bourbon", 32, 2},
+      {"Orange Slice", 0, 9}}},
+    {"Margarita",
+     "Margarita Glass",
+     2,
+     "Shake with ice and strain into a salt-rimmed glass.",
      {{"Tequila", 32, 0}, {"Triple Sec", 16, 1}, {"Lime Juice", 16, 2}, {"Lime Wedge", 0, 9}}},
-    {"Daiquiri", "Coupe", 1, "Shake hard with ice and strain into a chilled coupe.",
+    {"Daiquiri",
+     "Coupe",
+     1,
+     "Shake hard with ice and strain into a chilled coupe.",
      {{"White Rum", 32, 0}, {"Lime Juice", 16, 1}, {"Simple Syrup", 12, 2}}},
-    {"Mojito", "Highball Glass", 4, "Muddle the mint with lime juice and syrup, add rum and ice, top with soda.",
-     {{"Mint Leaves", 0, 0}, {"Lime Juice", 16, 1}, {"Simple Syrup", 8, 2}, {"White Rum", 32, 3}, {"Club Soda", 17, 4}, {"Lime Wedge", 0, 9}}},
-    {"Cosmopolitan", "Cocktail Glass", 3, "Shake with ice and strain into a chilled glass.",
-     {{"Vodka", 24, 0}, {"Triple Sec", 16, 1}, {"Cranberry Juice", 16, 2}, {"Lime Juice", 8, 3}, {"Lemon Twist", 0, 9}}},
-    {"Negroni", "Old Fashioned Glass", 2, "Stir over ice and garnish with an orange slice.",
+    {"Mojito",
+     "Highball Glass",
+     4,
+     "Muddle the mint with lime juice and syrup, add rum and ice, top with soda.",
+     {{"Mint Leaves", 0, 0},
+      {"Lime Juice", 16, 1},
+      {"Simple Syrup", 8, 2},
+      {"White Rum", 32, 3},
+      {"Club Soda", 17, 4},
+      {"Lime Wedge", 0, 9}}},
+    {"Cosmopolitan",
+     "Cocktail Glass",
+     3,
+     "Shake with ice and strain into a chilled glass.",
+     {{"Vodka", 24, 0},
+      {"Triple Sec", 16, 1},
+      {"Cranberry Juice", 16, 2},
+      {"Lime Juice", 8, 3},
+      {"Lemon Twist", 0, 9}}},
+    {"Negroni",
+     "Old Fashioned Glass",
+     2,
+     "Stir over ice and garnish with an orange slice.",
      {{"Gin", 16, 0}, {"Campari", 16, 1}, {"Sweet Vermouth", 16, 2}, {"Orange Slice", 0, 9}}},
-    {"Moscow Mule", "Copper Mug", 1, "Build over ice in the mug and stir gently.",
+    {"Moscow Mule",
+     "Copper Mug",
+     1,
+     "Build over ice in the mug and stir gently.",
      {{"Vodka", 32, 0}, {"Lime Juice", 8, 1}, {"Ginger Beer", 65, 2}, {"Lime Wedge", 0, 9}}},
-    {"Whiskey Sour", "Old Fashioned Glass", 3, "Shake without ice, then with ice, and strain over fresh ice.",
-     {{"Bourbon", 32, 0}, {"Lemon Juice", 16, 1}, {"Simple Syrup", 12, 2}, {"Maraschino Cherry", 0, 9}}},
-    {"Tom Collins", "Collins Glass", 2, "Shake gin, lemon and syrup with ice, strain over ice and top with soda.",
-     {{"Gin", 32, 0}, {"Lemon Juice", 16, 1}, {"Simple Syrup", 8, 2}, {"Club Soda", 65, 3}, {"Lemon Twist", 0, 9}}},
-    {"Gin and Tonic", "Highball Glass", 0, "Pour the gin over ice and fill with tonic water.",
+    {"Whiskey Sour",
+     "Old Fashioned Glass",
+     3,
+     "Shake without ice, then with ice, and strain over fresh ice.",
+     {{"Bourbon", 32, 0},
+      {"Lemon Juice", 16, 1},
+      {"Simple Syrup", 12, 2},
+      {"Maraschino Cherry", 0, 9}}},
+    {"Tom Collins",
+     "Collins Glass",
+     2,
+     "Shake gin, lemon and syrup with ice, strain over ice and top with soda.",
+     {{"Gin", 32, 0},
+      {"Lemon Juice", 16, 1},
+      {"Simple Syrup", 8, 2},
+      {"Club Soda", 65, 3},
+      {"Lemon Twist", 0, 9}}},
+    {"Gin and Tonic",
+     "Highball Glass",
+     0,
+     "Pour the gin over ice and fill with tonic water.",
      {{"Gin", 32, 0}, {"Tonic Water", 65, 1}, {"Lime Wedge", 0, 9}}},
-    {"Cuba Libre", "Highball Glass", 0, "Pour the rum over ice, add the lime juice and fill with cola.",
+    {"Cuba Libre",
+     "Highball Glass",
+     0,
+     "Pour the rum over ice, add the lime juice and fill with cola.",
      {{"White Rum", 32, 0}, {"Lime Juice", 8, 1}, {"Cola", 65, 2}, {"Lime Wedge", 0, 9}}},
-    {"Pina Colada", "Hurricane Glass", 4, "Blend with crushed ice until smooth.",
-     {{"White Rum", 32, 0}, {"Coconut Cream", 16, 1}, {"Pineapple Juice", 48, 2}, {"Maraschino Cherry", 0, 9}}},
-    {"Mai Tai", "Old Fashioned Glass", 5, "Shake with crushed ice and pour unstrained. Float the dark rum on top.",
-     {{"White Rum", 24, 0}, {"Amaretto", 8, 1}, {"Triple Sec", 8, 2}, {"Lime Juice", 12, 3}, {"Dark Rum", 8, 4}, {"Mint Leaves", 0, 9}}},
-    {"Bloody Mary", "Highball Glass", 4, "Stir gently with ice and garnish with a celery stalk.",
-     {{"Vodka", 24, 0}, {"Tomato Juice", 48, 1}, {"Lemon Juice", 8, 2}, {"Worcestershire Sauce", 6, 3}, {"Celery Stalk", 0, 9}}},
-    {"White Russian", "Old Fashioned Glass", 1, "Pour vodka and coffee liqueur over ice and float the cream.",
+    {"Pina Colada",
+     "Hurricane Glass",
+     4,
+     "Blend with crushed ice until smooth.",
+     {{"White Rum", 32, 0},
+      {"Coconut Cream", 16, 1},
+      {"Pineapple Juice", 48, 2},
+      {"Maraschino Cherry", 0, 9}}},
+    {"Mai Tai",
+     "Old Fashioned Glass",
+     5,
+     "Shake with crushed ice and pour unstrained. Float the dark rum on top.",
+     {{"White Rum", 24, 0},
+      {"Amaretto", 8, 1},
+      {"Triple Sec", 8, 2},
+      {"Lime Juice", 12, 3},
+      {"Dark Rum", 8, 4},
+      {"Mint Leaves", 0, 9}}},
+    {"Bloody Mary",
+     "Highball Glass",
+     4,
+     "Stir gently with ice and garnish with a celery stalk.",
+     {{"Vodka", 24, 0},
+      {"Tomato Juice", 48, 1},
+      {"Lemon Juice", 8, 2},
+      {"Worcestershire Sauce", 6, 3},
+      {"Celery Stalk", 0, 9}}},
+    {"White Russian",
+     "Old Fashioned Glass",
+     1,
+     "Pour vodka and coffee liqueur over ice and float the cream.",
      {{"Vodka", 32, 0}, {"Coffee Liqueur", 16, 1}, {"Cream", 16, 2}}},
-    {"Sidecar", "Coupe", 3, "Shake with ice and strain into a sugar-rimmed coupe.",
+    {"Sidecar",
+     "Coupe",
+     3,
+     "Shake with ice and strain into a sugar-rimmed coupe.",
      {{"Brandy", 32, 0}, {"Triple Sec", 12, 1}, {"Lemon Juice", 12, 2}}},
-    {"Screwdriver", "Highball Glass", 0, "Pour vodka over ice and fill with orange juice.",
+    {"Screwdriver",
+     "Highball Glass",
+     0,
+     "Pour vodka over ice and fill with orange juice.",
      {{"Vodka", 32, 0}, {"Orange Juice", 65, 1}, {"Orange Slice", 0, 9}}},
-    {"Irish Coffee", "Irish Coffee Mug", 2, "Stir whiskey and sugar into hot coffee and float lightly whipped cream on top.",
+    {"Irish Coffee",
+     "Irish Coffee Mug",
+     2,
+     "Stir whiskey and sugar into hot coffee and float lightly whipped cream on top.",
      {{"Irish Whiskey", 24, 0}, {"Sugar Cube", 0, 1}, {"Coffee", 65, 2}, {"Cream", 17, 3}}},
-    {"Tequila Sunrise", "Highball Glass", 1, "Pour tequila and orange juice over ice, then let the grenadine sink.",
+    {"Tequila Sunrise",
+     "Highball Glass",
+     1,
+     "Pour tequila and orange juice over ice, then let the grenadine sink.",
      {{"Tequila", 32, 0}, {"Orange Juice", 64, 1}, {"Grenadine", 7, 2}, {"Orange Slice", 0, 9}}},
-    {"Dark 'n' Stormy", "Highball Glass", 1, "Fill the glass with ice and ginger beer and float the dark rum.",
+    {"Dark 'n' Stormy",
+     "Highball Glass",
+     1,
+     "Fill the glass with ice and ginger beer and float the dark rum.",
      {{"Ginger Beer", 65, 0}, {"Dark Rum", 32, 1}, {"Lime Wedge", 0, 9}}},
 };
 
@@ -172,7 +271,8 @@ const HelpSpec HelpTopics[] = {
     {"Editing Recipes",
      "Select a recipe in the upper list to show it below.\r\n\r\n"
      "Press INS in the list to add a recipe, DEL to remove the selected one, and F2 to rename it. "
-     "Choose the glass and the level from their lists; type the instructions in the box at the bottom."},
+     "Choose the glass and the level from their lists; type the instructions in the box at the "
+     "bottom."},
     {"Ingredient Lines",
      "Press INS in the ingredient list of a recipe to pick a new ingredient from the tree, and DEL "
      "to remove the selected line.\r\n\r\n"
@@ -180,7 +280,8 @@ const HelpSpec HelpTopics[] = {
      "ordered by priority the next time the database is loaded; Garnish comes last."},
     {"Browsing and Printing",
      "The recipe browser lists every recipe. Click a name to show the recipe with its glass, "
-     "ingredients, amounts and instructions.\r\n\r\nClick Print Recipe to print the page as shown."},
+     "ingredients, amounts and instructions.\r\n\r\nClick Print Recipe to print the page as "
+     "shown."},
     {"Opening Another Database",
      "In the recipe editor, choose Actions, Open Database (Ctrl+O) to edit another recipe file. "
      "The recipes you edited so far are saved first."},
@@ -232,7 +333,8 @@ void SampleDatabase::Fill(Database& db) {
         ingredient->SetOunces(entry.ounces);
         ingredient->SetAction(false);
         // Stored as red + 256 * green + 65536 * blue.
-        const qint32 red = (entry.rgb >> 16) & 0xFF, green = (entry.rgb >> 8) & 0xFF, blue = entry.rgb & 0xFF;
+        const qint32 red = (entry.rgb >> 16) & 0xFF, green = (entry.rgb >> 8) & 0xFF,
+                     blue = entry.rgb & 0xFF;
         ingredient->SetColor(red + 256 * green + 65536 * blue);
         ingredient->SetOpacity(entry.ounces ? 80 : 100);
         ingredient->SetHotSpotID(static_cast<quint8>(hotspot++));

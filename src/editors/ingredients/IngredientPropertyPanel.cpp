@@ -1,10 +1,5 @@
 #include "IngredientPropertyPanel.h"
 
-#include "ColorDialog.h"
-#include "Ingredient.h"
-#include "TextBoxText.h"
-#include "Twips.h"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +8,11 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include "ColorDialog.h"
+#include "Ingredient.h"
+#include "TextBoxText.h"
+#include "Twips.h"
 
 namespace {
 
@@ -36,9 +36,10 @@ const QString OpacityHint =
     QStringLiteral("Click here to edit the opacity of the current ingredient ...");
 const QString ActionHint = QStringLiteral(
     "Check this if the ingredient is considered to be an action, uncheck it otherwise ...");
-const QString OuncesHint = QStringLiteral(
-    "Check this if the ingredient is measured in ounces, uncheck it otherwise ...");
-const QString ColorHint = QStringLiteral("Click here to edit the color of the current ingredient ...");
+const QString OuncesHint =
+    QStringLiteral("Check this if the ingredient is measured in ounces, uncheck it otherwise ...");
+const QString ColorHint =
+    QStringLiteral("Click here to edit the color of the current ingredient ...");
 const QString DisplayTextHint = QStringLiteral("Edit the display text of the ingredient here ...");
 
 // Color values hold red in the lowest byte, then green, then blue.
@@ -180,8 +181,10 @@ void IngredientPropertyPanel::FillValueLists() {
 void IngredientPropertyPanel::ShowIngredient(const std::shared_ptr<Ingredient>& ingredient) {
     CommitDisplayText();
     m_ingredient = ingredient;
-    if (m_ingredient) RefreshIngredient();
-    else RefreshNone();
+    if (m_ingredient)
+        RefreshIngredient();
+    else
+        RefreshNone();
 }
 
 void IngredientPropertyPanel::SetEditable(bool enabled) {
@@ -280,12 +283,18 @@ bool IngredientPropertyPanel::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (event->type() == QEvent::FocusIn) {
         QString hint;
-        if (widget == cboHotspotID) hint = HotspotHint;
-        else if (widget == cboOpacity) hint = OpacityHint;
-        else if (widget == chkAction) hint = ActionHint;
-        else if (widget == chkOunces) hint = OuncesHint;
-        else if (widget == cmdColor) hint = ColorHint;
-        else if (widget == txtDisplayText) hint = DisplayTextHint;
+        if (widget == cboHotspotID)
+            hint = HotspotHint;
+        else if (widget == cboOpacity)
+            hint = OpacityHint;
+        else if (widget == chkAction)
+            hint = ActionHint;
+        else if (widget == chkOunces)
+            hint = OuncesHint;
+        else if (widget == cmdColor)
+            hint = ColorHint;
+        else if (widget == txtDisplayText)
+            hint = DisplayTextHint;
         m_context.ShowHint(hint);
     } else if (event->type() == QEvent::FocusOut) {
         if (widget == txtDisplayText) txtDisplayText_Validate();

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "AppContext.h"
-
 #include <QWidget>
-
 #include <memory>
+
+#include "AppContext.h"
 
 class Ingredient;
 class QCheckBox;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QStyledItemDelegate>
-
 #include <optional>
 
 // In-place editing of a tree node's text that never writes into the tree: the text the user

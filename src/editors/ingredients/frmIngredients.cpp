@@ -1,5 +1,11 @@
 #include "frmIngredients.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <vector>
+
 #include "Database.h"
 #include "FixedText.h"
 #include "IngredientPropertyPanel.h"
@@ -8,13 +14,6 @@
 #include "RenameDelegate.h"
 #include "Twips.h"
 #include "modCellarix.h"
-
-#include <QApplication>
-#include <QCloseEvent>
-#include <QKeyEvent>
-#include <QMdiSubWindow>
-
-#include <vector>
 
 namespace {
 
@@ -86,8 +85,10 @@ void frmIngredients::Load() {
 
 void frmIngredients::Activated() {
     modCellarix::CheckEditorForm(this);
-    if (QMdiSubWindow* sub = SubWindow()) sub->raise();
-    else raise();
+    if (QMdiSubWindow* sub = SubWindow())
+        sub->raise();
+    else
+        raise();
 }
 
 void frmIngredients::closeEvent(QCloseEvent* event) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ChildForm.h"
-
 #include <memory>
+
+#include "ChildForm.h"
 
 class Ingredient;
 class IngredientPropertyPanel;

@@ -1,13 +1,13 @@
 #include "frmAddIngredient.h"
 
+#include <QEvent>
+#include <QPushButton>
+
 #include "Database.h"
 #include "IngredientTreeView.h"
 #include "MessageBoxes.h"
 #include "Twips.h"
 #include "modCellarix.h"
-
-#include <QEvent>
-#include <QPushButton>
 
 frmAddIngredient::frmAddIngredient(AppContext& context, QWidget* parent)
     : QDialog(parent), m_context(context) {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AppContext.h"
-
 #include <QDialog>
 #include <QString>
+
+#include "AppContext.h"
 
 class IngredientTreeView;
 class QPushButton;

@@ -1,17 +1,5 @@
 #include "frmRecipes.h"
 
-#include "Database.h"
-#include "DialogIngredientPicker.h"
-#include "FileOpenDialog.h"
-#include "FixedText.h"
-#include "KeyedListView.h"
-#include "MessageBoxes.h"
-#include "NewUniqueKey.h"
-#include "TextBoxText.h"
-#include "Twips.h"
-#include "modCellarix.h"
-#include "modGeneralAmounts.h"
-
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -25,6 +13,18 @@
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTextDocument>
+
+#include "Database.h"
+#include "DialogIngredientPicker.h"
+#include "FileOpenDialog.h"
+#include "FixedText.h"
+#include "KeyedListView.h"
+#include "MessageBoxes.h"
+#include "NewUniqueKey.h"
+#include "TextBoxText.h"
+#include "Twips.h"
+#include "modCellarix.h"
+#include "modGeneralAmounts.h"
 
 namespace {
 

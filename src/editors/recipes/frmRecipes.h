@@ -1,13 +1,12 @@
 #pragma once
 
+#include <QHash>
+#include <memory>
+
 #include "ChildForm.h"
 #include "Glass.h"
 #include "Recipe.h"
 #include "RecipeIngredient.h"
-
-#include <QHash>
-
-#include <memory>
 
 class IngredientPicker;
 struct LoadReport;
