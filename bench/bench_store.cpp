@@ -19,10 +19,10 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <QtEndian>
 #include <memory>
 
 #include "BenchDatabase.h"
-#include "ByteOrder.h"
 #include "CodePage.h"
 #include "Database.h"
 
@@ -92,11 +92,11 @@ void ReadAndDecode(const QString& recipeFile) {
     const QByteArray bytes = file.readAll();
     const char* p = bytes.constData();
     const char* end = p + bytes.size();
-    const qint32 count = ByteOrder::Int32At(p);
+    const qint32 count = qFromLittleEndian<qint32>(p);
     p += 4;
     for (qint32 r = 0; r < count && p + 110 <= end; ++r) {
-        const qint32 n = ByteOrder::Int32At(p + 102);
-        const qint32 m = ByteOrder::Int32At(p + 106);
+        const qint32 n = qFromLittleEndian<qint32>(p + 102);
+        const qint32 m = qFromLittleEndian<qint32>(p + 106);
         benchmark::DoNotOptimize(CodePage::Decode(p, 50));
         benchmark::DoNotOptimize(CodePage::Decode(p + 51, 50));
         benchmark::DoNotOptimize(CodePage::Decode(p + 110, n));

@@ -9,6 +9,8 @@ BUILD_PACKAGES=(cmake g++ make qt6-base-dev libgl-dev libbenchmark-dev)
 RUN_PACKAGES=(fonts-liberation fonts-wine fonts-dejavu-core)
 # The end-to-end test drives the real program in a virtual X server with real key presses.
 E2E_PACKAGES=(xvfb xauth xdotool)
+# scripts/test checks that every source file is formatted as .clang-format says.
+FORMAT_PACKAGES=(clang-format)
 # Only scripts/fuzz needs clang and libFuzzer.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
@@ -27,10 +29,32 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# configure_and_build BUILD_DIR [extra cmake arguments...]
+# configure_and_build BUILD_DIR [extra cmake arguments...]: configures and builds everything;
+# set BUILD_TARGETS (a space-separated list) to build only those targets.
 configure_and_build() {
     local dir="$1"
     shift
     cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-    cmake --build "$dir" -j "$JOBS"
+    local targets=()
+    [ -n "${BUILD_TARGETS:-}" ] && read -r -a targets <<<"$BUILD_TARGETS"
+    cmake --build "$dir" -j "$JOBS" ${targets[@]:+--target "${targets[@]}"}
+}
+
+# check_format: fails, listing the files, when a C++ source is not formatted as .clang-format
+# says. clang-format -i on those files mends them.
+check_format() {
+    local files=()
+    mapfile -t files < <(cd "$ROOT" && git ls-files '*.cpp' '*.h' 2>/dev/null ||
+        find src tests bench fuzz tools -name '*.cpp' -o -name '*.h')
+    local bad=()
+    local f
+    for f in "${files[@]}"; do
+        clang-format --dry-run -Werror "$ROOT/$f" >/dev/null 2>&1 || bad+=("$f")
+    done
+    if [ ${#bad[@]} -ne 0 ]; then
+        echo "Not formatted as .clang-format says (run clang-format -i on them):"
+        printf '  %s\n' "${bad[@]}"
+        return 1
+    fi
+    echo "Format: ${#files[@]} files as .clang-format says."
 }

@@ -5,8 +5,12 @@
 
 #include "CodePage.h"
 #include "FixedText.h"
+#include "HashSlots.h"
 
-DataReader::DataReader(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+DataReader::DataReader(QByteArray bytes)
+    : m_textSlots(std::make_unique<HashSlots>()), m_bytes(std::move(bytes)) {}
+
+DataReader::~DataReader() = default;
 
 bool DataReader::Check(qint64 count, const char* what) {
     if (count < 0) {
@@ -99,7 +103,7 @@ void DataReader::PrefetchFixedTexts(qsizetype stride, int count) {
     for (int i = 0; i < count; ++i) {
         qsizetype begin = 0;
         qsizetype length = 0;
-        const qint64 place = m_textSlots.Guess(TextHash(first + i * stride, &begin, &length));
+        const qint64 place = m_textSlots->Guess(TextHash(first + i * stride, &begin, &length));
         if (place < 0) continue;
         found[n] = &m_texts[static_cast<size_t>(place)];
         __builtin_prefetch(found[n]);
@@ -116,7 +120,7 @@ QString DataReader::SharedFixedText(const char* data) {
     const char* text = data + begin;
     if (length == 0) return QString();
 
-    const qint64 found = m_textSlots.Find(hash, [&](size_t place) {
+    const qint64 found = m_textSlots->Find(hash, [&](size_t place) {
         const CachedText& cached = m_texts[place];
         return cached.length == length &&
                std::memcmp(cached.bytes, text, static_cast<size_t>(length)) == 0;
@@ -130,6 +134,6 @@ QString DataReader::SharedFixedText(const char* data) {
     cached.length = length;
     std::memcpy(cached.bytes, text, static_cast<size_t>(length));
     cached.text = decoded;
-    m_textSlots.Insert(hash, m_texts.size() - 1);
+    m_textSlots->Insert(hash, m_texts.size() - 1);
     return decoded;
 }

@@ -2,10 +2,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "FixedText.h"
-#include "HashSlots.h"
+
+class HashSlots;
 
 // A bounds-checked cursor over a whole data file held in memory: the "open file" that the
 // records' LoadFromFile methods read from. Every read checks the bytes left first; a failed
@@ -13,6 +15,7 @@
 class DataReader {
 public:
     explicit DataReader(QByteArray bytes);
+    ~DataReader();
 
     qint64 Position() const { return m_pos; }
     qint64 Size() const { return m_bytes.size(); }
@@ -57,7 +60,7 @@ private:
         QString text;
     };
     std::vector<CachedText> m_texts;
-    HashSlots m_textSlots;  // by the hash of the field's bytes
+    std::unique_ptr<HashSlots> m_textSlots;  // by the hash of the field's bytes
 
     QByteArray m_bytes;
     qint64 m_pos = 0;

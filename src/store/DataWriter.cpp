@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "CodePage.h"
+#include "HashSlots.h"
 
 namespace {
 
@@ -14,7 +15,10 @@ quint32 AddressHash(const QChar* data) {
 
 }  // namespace
 
-DataWriter::DataWriter(QIODevice* device) : m_device(device) {}
+DataWriter::DataWriter(QIODevice* device)
+    : m_device(device), m_textSlots(std::make_unique<HashSlots>()) {}
+
+DataWriter::~DataWriter() = default;
 
 bool DataWriter::Write(const char* data, qint64 count) {
     if (!m_ok) return false;
@@ -47,7 +51,7 @@ bool DataWriter::WriteText(QStringView text) {
 }
 
 void DataWriter::PrefetchSharedFixedText(const QString& text) const {
-    const qint64 place = m_textSlots.Guess(AddressHash(text.constData()));
+    const qint64 place = m_textSlots->Guess(AddressHash(text.constData()));
     if (place >= 0) __builtin_prefetch(&m_texts[static_cast<size_t>(place)]);
 }
 
@@ -60,7 +64,7 @@ void DataWriter::PutSharedFixedText(const QString& text, char* out) {
         return;
     }
     const quint32 hash = AddressHash(data);
-    const qint64 found = m_textSlots.Find(hash, [&](size_t place) {
+    const qint64 found = m_textSlots->Find(hash, [&](size_t place) {
         return m_texts[place].data == data && m_texts[place].size == text.size();
     });
     if (found >= 0) {
@@ -72,5 +76,5 @@ void DataWriter::PutSharedFixedText(const QString& text, char* out) {
     encoded.data = data;
     encoded.size = text.size();
     std::memcpy(encoded.bytes, out, FixedText::Width);
-    m_textSlots.Insert(hash, m_texts.size() - 1);
+    m_textSlots->Insert(hash, m_texts.size() - 1);
 }

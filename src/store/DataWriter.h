@@ -2,10 +2,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "FixedText.h"
-#include "HashSlots.h"
+
+class HashSlots;
 
 class QIODevice;
 
@@ -14,6 +16,7 @@ class QIODevice;
 class DataWriter {
 public:
     explicit DataWriter(QIODevice* device);
+    ~DataWriter();
 
     bool Write(const char* data, qint64 count);
     bool Write(const QByteArray& bytes) { return Write(bytes.constData(), bytes.size()); }
@@ -43,5 +46,5 @@ private:
         char bytes[FixedText::Width];
     };
     std::vector<EncodedText> m_texts;
-    HashSlots m_textSlots;  // by the address of the characters
+    std::unique_ptr<HashSlots> m_textSlots;  // by the address of the characters
 };
