@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QUndoStack>
 #include <functional>
+#include <memory>
+
+#include "RecordCommand.h"
 
 class ColorDialog;
 class Database;
@@ -19,4 +23,9 @@ struct AppContext {
     Printer* printer = nullptr;
     // Puts a one-line hint into the main window's hint box.
     std::function<void(const QString&)> ShowHint = [](const QString&) {};
+    // The history of the data's edits: one stack for all the open data.
+    std::shared_ptr<QUndoStack> undoStack = std::make_shared<QUndoStack>();
+
+    // Makes an edit: the stack runs the command's redo() and keeps it.
+    void Do(RecordCommand* command) const { undoStack->push(command); }
 };
