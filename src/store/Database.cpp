@@ -3,19 +3,27 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
+#include <QSet>
 #include <functional>
 #include <memory>
+#include <new>
+#include <vector>
 
 #include "ByteOrder.h"
 #include "DataReader.h"
 #include "DataWriter.h"
 #include "FixedText.h"
 #include "HeapReserve.h"
+#include "RegularFile.h"
 
 namespace {
 
 constexpr int kYieldEvery = 10;
+// About two million recipes: anything larger is not a data file of this game, and reading it
+// whole would take more memory than the machine may have.
+constexpr qint64 kMaxFileSize = qint64(1) << 30;
 // About how many bytes of memory the records of one byte of a data file take once loaded.
 constexpr size_t kMemoryPerFileByte = 4;
 
@@ -46,17 +54,38 @@ QString ReadableDamage<Ingredient>(const DataReader& reader) {
     return QStringLiteral("display text length %1 is negative; read as empty").arg(length);
 }
 
-// A name no item of the collection has yet, made from name and a number in brackets, that
-// keeps its form through a save and a load (at most 50 characters, no surrounding spaces).
-template <class T>
-QString DistinctName(const QString& name, const KeyedCollection<T>& collection) {
-    for (int k = 2;; ++k) {
-        const QString suffix = QStringLiteral(" (%1)").arg(k);
-        const QString candidate =
-            FixedText::StoredForm(name.left(FixedText::Width - suffix.size()) + suffix);
-        if (!collection.Contains(candidate)) return candidate;
+// Gives the later records that repeat an earlier record's name names used nowhere in the file:
+// the name with a number in brackets, kept through a save and a load (at most 50 characters,
+// no surrounding spaces). Names are made up only once the whole file is read, so that a name
+// a later record holds is never taken from it; a counter per stem keeps this linear however
+// many records share one name.
+class DuplicateNames {
+public:
+    // names: every distinct name of the file (the collection of the first records of each).
+    template <class T>
+    QString MakeDistinct(const QString& name, const KeyedCollection<T>& names) {
+        for (int k = 2;; ++k) {
+            const QString suffix = QStringLiteral(" (%1)").arg(k);
+            const QString stem = name.left(FixedText::Width - suffix.size());
+            const QString stemKey = stem.toCaseFolded();
+            const int first = m_next.value(stemKey, 2);
+            if (k < first) {
+                k = first - 1;  // numbers below first were given or taken already
+                continue;
+            }
+            const QString candidate = FixedText::StoredForm(stem + suffix);
+            const QString folded = candidate.toCaseFolded();
+            if (names.Contains(candidate) || m_made.contains(folded)) continue;
+            m_made.insert(folded);
+            m_next.insert(stemKey, k + 1);
+            return candidate;
+        }
     }
-}
+
+private:
+    QSet<QString> m_made;        // the names made so far, case-folded
+    QHash<QString, int> m_next;  // per case-folded stem: the first number not yet tried
+};
 
 template <class T>
 LoadReport ParseFile(const QByteArray& bytes, KeyedCollection<T>& into,
@@ -79,6 +108,17 @@ LoadReport ParseFile(const QByteArray& bytes, KeyedCollection<T>& into,
     }
     // Room for the declared records, as far as the file can hold them.
     into.Reserve(static_cast<int>(qMin<qint64>(count, reader.Remaining() / T::FixedSize)));
+
+    // Records whose name an earlier record has. Once there is one, every record is kept in
+    // file order too, since the collection is built again with the new names in place.
+    struct Duplicate {
+        size_t index;        // in order
+        qint64 offset;       // where the record starts
+        qint32 number;       // 1-based, in the file
+        qsizetype problems;  // how many problems were reported before it
+    };
+    std::vector<Duplicate> duplicates;
+    std::vector<std::shared_ptr<T>> order;
 
     bool failed = false;
     for (qint32 i = 1; i <= count; ++i) {
@@ -105,19 +145,11 @@ LoadReport ParseFile(const QByteArray& bytes, KeyedCollection<T>& into,
             failed = true;
             break;
         }
-        const QString name = RecordName<T>::Get(*record);
-        if (into.Contains(name)) {
-            const QString distinct = DistinctName(name, into);
-            RecordName<T>::Set(*record, distinct);
-            report.problems << QStringLiteral(
-                                   "record %1 at offset %2: the name \"%3\" is already used by "
-                                   "an earlier record; it was loaded as \"%4\"")
-                                   .arg(i)
-                                   .arg(start)
-                                   .arg(name, distinct);
+        if (!into.Add(record, RecordName<T>::Get(*record))) {
+            if (duplicates.empty()) order.assign(into.begin(), into.end());
+            duplicates.push_back(Duplicate{order.size(), start, i, report.problems.size()});
         }
-        const QString key = RecordName<T>::Get(*record);
-        into.Add(std::move(record), key);
+        if (!duplicates.empty()) order.push_back(std::move(record));
         if (yield && i % kYieldEvery == 0) yield(QString(), i, count);
     }
     if (!failed && !reader.AtEnd()) {
@@ -125,42 +157,54 @@ LoadReport ParseFile(const QByteArray& bytes, KeyedCollection<T>& into,
                                .arg(reader.Remaining())
                                .arg(reader.Position());
     }
+    if (!duplicates.empty()) {
+        // into holds every name of the file now: give the duplicates names none of them has,
+        // and tell of each in its place among the other problems.
+        DuplicateNames made;
+        QStringList problems;
+        qsizetype next = 0;
+        for (const Duplicate& duplicate : duplicates) {
+            T& record = *order[duplicate.index];
+            const QString name = RecordName<T>::Get(record);
+            const QString distinct = made.MakeDistinct(name, into);
+            RecordName<T>::Set(record, distinct);
+            while (next < duplicate.problems) problems << report.problems[next++];
+            problems << QStringLiteral(
+                            "record %1 at offset %2: the name \"%3\" is already used by an "
+                            "earlier record; it was loaded as \"%4\"")
+                            .arg(duplicate.number)
+                            .arg(duplicate.offset)
+                            .arg(name, distinct);
+        }
+        while (next < report.problems.size()) problems << report.problems[next++];
+        report.problems = std::move(problems);
+        into.Clear();
+        into.Reserve(static_cast<int>(order.size()));
+        for (auto& record : order) {
+            const QString key = RecordName<T>::Get(*record);
+            into.Add(std::move(record), key);
+        }
+    }
     report.recordsLoaded = into.Count();
     return report;
 }
 
 // Reads a whole data file; a missing one is created empty, as the game's tools expect.
 bool ReadWholeFile(const QString& path, QByteArray& bytes, QString& problem) {
-    QFile file(path);
-    if (!file.exists()) {
-        if (!file.open(QIODevice::WriteOnly)) {
+    bytes.clear();
+    if (RegularFile::KindOf(path) == RegularFile::Kind::Missing) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             problem = QStringLiteral("the file could not be created: %1").arg(file.errorString());
             return false;
         }
-        bytes.clear();
         return true;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        problem = QStringLiteral("the file could not be opened: %1").arg(file.errorString());
-        return false;
-    }
     // The records of a file take a few times its size in memory; make that room cheap to
-    // fill before the first record is read, and read into a buffer of huge pages too.
-    const qint64 size = file.size();
-    HeapReserve::Prepare(static_cast<size_t>(size) * kMemoryPerFileByte);
-    bytes = QByteArray(size, Qt::Uninitialized);
-    HeapReserve::AdviseHuge(bytes.data(), static_cast<size_t>(size));
-    const qint64 got = file.read(bytes.data(), size);
-    if (got >= 0) {
-        bytes.truncate(got);
-        // A file that grew since its size was taken: read the rest too.
-        if (got == size) bytes += file.readAll();
-    }
-    if (got < 0 || file.error() != QFileDevice::NoError) {
-        problem = QStringLiteral("the file could not be read: %1").arg(file.errorString());
-        return false;
-    }
-    return true;
+    // fill before the first record is read.
+    const qint64 size = QFileInfo(path).size();
+    if (size <= kMaxFileSize) HeapReserve::Prepare(static_cast<size_t>(size) * kMemoryPerFileByte);
+    return RegularFile::Read(path, kMaxFileSize, bytes, problem);
 }
 
 bool WriteWholeFile(const QString& path, const QByteArray& bytes) {
@@ -180,10 +224,13 @@ QString KeepBackup(const QString& path, const QByteArray& bytes) {
     for (int n = 1; n <= 1000; ++n) {
         const QString candidate =
             path + (n == 1 ? QStringLiteral(".bak") : QStringLiteral(".bak%1").arg(n));
-        QFile existing(candidate);
-        if (existing.exists()) {
-            if (existing.open(QIODevice::ReadOnly) && existing.size() == bytes.size() &&
-                existing.readAll() == bytes)
+        const RegularFile::Kind kind = RegularFile::KindOf(candidate);
+        if (kind != RegularFile::Kind::Missing) {
+            // Only a regular file is read back, and only as far as it could hold these bytes.
+            QByteArray existing;
+            QString ignored;
+            if (kind == RegularFile::Kind::Regular &&
+                RegularFile::Read(candidate, bytes.size(), existing, ignored) && existing == bytes)
                 return candidate;
             continue;
         }
@@ -205,17 +252,26 @@ LoadReport LoadFile(const QString& path, KeyedCollection<T>& into, Parse parse,
         };
     }
     LoadReport report;
-    QByteArray bytes;
-    QString problem;
-    if (!ReadWholeFile(path, bytes, problem)) {
+    // A file that exists but cannot be read must not be replaced by an empty one.
+    auto unreadable = [&](const QString& problem) {
         into.Clear();
+        report = LoadReport();
         report.fileName = path;
         report.problems << problem;
-        // A file that exists but cannot be read must not be replaced by an empty one.
-        if (keepBackup && Database::PathExists(path)) unprotected.insert(path);
+        if (keepBackup && RegularFile::KindOf(path) != RegularFile::Kind::Missing)
+            unprotected.insert(path);
         return report;
+    };
+    QByteArray bytes;
+    QString problem;
+    if (!ReadWholeFile(path, bytes, problem)) return unreadable(problem);
+    try {
+        report = parse(bytes, into, yield);
+    } catch (const std::bad_alloc&) {
+        // Whatever was read is incomplete in unknown ways: keep nothing of it.
+        bytes = QByteArray();
+        return unreadable(QStringLiteral("there was not enough memory to load the file's records"));
     }
-    report = parse(bytes, into, yield);
     report.fileName = path;
     if (!keepBackup) return report;
     if (!report.HasProblems()) {
@@ -282,8 +338,8 @@ SaveResult SaveFile(const QString& path, const QString& message, const QSet<QStr
 
 bool Database::InitDataPath(const QString& applicationFolder) {
     QString folder = applicationFolder;
-    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
-        folder += QLatin1Char('/');
+    // Qt names folders with "/" everywhere; a backslash is an ordinary character of a name.
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     folder += QStringLiteral("Data");
     bool ok = true;
     if (!PathExists(folder)) ok = QDir().mkdir(folder);
@@ -394,8 +450,21 @@ SaveResult Database::SaveIngredients() {
                     });
 }
 
+QString Database::OtherDataFileAt(const QString& path) const {
+    for (const QString& other : {GlassesFile(), IngredientsFile(), HelpFile()}) {
+        if (RegularFile::Same(path, other)) return other;
+    }
+    return QString();
+}
+
 SaveResult Database::SaveRecipes() {
     const QString path = strRecipeDatabase;
+    const QString other = OtherDataFileAt(path);
+    if (!other.isEmpty()) {
+        return SaveResult{false, QStringLiteral("Error saving recipes."),
+                          QStringLiteral("%1: the file is %2, so it was left as it was")
+                              .arg(path, QDir::toNativeSeparators(other))};
+    }
     return SaveFile(path, QStringLiteral("Error saving recipes."), m_unprotected,
                     [&](DataWriter& writer, QString& detail) {
                         return WriteRecords<Recipe>(

@@ -48,6 +48,12 @@ public:
 
     void ClearCollections();
 
+    // The glasses, ingredients or help file that path is the same file as (links of both
+    // kinds resolved); empty when it is none of them. A recipe database must be none of
+    // them: saving recipes over one would destroy it, so SaveRecipes refuses and the recipe
+    // editor asks before opening.
+    QString OtherDataFileAt(const QString& path) const;
+
     QString GlassesFile() const { return strDataPath + QStringLiteral("Glasses.Dat"); }
     QString IngredientsFile() const { return strDataPath + QStringLiteral("Ingredients.Dat"); }
     QString HelpFile() const { return strDataPath + QStringLiteral("Help.Dat"); }

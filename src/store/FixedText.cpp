@@ -42,4 +42,8 @@ void Put(const QString& text, char* out) {
     std::memset(out + used, ' ', static_cast<size_t>(Width - used));
 }
 
+QString StoredForm(const QString& text) {
+    return TrimSpaces(CodePage::Decode(CodePage::Encode(text.left(Width))));
+}
+
 }  // namespace FixedText

@@ -7,30 +7,12 @@
 #include "DataReader.h"
 #include "DataWriter.h"
 #include "FixedText.h"
+#include "LineOrder.h"
 #include "NewUniqueKey.h"
 
 namespace {
 
-// Above this many lines a recipe can only come from a damaged file; the quadratic exchange
-// sort would then stall the load, so such a recipe gets a stable sort instead.
-constexpr qint32 kExchangeSortLimit = 1024;
-
 using LinePtr = std::shared_ptr<RecipeIngredient>;
-
-void SortByPriority(LinePtr* lines, size_t m) {
-    if (m > static_cast<size_t>(kExchangeSortLimit)) {
-        std::stable_sort(lines, lines + m,
-                         [](const auto& a, const auto& b) { return a->Priority < b->Priority; });
-        return;
-    }
-    // The exchange sort of the file format's readers, kept exactly: lines of equal priority
-    // come out in its particular order (A, B, C at 2, 2, 1 give C, B, A).
-    for (size_t j = 0; j < m; ++j) {
-        for (size_t i = j; i < m; ++i) {
-            if (lines[j]->Priority > lines[i]->Priority) std::swap(lines[j], lines[i]);
-        }
-    }
-}
 
 }  // namespace
 
@@ -82,7 +64,7 @@ bool Recipe::LoadFromFile(DataReader& file) {
             if (!lines[i]->LoadFromFile(file)) return false;
         }
     }
-    SortByPriority(lines, static_cast<size_t>(m));
+    SortLinesByPriority(lines, static_cast<size_t>(m));
     RecipeIngredients.Reserve(m);
     for (qint32 i = 0; i < m; ++i) {
         LinePtr& line = lines[i];
@@ -103,7 +85,6 @@ bool Recipe::SaveToFile(DataWriter& file) const {
     ByteOrder::PutInt32(fixed + 106, RecipeIngredients.Count());
     if (!file.Write(fixed, FixedSize)) return false;
     if (!file.WriteText(Instructions)) return false;
-    for (const auto& line : RecipeIngredients) file.PrefetchSharedFixedText(line->Name);
     bool ok = true;
     for (const auto& line : RecipeIngredients) {
         if (!line->SaveToFile(file)) ok = false;

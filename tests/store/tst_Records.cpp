@@ -1,6 +1,8 @@
 #include <QBuffer>
 #include <QSet>
 #include <QTest>
+#include <memory>
+#include <vector>
 
 #include "ByteBuilder.h"
 #include "CodePage.h"
@@ -11,6 +13,7 @@
 #include "HelpTopic.h"
 #include "Image.h"
 #include "Ingredient.h"
+#include "LineOrder.h"
 #include "NewUniqueKey.h"
 #include "Recipe.h"
 #include "RecipeIngredient.h"
@@ -56,6 +59,11 @@ private slots:
 
     void sharedFixedTextMatchesDecoding();
     void writerSharedFixedTextMatchesPut();
+    void writerKnowsTextsByContent();
+    void storedFormIsWhatASaveKeeps_data();
+    void storedFormIsWhatASaveKeeps();
+    void dropUnheldKeepsWhatTheCodePageHolds_data();
+    void dropUnheldKeepsWhatTheCodePageHolds();
     void glassByteLayout();
     void glassTextFields_data();
     void glassTextFields();
@@ -70,6 +78,8 @@ private slots:
     void recipeByteLayout();
     void recipeLinesSortedByExchangeSort_data();
     void recipeLinesSortedByExchangeSort();
+    void lineOrderIsTheExchangeSortsAtEverySize_data();
+    void lineOrderIsTheExchangeSortsAtEverySize();
     void recipeDamageFails_data();
     void recipeDamageFails();
     void lineAmountRounding_data();
@@ -150,6 +160,76 @@ void tst_Records::writerSharedFixedTextMatchesPut() {
             QCOMPARE(QByteArray(written, FixedText::Width), QByteArray(expected, FixedText::Width));
         }
     }
+}
+
+void tst_Records::writerKnowsTextsByContent() {
+    // One string changed in place between two fields: the same characters' address, another
+    // text.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    DataWriter writer(&buffer);
+    QString text = QString::fromLatin1("Gin");
+    char first[FixedText::Width];
+    writer.PutSharedFixedText(text, first);
+    text[0] = 'R';
+    text[1] = 'u';
+    text[2] = 'm';
+    char second[FixedText::Width];
+    writer.PutSharedFixedText(text, second);
+    QCOMPARE(FixedText::Decode(first), QString("Gin"));
+    QCOMPARE(FixedText::Decode(second), QString("Rum"));
+}
+
+void tst_Records::storedFormIsWhatASaveKeeps_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("same");  // whether the two are one name once saved
+    QTest::newRow("outside the code page and a question mark")
+        << QString::fromUtf8("Xā") << "X?" << true;
+    QTest::newRow("two stars") << QString::fromUtf8("Mojito ★") << QString::fromUtf8("Mojito ☆")
+                               << true;
+    QTest::newRow("a star and a trailing space") << QString::fromUtf8("Sour ★") << "Sour ?" << true;
+    QTest::newRow("beyond 50 characters")
+        << QString("y").repeated(50) + "a" << QString("y").repeated(50) + "b" << true;
+    QTest::newRow("surrounding spaces") << "  Lime "
+                                        << "Lime" << true;
+    QTest::newRow("code page characters") << QString::fromUtf8("Crème €") << "Creme E" << false;
+    QTest::newRow("distinct") << "Gin"
+                              << "Rum" << false;
+}
+
+void tst_Records::storedFormIsWhatASaveKeeps() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, same);
+    for (const QString& name : {first, second}) {
+        Glass glass;
+        glass.Name = name;
+        Glass back;
+        QVERIFY(Load(back, Saved(glass)));
+        QCOMPARE(FixedText::StoredForm(name), back.Name);
+    }
+    QCOMPARE(FixedText::StoredForm(first) == FixedText::StoredForm(second), same);
+}
+
+void tst_Records::dropUnheldKeepsWhatTheCodePageHolds_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("star") << QString::fromUtf8("Mojito ★") << "Mojito ";
+    QTest::newRow("letter outside") << QString::fromUtf8("Xā?") << "X?";
+    QTest::newRow("outside the Basic Plane") << QString::fromUtf8("a😀b") << "ab";
+    QTest::newRow("undefined byte's place in Unicode") << QString(QChar(0x80)) << "";
+    const QString special = QString::fromUtf8("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ éÿ\t\n") + QChar(0x81) +
+                            QChar(0x8D) + QChar(0x8F) + QChar(0x90) + QChar(0x9D);
+    QTest::newRow("everything the code page has") << special << special;
+}
+
+void tst_Records::dropUnheldKeepsWhatTheCodePageHolds() {
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QCOMPARE(CodePage::DropUnheld(typed), kept);
+    QCOMPARE(CodePage::Decode(CodePage::Encode(kept)), kept);
 }
 
 void tst_Records::glassByteLayout() {
@@ -404,6 +484,53 @@ void tst_Records::recipeLinesSortedByExchangeSort() {
     }
     QCOMPARE(loaded, order);
     QCOMPARE(keys.size(), priorities.size());
+}
+
+void tst_Records::lineOrderIsTheExchangeSortsAtEverySize_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QList<int>>("pattern");  // priorities, repeated; empty: random 0 to 9
+    QTest::newRow("2 2 1 over the former limit") << 1025 << QList<int>{2, 2, 1};
+    QTest::newRow("falling, then rising") << 700 << QList<int>{9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2};
+    QTest::newRow("all equal") << 100 << QList<int>{4};
+    QTest::newRow("every priority") << 3000 << QList<int>{255, 0, 128, 17, 254, 1, 3};
+    for (const int count : {2, 31, 32, 33, 64, 500, 2000})
+        QTest::addRow("random %d", count) << count << QList<int>{};
+}
+
+void tst_Records::lineOrderIsTheExchangeSortsAtEverySize() {
+    QFETCH(int, count);
+    QFETCH(QList<int>, pattern);
+    quint32 state = static_cast<quint32>(count);
+    std::vector<std::shared_ptr<RecipeIngredient>> lines;
+    for (int i = 0; i < count; ++i) {
+        auto line = std::make_shared<RecipeIngredient>();
+        state = state * 1664525u + 1013904223u;
+        line->Priority = static_cast<quint8>(pattern.isEmpty() ? (state >> 16) % 10
+                                                               : pattern[i % pattern.size()]);
+        line->Amount = i;
+        lines.push_back(line);
+    }
+    auto expected = lines;
+    for (size_t j = 0; j < expected.size(); ++j) {
+        for (size_t i = j; i < expected.size(); ++i) {
+            if (expected[j]->Priority > expected[i]->Priority) std::swap(expected[j], expected[i]);
+        }
+    }
+    SortLinesByPriority(lines.data(), lines.size());
+    QVERIFY(lines == expected);
+
+    // And through a recipe's load.
+    if (pattern.isEmpty()) return;
+    ByteBuilder bytes;
+    bytes.Recipe("R", count);
+    for (int i = 0; i < count; ++i) bytes.Line(QString::number(i), 1, pattern[i % pattern.size()]);
+    Recipe recipe;
+    QVERIFY(Load(recipe, bytes));
+    QCOMPARE(recipe.RecipeIngredients.Count(), count);
+    for (int i = 0; i < count; ++i) {
+        QCOMPARE(recipe.RecipeIngredients.Item(i + 1)->Name,
+                 QString::number(static_cast<int>(expected[static_cast<size_t>(i)]->Amount)));
+    }
 }
 
 void tst_Records::recipeDamageFails_data() {
