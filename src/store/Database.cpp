@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
+#include <array>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <new>
@@ -16,6 +18,7 @@
 #include "DataWriter.h"
 #include "FixedText.h"
 #include "HeapReserve.h"
+#include "IngredientDepth.h"
 #include "RegularFile.h"
 
 namespace {
@@ -62,29 +65,53 @@ QString ReadableDamage<Ingredient>(const DataReader& reader) {
 class DuplicateNames {
 public:
     // names: every distinct name of the file (the collection of the first records of each).
-    template <class T>
-    QString MakeDistinct(const QString& name, const KeyedCollection<T>& names) {
+    // The first candidate that take(candidate) accepts: take adds the record under it, and
+    // fails when the name is taken.
+    template <class Take>
+    QString MakeDistinct(const QString& name, Take take) {
+        if (name != m_name) {
+            m_name = name;
+            m_stems.fill(Stem());
+        }
+        int suffixSize = 0;
         for (int k = 2;; ++k) {
-            const QString suffix = QStringLiteral(" (%1)").arg(k);
-            const QString stem = name.left(FixedText::Width - suffix.size());
-            const QString stemKey = stem.toCaseFolded();
-            const int first = m_next.value(stemKey, 2);
-            if (k < first) {
-                k = first - 1;  // numbers below first were given or taken already
-                continue;
+            char suffix[16];
+            const int digits = std::snprintf(suffix, sizeof suffix, " (%d)", k);
+            Stem& stem = m_stems[static_cast<size_t>(digits)];
+            if (digits != suffixSize) {
+                // A longer number cuts the name shorter: another stem, with its own count.
+                suffixSize = digits;
+                if (stem.text.isNull()) {
+                    stem.text = name.left(FixedText::Width - digits);
+                    stem.key = stem.text.toCaseFolded();
+                }
+                const int first = m_next.value(stem.key, 2);
+                if (k < first) {
+                    k = first - 1;  // numbers below first were given or taken already
+                    continue;
+                }
             }
-            const QString candidate = FixedText::StoredForm(stem + suffix);
-            const QString folded = candidate.toCaseFolded();
-            if (names.Contains(candidate) || m_made.contains(folded)) continue;
-            m_made.insert(folded);
-            m_next.insert(stemKey, k + 1);
+            QString candidate;
+            candidate.reserve(stem.text.size() + digits);
+            candidate += stem.text;
+            candidate += QLatin1StringView(suffix, digits);
+            candidate = FixedText::TrimSpaces(candidate);
+            if (!take(candidate)) continue;
+            m_next.insert(stem.key, k + 1);
             return candidate;
         }
     }
 
 private:
-    QSet<QString> m_made;        // the names made so far, case-folded
     QHash<QString, int> m_next;  // per case-folded stem: the first number not yet tried
+    // The stems of the last name by the length of their suffix, kept for the next name: a
+    // damaged file repeats one name many times.
+    struct Stem {
+        QString text;
+        QString key;  // case-folded
+    };
+    QString m_name;
+    std::array<Stem, 16> m_stems;
 };
 
 template <class T>
@@ -158,32 +185,55 @@ LoadReport ParseFile(const QByteArray& bytes, KeyedCollection<T>& into,
                                .arg(reader.Position());
     }
     if (!duplicates.empty()) {
-        // into holds every name of the file now: give the duplicates names none of them has,
+        // into holds every name of the file now: build the collection again in file order,
+        // giving the duplicates names that neither the file nor an earlier duplicate has,
         // and tell of each in its place among the other problems.
+        KeyedCollection<T> rebuilt;
+        rebuilt.Reserve(static_cast<int>(order.size()));
+        // Made names end in ")": only names of the file that do as well can be in their way.
+        QSet<QString> inTheWay;
+        for (auto it = into.begin(); it != into.end(); ++it) {
+            if (it.key().endsWith(QLatin1Char(')'))) inTheWay.insert(it.key().toCaseFolded());
+        }
         DuplicateNames made;
         QStringList problems;
+        problems.reserve(report.problems.size() + static_cast<qsizetype>(duplicates.size()));
         qsizetype next = 0;
-        for (const Duplicate& duplicate : duplicates) {
-            T& record = *order[duplicate.index];
-            const QString name = RecordName<T>::Get(record);
-            const QString distinct = made.MakeDistinct(name, into);
-            RecordName<T>::Set(record, distinct);
-            while (next < duplicate.problems) problems << report.problems[next++];
-            problems << QStringLiteral(
-                            "record %1 at offset %2: the name \"%3\" is already used by an "
-                            "earlier record; it was loaded as \"%4\"")
-                            .arg(duplicate.number)
-                            .arg(duplicate.offset)
-                            .arg(name, distinct);
+        auto duplicate = duplicates.cbegin();
+        for (size_t index = 0; index < order.size(); ++index) {
+            auto& record = order[index];
+            if (duplicate == duplicates.cend() || duplicate->index != index) {
+                const QString key = RecordName<T>::Get(*record);
+                rebuilt.Add(std::move(record), key);
+                continue;
+            }
+            const QString name = RecordName<T>::Get(*record);
+            const QString distinct = made.MakeDistinct(name, [&](const QString& candidate) {
+                return (inTheWay.isEmpty() || !inTheWay.contains(candidate.toCaseFolded())) &&
+                       rebuilt.Add(record, candidate);
+            });
+            RecordName<T>::Set(*record, distinct);
+            while (next < duplicate->problems) problems << report.problems[next++];
+            // Put together directly: a damaged file may have a problem per record.
+            QString problem;
+            problem.reserve(100 + name.size() + distinct.size());
+            problem += u"record ";
+            char numbers[48];
+            const int length =
+                std::snprintf(numbers, sizeof numbers, "%d at offset %lld", duplicate->number,
+                              static_cast<long long>(duplicate->offset));
+            problem += QLatin1StringView(numbers, length);
+            problem += u": the name \"";
+            problem += name;
+            problem += u"\" is already used by an earlier record; it was loaded as \"";
+            problem += distinct;
+            problem += u'"';
+            problems << problem;
+            ++duplicate;
         }
         while (next < report.problems.size()) problems << report.problems[next++];
         report.problems = std::move(problems);
-        into.Clear();
-        into.Reserve(static_cast<int>(order.size()));
-        for (auto& record : order) {
-            const QString key = RecordName<T>::Get(*record);
-            into.Add(std::move(record), key);
-        }
+        into = std::move(rebuilt);
     }
     report.recordsLoaded = into.Count();
     return report;
@@ -358,7 +408,15 @@ LoadReport Database::ParseGlasses(const QByteArray& bytes, KeyedCollection<Glass
 
 LoadReport Database::ParseIngredients(const QByteArray& bytes, KeyedCollection<Ingredient>& into,
                                       const YieldFunction& yield) {
-    return ParseFile(bytes, into, yield);
+    LoadReport report = ParseFile(bytes, into, yield);
+    for (const QString& name : IngredientDepth::Restarts(into)) {
+        report.problems << QStringLiteral(
+                               "the ingredient \"%1\" lies more than %2 levels below the top of "
+                               "the tree; the tree shows it under its root")
+                               .arg(name)
+                               .arg(IngredientDepth::MaxDepth);
+    }
+    return report;
 }
 
 LoadReport Database::ParseRecipes(const QByteArray& bytes, KeyedCollection<Recipe>& into,

@@ -58,6 +58,7 @@ private slots:
     void onlyRegularFilesAreRead();
     void backupsThatAreNotRegularFilesAreSkipped();
     void manyEqualNamesLoadQuickly();
+    void deepIngredientChainIsReportedAndKept();
 };
 
 void tst_DamagedFiles::damagedInputKeepsWhatCanBeRead_data() {
@@ -339,6 +340,29 @@ void tst_DamagedFiles::manyEqualNamesLoadQuickly() {
     QCOMPARE(names.last(), QString("Sour (%1)").arg(count));
     QCOMPARE(report.problems.size(), count - 1);
     QVERIFY2(ms < 10000, qPrintable(QString("%1 ms").arg(ms)));
+}
+
+void tst_DamagedFiles::deepIngredientChainIsReportedAndKept() {
+    // Each the parent of the next, 2,500 deep.
+    const int count = 2500;
+    ByteBuilder records;
+    records.Ingredient("I0");
+    for (int i = 1; i < count; ++i)
+        records.Ingredient(QString("I%1").arg(i), QString("I%1").arg(i - 1));
+    QTemporaryDir dir;
+    Database db;
+    db.InitDataPath(dir.path());
+    const QByteArray bytes = File(count, records);
+    QVERIFY(WriteAll(db.IngredientsFile(), bytes));
+    const LoadReport report = db.LoadIngredients();
+    QCOMPARE(report.problems.size(), 2);
+    QVERIFY2(report.problems[0].contains("\"I1000\" lies more than 1000 levels"),
+             qPrintable(report.problems[0]));
+    QVERIFY2(report.problems[1].contains("\"I2000\""), qPrintable(report.problems[1]));
+    QCOMPARE(db.colIngredients.Count(), count);
+    QCOMPARE(db.colIngredients.Item("I1000")->ParentItem(), QString("I999"));
+    QVERIFY(db.SaveIngredients().ok);
+    QCOMPARE(ReadAll(db.IngredientsFile()), bytes);
 }
 
 QTEST_GUILESS_MAIN(tst_DamagedFiles)
