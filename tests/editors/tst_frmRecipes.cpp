@@ -1065,6 +1065,46 @@ private slots:
         QCOMPARE(w.lvRecipes->Count(), 3);
     }
 
+    void theEditorsOwnDataFilesAreRefused_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("byLink");
+        QTest::newRow("glasses") << "Glasses.Dat" << false;
+        QTest::newRow("ingredients") << "Ingredients.Dat" << false;
+        QTest::newRow("help, by a link") << "Help.Dat" << true;
+    }
+
+    // Once, the data file chosen was loaded as recipes and then saved over with them.
+    void theEditorsOwnDataFilesAreRefused() {
+        QFETCH(QString, file);
+        QFETCH(bool, byLink);
+        Editor e;
+        const QString target = e.db.strDataPath + file;
+        const QByteArray original("\x01\0\0\0whatever the file holds", 27);
+        {
+            QFile data(target);
+            QVERIFY(data.open(QIODevice::WriteOnly));
+            data.write(original);
+        }
+        QString chosen = target;
+        if (byLink) {
+            chosen = e.dir.filePath(QStringLiteral("Link.Dat"));
+            QVERIFY(QFile::link(target, chosen));
+        }
+        const QString inUse = e.db.strRecipeDatabase;
+        frmRecipes& w = e.Open();
+        e.fakes.fileOpen.answers = {chosen};
+        w.LoadDatabase();
+        QCOMPARE(e.fakes.messages.calls.size(), 1);
+        QCOMPARE(e.fakes.messages.Last().style, Style::Information);
+        QVERIFY2(e.fakes.messages.Last().text.contains(file),
+                 qPrintable(e.fakes.messages.Last().text));
+        QCOMPARE(e.db.strRecipeDatabase, inUse);
+        QCOMPARE(w.lvRecipes->Count(), 3);
+        QFile data(target);
+        QVERIFY(data.open(QIODevice::ReadOnly));
+        QCOMPARE(data.readAll(), original);
+    }
+
     void aDamagedFileIsReported() {
         Editor e;
         const QString damaged = e.WriteRecipeFile(

@@ -606,6 +606,18 @@ void frmRecipes::LoadDatabase() {
         lvRecipes->setFocus();
         return;
     }
+    // Saving recipes over the glasses, ingredients or help file would destroy it.
+    const QString other = db.OtherDataFileAt(chosen);
+    if (!other.isEmpty()) {
+        m_context.messages->Information(
+            QStringLiteral("Open Database"),
+            QStringLiteral(
+                "\"%1\" is the editor's own data file %2, not a recipe database. The recipe "
+                "database in use stays open.")
+                .arg(QDir::toNativeSeparators(chosen), QFileInfo(other).fileName()));
+        lvRecipes->setFocus();
+        return;
+    }
 
     // What the user typed last belongs to the database being left.
     lvRecipes->EndLabelEdit();
