@@ -13,11 +13,13 @@
 #include <QStyleOptionFocusRect>
 #include <algorithm>
 
+#include "CodePageDelegate.h"
 #include "KeyedListModel.h"
 
 KeyedListView::KeyedListView(QWidget* parent)
     : QTableView(parent), m_model(new KeyedListModel(this)) {
     setModel(m_model);
+    setItemDelegate(new CodePageDelegate(this));
     // The row header gets a model of its own without rows, so that it never tracks ours.
     verticalHeader()->setModel(new QStandardItemModel(this));
     verticalHeader()->hide();

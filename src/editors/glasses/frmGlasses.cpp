@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 
+#include "CodePageTextFilter.h"
 #include "Database.h"
 #include "FixedText.h"
 #include "KeyedListView.h"
@@ -65,6 +66,7 @@ frmGlasses::frmGlasses(AppContext& context, QWidget* parent) : ChildForm(context
     cboHotspotID = MakeList(this, 4560, 2880, 1335);
 
     txtDisplayText = new QPlainTextEdit(this);
+    CodePageTextFilter::Attach(txtDisplayText);
     txtDisplayText->setGeometry(Twips::ToPixels(0, 3240, 6960, 3195));
     txtDisplayText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtDisplayText->setTabChangesFocus(true);

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "CodePageTextFilter.h"
 #include "ColorDialog.h"
 #include "Ingredient.h"
 #include "TextBoxText.h"
@@ -114,6 +115,7 @@ IngredientPropertyPanel::IngredientPropertyPanel(AppContext& context, QWidget* p
     chkOunces = MakeCheck(this, "chkOunces", QStringLiteral("&Ounces ?"), RowTop[4]);
 
     txtDisplayText = new QPlainTextEdit(this);
+    CodePageTextFilter::Attach(txtDisplayText);
     txtDisplayText->setObjectName(QStringLiteral("txtDisplayText"));
     txtDisplayText->setGeometry(Twips::ToPixels(0, TextTop, WidthTwips, TextHeight));
     txtDisplayText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -14,6 +14,7 @@
 #include <QScopedValueRollback>
 #include <QTextDocument>
 
+#include "CodePageTextFilter.h"
 #include "Database.h"
 #include "DialogIngredientPicker.h"
 #include "FileOpenDialog.h"
@@ -94,6 +95,7 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
     cboPriority = combo(QStringLiteral("cboPriority"), Twips::ToPixels(3360, 3480, 4020, 315));
 
     txtInstructions = new QPlainTextEdit(this);
+    CodePageTextFilter::Attach(txtInstructions);
     txtInstructions->setObjectName(QStringLiteral("txtInstructions"));
     txtInstructions->setGeometry(Twips::ToPixels(0, 3840, 7380, 1995));
     txtInstructions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
