@@ -1,16 +1,11 @@
 #include "DataReader.h"
 
-#include <QHashFunctions>
 #include <cstring>
 
 #include "CodePage.h"
 #include "FixedText.h"
-#include "HashSlots.h"
 
-DataReader::DataReader(QByteArray bytes)
-    : m_textSlots(std::make_unique<HashSlots>()), m_bytes(std::move(bytes)) {}
-
-DataReader::~DataReader() = default;
+DataReader::DataReader(QByteArray bytes) : m_bytes(std::move(bytes)) {}
 
 bool DataReader::Check(qint64 count, const char* what) {
     if (count < 0) {
@@ -82,58 +77,19 @@ bool DataReader::ReadText(qint64 count, QString& text) {
     return true;
 }
 
-quint32 DataReader::TextHash(const char* data, qsizetype* begin, qsizetype* length) {
-    qsizetype end = 0;
-    FixedText::TrimmedRange(data, begin, &end);
-    *length = end - *begin;
-    return static_cast<quint32>(qHashBits(data + *begin, static_cast<size_t>(*length)));
-}
-
-void DataReader::PrefetchFixedTexts(qsizetype stride, int count) {
-    if (stride < FixedText::Width) return;
-    // At most a recipe's worth at a time: the cache holds only so much.
-    constexpr int kBatch = 16;
-    const qint64 fit = Remaining() < FixedText::Width
-                           ? 0
-                           : (Remaining() - FixedText::Width) / stride + 1;  // fields in the file
-    count = static_cast<int>(qMin<qint64>(qMin(count, kBatch), fit));
-    const char* first = m_bytes.constData() + m_pos;
-    const CachedText* found[kBatch];
-    int n = 0;
-    for (int i = 0; i < count; ++i) {
-        qsizetype begin = 0;
-        qsizetype length = 0;
-        const qint64 place = m_textSlots->Guess(TextHash(first + i * stride, &begin, &length));
-        if (place < 0) continue;
-        found[n] = &m_texts[static_cast<size_t>(place)];
-        __builtin_prefetch(found[n]);
-        ++n;
-    }
-    // The shared string's header, whose reference count each copy changes.
-    for (int i = 0; i < n; ++i) __builtin_prefetch(found[i]->text.constData());
-}
-
 QString DataReader::SharedFixedText(const char* data) {
     qsizetype begin = 0;
-    qsizetype length = 0;
-    const quint32 hash = TextHash(data, &begin, &length);
-    const char* text = data + begin;
-    if (length == 0) return QString();
-
-    const qint64 found = m_textSlots->Find(hash, [&](size_t place) {
-        const CachedText& cached = m_texts[place];
-        return cached.length == length &&
-               std::memcmp(cached.bytes, text, static_cast<size_t>(length)) == 0;
-    });
-    if (found >= 0) return m_texts[static_cast<size_t>(found)].text;
-    QString decoded = CodePage::Decode(text, length);
+    qsizetype end = 0;
+    FixedText::TrimmedRange(data, &begin, &end);
+    if (end == begin) return QString();
+    Field field;
+    field.length = end - begin;
+    std::memcpy(field.bytes, data + begin, static_cast<size_t>(field.length));
+    const auto found = m_texts.constFind(field);
+    if (found != m_texts.constEnd()) return *found;
+    QString decoded = CodePage::Decode(data + begin, end - begin);
     // Enough for the distinct names of any real file; past that, texts are decoded anew.
-    constexpr size_t kMaxTexts = 1 << 16;
-    if (m_texts.size() >= kMaxTexts) return decoded;
-    CachedText& cached = m_texts.emplace_back();
-    cached.length = length;
-    std::memcpy(cached.bytes, text, static_cast<size_t>(length));
-    cached.text = decoded;
-    m_textSlots->Insert(hash, m_texts.size() - 1);
+    constexpr qsizetype kMaxTexts = 1 << 16;
+    if (m_texts.size() < kMaxTexts) m_texts.insert(field, decoded);
     return decoded;
 }

@@ -1,13 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
-#include <memory>
-#include <vector>
+#include <cstring>
 
 #include "FixedText.h"
-
-class HashSlots;
 
 // A bounds-checked cursor over a whole data file held in memory: the "open file" that the
 // records' LoadFromFile methods read from. Every read checks the bytes left first; a failed
@@ -15,7 +13,6 @@ class HashSlots;
 class DataReader {
 public:
     explicit DataReader(QByteArray bytes);
-    ~DataReader();
 
     qint64 Position() const { return m_pos; }
     qint64 Size() const { return m_bytes.size(); }
@@ -37,10 +34,6 @@ public:
     // surrounding spaces removed. Fields holding the same bytes share one string: a large
     // recipe file names the same few thousand ingredients hundreds of thousands of times.
     QString SharedFixedText(const char* data);
-    // About to read count fields at the current position, stride bytes apart, through
-    // SharedFixedText: starts fetching what their look-ups will touch, so that the memory
-    // waits overlap instead of coming one after another. Changes nothing.
-    void PrefetchFixedTexts(qsizetype stride, int count);
 
     // Why the last failed read failed, with the offset it was at.
     QString Error() const { return m_error; }
@@ -49,18 +42,22 @@ public:
     const QByteArray& Bytes() const { return m_bytes; }
 
 private:
-    static quint32 TextHash(const char* data, qsizetype* begin, qsizetype* length);
     bool Check(qint64 count, const char* what);
 
-    // The texts seen so far, in the order first seen, each with its field's bytes: comparing
-    // against the place in the file where a text was first seen would cost a cache miss.
-    struct CachedText {
+    // A field's bytes, spaces trimmed, held in place: comparing against bytes kept
+    // elsewhere on the heap would cost a cache miss per look-up.
+    struct Field {
         qsizetype length = 0;
         char bytes[FixedText::Width];
-        QString text;
+        friend bool operator==(const Field& a, const Field& b) {
+            return a.length == b.length &&
+                   std::memcmp(a.bytes, b.bytes, static_cast<size_t>(a.length)) == 0;
+        }
+        friend size_t qHash(const Field& field, size_t seed) {
+            return qHashBits(field.bytes, static_cast<size_t>(field.length), seed);
+        }
     };
-    std::vector<CachedText> m_texts;
-    std::unique_ptr<HashSlots> m_textSlots;  // by the hash of the field's bytes
+    QHash<Field, QString> m_texts;
 
     QByteArray m_bytes;
     qint64 m_pos = 0;

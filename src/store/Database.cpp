@@ -17,7 +17,6 @@
 #include "DataReader.h"
 #include "DataWriter.h"
 #include "FixedText.h"
-#include "HeapReserve.h"
 #include "IngredientDepth.h"
 #include "RegularFile.h"
 
@@ -27,8 +26,6 @@ constexpr int kYieldEvery = 10;
 // About two million recipes: anything larger is not a data file of this game, and reading it
 // whole would take more memory than the machine may have.
 constexpr qint64 kMaxFileSize = qint64(1) << 30;
-// About how many bytes of memory the records of one byte of a data file take once loaded.
-constexpr size_t kMemoryPerFileByte = 4;
 
 // How the shared loader and saver reach the name of each kind of record.
 template <class T>
@@ -250,10 +247,6 @@ bool ReadWholeFile(const QString& path, QByteArray& bytes, QString& problem) {
         }
         return true;
     }
-    // The records of a file take a few times its size in memory; make that room cheap to
-    // fill before the first record is read.
-    const qint64 size = QFileInfo(path).size();
-    if (size <= kMaxFileSize) HeapReserve::Prepare(static_cast<size_t>(size) * kMemoryPerFileByte);
     return RegularFile::Read(path, kMaxFileSize, bytes, problem);
 }
 

@@ -57,7 +57,6 @@ bool Recipe::LoadFromFile(DataReader& file) {
         lines = many.data();
     }
     if (m > 0) {
-        file.PrefetchFixedTexts(RecipeIngredient::RecordSize, m);
         const auto block = std::make_shared<RecipeIngredient[]>(static_cast<size_t>(m));
         for (qint32 i = 0; i < m; ++i) {
             lines[i] = LinePtr(block, &block[i]);
