@@ -8,7 +8,6 @@
 #include <QSet>
 #include <array>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <new>
 #include <vector>
@@ -335,8 +334,13 @@ LoadReport LoadFile(const QString& path, KeyedCollection<T>& into, Parse parse,
 // The saver shared by every data file. The records go to a new file beside the old one,
 // which replaces it only when everything was written and flushed; on any failure the old
 // file stays as it was.
+template <class T>
+bool WriteRecords(DataWriter& writer, QString& detail, const QString& path,
+                  const std::vector<const T*>& records, const Database::YieldFunction& yield);
+
+template <class T>
 SaveResult SaveFile(const QString& path, const QString& message, const QSet<QString>& unprotected,
-                    const std::function<bool(DataWriter&, QString&)>& writeRecords) {
+                    const std::vector<const T*>& records, const Database::YieldFunction& yield) {
     auto failure = [&](const QString& detail) {
         return SaveResult{false, message, QStringLiteral("%1: %2").arg(path, detail)};
     };
@@ -364,7 +368,7 @@ SaveResult SaveFile(const QString& path, const QString& message, const QSet<QStr
     if (!file.open(QIODevice::WriteOnly)) return fail(file, file.errorString());
     DataWriter writer(&file);
     QString detail;
-    if (!writeRecords(writer, detail)) {
+    if (!WriteRecords(writer, detail, path, records, yield)) {
         if (detail.isEmpty()) detail = file.errorString();
         return fail(file, detail);
     }
@@ -443,62 +447,55 @@ LoadReport Database::LoadHelpTopics() {
 namespace {
 
 // Writes the count and then the records in the order given, yielding every 10 records.
-template <class T, class Records>
-bool WriteRecords(DataWriter& writer, QString& detail, const QString& path, qint64 count,
-                  const Records& inOrder, const Database::YieldFunction& yield) {
+template <class T>
+bool WriteRecords(DataWriter& writer, QString& detail, const QString& path,
+                  const std::vector<const T*>& records, const Database::YieldFunction& yield) {
+    const auto count = static_cast<qint64>(records.size());
     if (!writer.WriteInt32(static_cast<qint32>(count))) return false;
     qint64 done = 0;
-    bool ok = true;
-    inOrder([&](const T& record) {
-        if (!ok) return;
-        if (!record.SaveToFile(writer)) {
-            ok = false;
+    for (const T* record : records) {
+        if (!record->SaveToFile(writer)) {
             if (writer.Ok()) {
                 detail = QStringLiteral("record %1 (\"%2\") could not be written")
                              .arg(done + 1)
-                             .arg(RecordName<T>::Get(record));
+                             .arg(RecordName<T>::Get(*record));
             }
-            return;
+            return false;
         }
         ++done;
         if (yield && done % kYieldEvery == 0) yield(path, done, count);
-    });
-    return ok;
+    }
+    return true;
+}
+
+// The records of a collection in its order.
+template <class T>
+std::vector<const T*> InOrder(const KeyedCollection<T>& collection) {
+    std::vector<const T*> records;
+    records.reserve(static_cast<size_t>(collection.Count()));
+    for (const auto& record : collection) records.push_back(record.get());
+    return records;
 }
 
 }  // namespace
 
 SaveResult Database::SaveGlasses() {
-    const QString path = GlassesFile();
-    return SaveFile(path, QStringLiteral("Error saving glasses."), m_unprotected,
-                    [&](DataWriter& writer, QString& detail) {
-                        return WriteRecords<Glass>(
-                            writer, detail, path, colGlasses.Count(),
-                            [&](const auto& write) {
-                                for (const auto& glass : colGlasses) write(*glass);
-                            },
-                            Yield);
-                    });
+    return SaveFile(GlassesFile(), QStringLiteral("Error saving glasses."), m_unprotected,
+                    InOrder(colGlasses), Yield);
 }
 
 SaveResult Database::SaveIngredients() {
-    const QString path = IngredientsFile();
-    return SaveFile(path, QStringLiteral("Error saving ingredients."), m_unprotected,
-                    [&](DataWriter& writer, QString& detail) {
-                        return WriteRecords<Ingredient>(
-                            writer, detail, path, colIngredients.Count(),
-                            [&](const auto& write) {
-                                // Top-level ingredients first, so that every parent comes
-                                // before its children in the file.
-                                for (const auto& ingredient : colIngredients) {
-                                    if (ingredient->ParentItem().isEmpty()) write(*ingredient);
-                                }
-                                for (const auto& ingredient : colIngredients) {
-                                    if (!ingredient->ParentItem().isEmpty()) write(*ingredient);
-                                }
-                            },
-                            Yield);
-                    });
+    // Top-level ingredients first, so that every parent comes before its children in the file.
+    std::vector<const Ingredient*> records;
+    records.reserve(static_cast<size_t>(colIngredients.Count()));
+    for (const auto& ingredient : colIngredients) {
+        if (ingredient->ParentItem().isEmpty()) records.push_back(ingredient.get());
+    }
+    for (const auto& ingredient : colIngredients) {
+        if (!ingredient->ParentItem().isEmpty()) records.push_back(ingredient.get());
+    }
+    return SaveFile(IngredientsFile(), QStringLiteral("Error saving ingredients."), m_unprotected,
+                    records, Yield);
 }
 
 QString Database::OtherDataFileAt(const QString& path) const {
@@ -517,14 +514,7 @@ SaveResult Database::SaveRecipes() {
                               .arg(path, QDir::toNativeSeparators(other))};
     }
     return SaveFile(path, QStringLiteral("Error saving recipes."), m_unprotected,
-                    [&](DataWriter& writer, QString& detail) {
-                        return WriteRecords<Recipe>(
-                            writer, detail, path, colRecipes.Count(),
-                            [&](const auto& write) {
-                                for (const auto& recipe : colRecipes) write(*recipe);
-                            },
-                            Yield);
-                    });
+                    InOrder(colRecipes), Yield);
 }
 
 void Database::ClearCollections() {
