@@ -17,6 +17,7 @@
 #include "Database.h"
 #include "Image.h"
 #include "NewUniqueKey.h"
+#include "RecordLayout.h"
 #include "SampleDatabase.h"
 
 namespace {
@@ -189,10 +190,12 @@ int main(int argc, char* argv[]) {
         qsizetype lengthOffset;  // of the first record's free-length field
     };
     const FileSeed files[] = {
-        {QStringLiteral("glasses"), QStringLiteral("Glasses.Dat"), 401},
-        {QStringLiteral("ingredients"), QStringLiteral("Ingredients.Dat"), 408},
-        {QStringLiteral("recipes"), QStringLiteral("Recipes.Dat"), 102},
-        {QStringLiteral("helptopics"), QStringLiteral("Help.Dat"), 50},
+        {QStringLiteral("glasses"), QStringLiteral("Glasses.Dat"), GlassLayout::DisplayTextLength},
+        {QStringLiteral("ingredients"), QStringLiteral("Ingredients.Dat"),
+         IngredientLayout::DisplayTextLength},
+        {QStringLiteral("recipes"), QStringLiteral("Recipes.Dat"),
+         RecipeLayout::InstructionsLength},
+        {QStringLiteral("helptopics"), QStringLiteral("Help.Dat"), HelpTopicLayout::DataLength},
     };
     for (const FileSeed& seed : files) {
         const QString folder = out.filePath(seed.target);

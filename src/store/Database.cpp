@@ -17,6 +17,7 @@
 #include "DataWriter.h"
 #include "FixedText.h"
 #include "IngredientDepth.h"
+#include "RecordLayout.h"
 #include "RegularFile.h"
 
 namespace {
@@ -48,7 +49,8 @@ QString ReadableDamage(const DataReader&) {
 template <>
 QString ReadableDamage<Ingredient>(const DataReader& reader) {
     if (reader.Remaining() < Ingredient::FixedSize) return QString();
-    const qint32 length = ByteOrder::Int32At(reader.Bytes().constData() + reader.Position() + 408);
+    const qint32 length = ByteOrder::Int32At(reader.Bytes().constData() + reader.Position() +
+                                             IngredientLayout::DisplayTextLength);
     if (length >= 0) return QString();
     return QStringLiteral("display text length %1 is negative; read as empty").arg(length);
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "RecordLayout.h"
+
 class DataReader;
 
 // One help topic: 50-byte name, then the text with its 32-bit length. Read only.
@@ -10,7 +12,7 @@ public:
     QString Data;
     QString Name;
 
-    static constexpr int FixedSize = 54;
+    static constexpr int FixedSize = HelpTopicLayout::FixedSize;
 
     bool LoadFromFile(DataReader& file);
 };

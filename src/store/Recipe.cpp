@@ -9,6 +9,7 @@
 #include "FixedText.h"
 #include "LineOrder.h"
 #include "NewUniqueKey.h"
+#include "RecordLayout.h"
 
 namespace {
 
@@ -22,17 +23,18 @@ bool Recipe::LoadFromFile(DataReader& file) {
     const qint64 start = file.Position();
     const char* fixed = file.Take(FixedSize);
     if (!fixed) return false;
-    Name = FixedText::Decode(fixed);
-    Level = static_cast<quint8>(fixed[101]);
-    Category = static_cast<quint8>(fixed[50]);
-    Glass = file.SharedFixedText(fixed + 51);
-    if (!file.ReadText(ByteOrder::Int32At(fixed + 102), Instructions)) return false;
+    Name = FixedText::Decode(fixed + RecipeLayout::Name);
+    Level = static_cast<quint8>(fixed[RecipeLayout::Level]);
+    Category = static_cast<quint8>(fixed[RecipeLayout::Category]);
+    Glass = file.SharedFixedText(fixed + RecipeLayout::Glass);
+    if (!file.ReadText(ByteOrder::Int32At(fixed + RecipeLayout::InstructionsLength), Instructions))
+        return false;
 
-    const qint32 m = ByteOrder::Int32At(fixed + 106);
+    const qint32 m = ByteOrder::Int32At(fixed + RecipeLayout::LineCount);
     if (m < 0) {
         file.SetError(QStringLiteral("ingredient line count %1 is negative at offset %2")
                           .arg(m)
-                          .arg(start + 106));
+                          .arg(start + RecipeLayout::LineCount));
         return false;
     }
     if (qint64(m) * RecipeIngredient::RecordSize > file.Remaining()) {
@@ -76,12 +78,13 @@ bool Recipe::LoadFromFile(DataReader& file) {
 
 bool Recipe::SaveToFile(DataWriter& file) const {
     char fixed[FixedSize] = {};
-    FixedText::Put(Name, fixed);
-    fixed[50] = static_cast<char>(Category);
-    file.PutSharedFixedText(Glass, fixed + 51);
-    fixed[101] = static_cast<char>(Level);
-    ByteOrder::PutInt32(fixed + 102, static_cast<qint32>(Instructions.size()));
-    ByteOrder::PutInt32(fixed + 106, RecipeIngredients.Count());
+    FixedText::Put(Name, fixed + RecipeLayout::Name);
+    fixed[RecipeLayout::Category] = static_cast<char>(Category);
+    file.PutSharedFixedText(Glass, fixed + RecipeLayout::Glass);
+    fixed[RecipeLayout::Level] = static_cast<char>(Level);
+    ByteOrder::PutInt32(fixed + RecipeLayout::InstructionsLength,
+                        static_cast<qint32>(Instructions.size()));
+    ByteOrder::PutInt32(fixed + RecipeLayout::LineCount, RecipeIngredients.Count());
     if (!file.Write(fixed, FixedSize)) return false;
     if (!file.WriteText(Instructions)) return false;
     bool ok = true;

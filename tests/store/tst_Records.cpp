@@ -17,6 +17,7 @@
 #include "NewUniqueKey.h"
 #include "Recipe.h"
 #include "RecipeIngredient.h"
+#include "RecordLayout.h"
 
 namespace {
 
@@ -301,8 +302,8 @@ void tst_Records::glassTextFields() {
 }
 
 void tst_Records::glassNegativeLengthFails() {
-    const QByteArray bytes =
-        ByteBuilder().Glass("G").Bytes().left(401) + ByteBuilder().Int32(-5).Bytes();
+    const QByteArray bytes = ByteBuilder().Glass("G").Bytes().left(GlassLayout::DisplayTextLength) +
+                             ByteBuilder().Int32(-5).Bytes();
     Glass glass;
     DataReader reader(bytes);
     QVERIFY(!glass.LoadFromFile(reader));
@@ -359,7 +360,7 @@ void tst_Records::ingredientByteLayout() {
     ingredient.SetDisplayText(QString());
     const QByteArray empty = Saved(ingredient);
     QCOMPARE(empty.size(), Ingredient::FixedSize);
-    QCOMPARE(empty.mid(408, 4), QByteArray(4, '\0'));
+    QCOMPARE(empty.mid(IngredientLayout::DisplayTextLength, 4), QByteArray(4, '\0'));
 }
 
 void tst_Records::newIngredientFieldsAreZeros() {
@@ -369,8 +370,10 @@ void tst_Records::newIngredientFieldsAreZeros() {
     ingredient.SetParentItem("");
     const QByteArray bytes = Saved(ingredient);
     QCOMPARE(bytes.size(), Ingredient::FixedSize);
-    QCOMPARE(bytes.mid(107, 300), QByteArray(300, '\0'));  // six asset names
-    QCOMPARE(bytes.mid(57, 50), QByteArray(50, ' '));      // the parent was set empty
+    QCOMPARE(bytes.mid(IngredientLayout::ParentItem + FixedText::Width, 6 * FixedText::Width),
+             QByteArray(300, '\0'));  // six asset names
+    QCOMPARE(bytes.mid(IngredientLayout::ParentItem, FixedText::Width),
+             QByteArray(50, ' '));  // the parent was set empty
     Ingredient back;
     QVERIFY(Load(back, bytes));
     QCOMPARE(back.Shadow(), QString(50, QChar(0)));
@@ -381,8 +384,8 @@ void tst_Records::newIngredientFieldsAreZeros() {
 
 void tst_Records::ingredientFlagByteTwoKept() {
     QByteArray bytes = ByteBuilder().Ingredient("Odd");
-    bytes[50] = 2;
-    bytes[51] = 2;
+    bytes[IngredientLayout::Ounces] = 2;
+    bytes[IngredientLayout::Action] = 2;
     Ingredient ingredient;
     QVERIFY(Load(ingredient, bytes));
     QVERIFY(!ingredient.Ounces());
@@ -390,8 +393,8 @@ void tst_Records::ingredientFlagByteTwoKept() {
     QCOMPARE(Saved(ingredient), bytes);
     ingredient.SetOunces(true);
     const QByteArray after = Saved(ingredient);
-    QCOMPARE(int(after[50]), 1);
-    QCOMPARE(int(after[51]), 2);  // the flag not set keeps its byte
+    QCOMPARE(int(after[IngredientLayout::Ounces]), 1);
+    QCOMPARE(int(after[IngredientLayout::Action]), 2);  // the flag not set keeps its byte
 }
 
 void tst_Records::ingredientTextProperties_data() {
@@ -453,7 +456,7 @@ void tst_Records::recipeByteLayout() {
 
     const QByteArray empty = Saved(Recipe());
     QCOMPARE(empty.size(), Recipe::FixedSize);
-    QCOMPARE(empty.mid(106, 4), QByteArray(4, '\0'));
+    QCOMPARE(empty.mid(RecipeLayout::LineCount, 4), QByteArray(4, '\0'));
 }
 
 void tst_Records::recipeLinesSortedByExchangeSort_data() {
@@ -536,7 +539,8 @@ void tst_Records::lineOrderIsTheExchangeSortsAtEverySize() {
 void tst_Records::recipeDamageFails_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("why");
-    const QByteArray head = ByteBuilder().Recipe("R", 0).Bytes().left(102);
+    const QByteArray head =
+        ByteBuilder().Recipe("R", 0).Bytes().left(RecipeLayout::InstructionsLength);
     QTest::newRow("negative instructions")
         << (head + ByteBuilder().Int32(-1).Int32(0).Bytes()) << "-1";
     QTest::newRow("instructions past the end")
