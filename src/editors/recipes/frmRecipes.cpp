@@ -20,6 +20,7 @@
 #include "FileOpenDialog.h"
 #include "FixedText.h"
 #include "KeyedListView.h"
+#include "LoadReportText.h"
 #include "MessageBoxes.h"
 #include "NewUniqueKey.h"
 #include "TextBoxText.h"
@@ -640,14 +641,9 @@ void frmRecipes::LoadDatabase() {
 }
 
 void frmRecipes::ReportLoadProblems(const LoadReport& report) {
-    QStringList lines;
-    lines << QStringLiteral("%1:").arg(QDir::toNativeSeparators(report.fileName));
-    for (const QString& problem : report.problems) lines << QStringLiteral("  - ") + problem;
-    if (!report.backupPath.isEmpty())
-        lines << QStringLiteral("  The original file was kept as %1.")
-                     .arg(QDir::toNativeSeparators(report.backupPath));
-    lines << QString() << QStringLiteral("The records that could be read were loaded.");
-    m_context.messages->Information(QStringLiteral("LOAD ERROR"), lines.join(QLatin1Char('\n')));
+    const LoadReportText text = LoadReportText::Build({report});
+    m_context.messages->InformationWithDetails(QStringLiteral("LOAD ERROR"), text.text,
+                                               text.details);
 }
 
 // ---------------------------------------------------------------------------------------------
