@@ -432,14 +432,15 @@ void tst_frmGlasses::renameStoresStoredForm() {
 void tst_frmGlasses::renameCarriedIntoRecipes() {
     Fixture f({"Coupe", "Flute"});
     auto daiquiri = PutRecipe(f.db, "Daiquiri", "Coupe");
-    auto sidecar = PutRecipe(f.db, "Sidecar", "coupe");  // other letter case: not this name
+    // Recipes find their glass ignoring letter case: this one is served in the renamed glass.
+    auto sidecar = PutRecipe(f.db, "Sidecar", "coupe");
     auto mimosa = PutRecipe(f.db, "Mimosa", "Flute");
     frmGlasses& w = f.Open();
 
     f.Rename("Cocktail Glass");
     QCOMPARE(ListTexts(w.LV), (QStringList{"Cocktail Glass", "Flute"}));
     QCOMPARE(daiquiri->Glass, QStringLiteral("Cocktail Glass"));
-    QCOMPARE(sidecar->Glass, QStringLiteral("coupe"));
+    QCOMPARE(sidecar->Glass, QStringLiteral("Cocktail Glass"));
     QCOMPARE(mimosa->Glass, QStringLiteral("Flute"));
 }
 

@@ -1,4 +1,6 @@
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QtTest>
 #include <memory>
 
@@ -30,7 +32,10 @@ struct HelpBrowser {
         return form->findChild<KeyedListView*>(QStringLiteral("lvHelpTopics"));
     }
     QLabel* Label(const char* name) const { return form->findChild<QLabel*>(QLatin1String(name)); }
-    QString Shown() const { return Label("lblName")->text() + '#' + Label("lblInst")->text(); }
+    QPlainTextEdit* Text() const {
+        return form->findChild<QPlainTextEdit*>(QStringLiteral("lblInst"));
+    }
+    QString Shown() const { return Label("lblName")->text() + '#' + Text()->toPlainText(); }
 };
 
 const QList<QPair<QString, QString>> SampleTopics = {
@@ -62,9 +67,9 @@ void tst_frmHelp::opensOnTheFirstTopicAndFollowsClicks() {
         QCOMPARE(lv->TagAt(i).toInt(), i + 1);
     }
     QCOMPARE(lv->SelectedIndex(), 0);
-    // Several lines of text stay several lines.
+    // Several lines of text stay several lines (shown with plain line breaks).
     QCOMPARE(help.Shown(),
-             QString("Getting Started#Pick a glass.\r\nAdd the ingredients.\r\n\r\nServe."));
+             QString("Getting Started#Pick a glass.\nAdd the ingredients.\n\nServe."));
 
     for (int i : {2, 1}) {
         const QRect cell = lv->visualRect(lv->model()->index(i, 0));
@@ -103,7 +108,9 @@ void tst_frmHelp::placesTheTextForTheWindowSize() {
     help.form->ArrangeControls(W, H);
 
     QCOMPARE(help.List()->geometry(), Twips::ToPixels(0, 0, 2220, listHeight));
-    QCOMPARE(help.Label("lblInst")->geometry(), Twips::ToPixels(2520, 600, instWidth, H));
+    // The text reaches down to the bottom of the window, whatever its outer size.
+    const int clientHeight = static_cast<int>(Twips::FromPixelsY(help.form->height()) + 0.5);
+    QCOMPARE(help.Text()->geometry(), Twips::ToPixels(2520, 600, instWidth, clientHeight - 600));
     QCOMPARE(help.Label("lblName")->geometry(), Twips::ToPixels(2400, 120, 4695, 375));
 }
 
