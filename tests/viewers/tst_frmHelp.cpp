@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QtTest>
 #include <memory>
 
@@ -54,6 +55,7 @@ private slots:
     void placesTheTextForTheWindowSize_data();
     void placesTheTextForTheWindowSize();
     void hintsOnFocusAndNeverClears();
+    void longTextScrollsInsideTheWindow();
 };
 
 void tst_frmHelp::opensOnTheFirstTopicAndFollowsClicks() {
@@ -126,6 +128,26 @@ void tst_frmHelp::hintsOnFocusAndNeverClears() {
     help.form->close();
     QCOMPARE(help.fakes.hint,
              QString("Select a Help Topic from the list to display it on screen."));
+}
+
+// A text longer than the window is all there to read: it ends inside the window and scrolls,
+// in the page's font, and cannot be changed.
+void tst_frmHelp::longTextScrollsInsideTheWindow() {
+    QStringList lines;
+    for (int i = 1; i <= 80; ++i) lines << QStringLiteral("Line %1 of the long topic.").arg(i);
+    HelpBrowser help({{"Long", lines.join("\r\n")}});
+    help.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(help.form.get()));
+    QPlainTextEdit* text = help.Text();
+    QVERIFY(text);
+    QVERIFY(text->isReadOnly());
+    QCOMPARE(text->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(text->font().pointSizeF(), 12.0);
+    QVERIFY(text->geometry().bottom() < help.form->height());
+    QVERIFY(text->verticalScrollBar()->maximum() > 0);
+    text->verticalScrollBar()->setValue(text->verticalScrollBar()->maximum());
+    QCOMPARE(text->cursorForPosition(QPoint(1, text->viewport()->height() - 2)).block().text(),
+             QStringLiteral("Line 80 of the long topic."));
 }
 
 QTEST_MAIN(tst_frmHelp)
