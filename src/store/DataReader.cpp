@@ -1,11 +1,60 @@
 #include "DataReader.h"
 
+#include <QIODevice>
 #include <cstring>
 
 #include "CodePage.h"
 #include "FixedText.h"
 
-DataReader::DataReader(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+namespace {
+
+// How much is read from a device at a time.
+constexpr qint64 kPiece = qint64(1) << 20;
+
+}  // namespace
+
+DataReader::DataReader(QByteArray bytes) : m_window(std::move(bytes)), m_size(m_window.size()) {}
+
+DataReader::DataReader(QIODevice* device, qint64 size) : m_device(device), m_size(size) {}
+
+bool DataReader::Fill(qint64 count) {
+    const qint64 windowEnd = m_windowStart + m_window.size();
+    if (m_pos >= m_windowStart && m_pos + count <= windowEnd) return true;
+    if (!m_device) return false;  // a whole file in memory has all it will ever have
+    // Keep what is still ahead, drop what was read, and read on: a piece at a time, or as
+    // much as one long text needs.
+    QByteArray window;
+    if (m_pos < windowEnd && m_pos >= m_windowStart)
+        window = m_window.mid(m_pos - m_windowStart);
+    else if (!m_device->seek(m_pos))
+        return false;
+    const qint64 wanted = qMin(qMax(count, kPiece), m_size - m_pos);
+    const qint64 kept = window.size();
+    window.resize(wanted);
+    qint64 got = kept;
+    while (got < wanted) {
+        const qint64 n = m_device->read(window.data() + got, wanted - got);
+        if (n <= 0) break;
+        got += n;
+    }
+    window.truncate(got);
+    m_window = std::move(window);
+    m_windowStart = m_pos;
+    return got >= count;
+}
+
+std::nullptr_t DataReader::Unreadable() {
+    m_error = QStringLiteral(
+                  "the file could not be read on at offset %1; it may have become "
+                  "shorter while it was read")
+                  .arg(m_pos);
+    return nullptr;
+}
+
+const char* DataReader::Peek(qint64 count) {
+    if (count < 0 || count > Remaining() || !Fill(count)) return nullptr;
+    return At();
+}
 
 bool DataReader::Check(qint64 count, const char* what) {
     if (count < 0) {
@@ -43,7 +92,8 @@ const char* DataReader::Take(qint64 count) {
         return nullptr;
     }
     if (!Check(count, "size")) return nullptr;
-    const char* data = m_bytes.constData() + m_pos;
+    if (!Fill(count)) return Unreadable();
+    const char* data = At();
     m_pos += count;
     return data;
 }
@@ -72,7 +122,11 @@ bool DataReader::ReadUInt8(quint8& value) {
 
 bool DataReader::ReadText(qint64 count, QString& text) {
     if (!Check(count, "text length")) return false;
-    text = CodePage::Decode(m_bytes.constData() + m_pos, count);
+    if (!Fill(count)) {
+        Unreadable();
+        return false;
+    }
+    text = CodePage::Decode(At(), count);
     m_pos += count;
     return true;
 }

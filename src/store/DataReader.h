@@ -7,22 +7,30 @@
 
 #include "FixedText.h"
 
-// A bounds-checked cursor over a whole data file held in memory: the "open file" that the
-// records' LoadFromFile methods read from. Every read checks the bytes left first; a failed
-// read leaves the position unchanged and records why.
+class QIODevice;
+
+// A bounds-checked cursor over a data file: the "open file" that the records' LoadFromFile
+// methods read from. Every read checks the bytes left first; a failed read leaves the
+// position unchanged and records why. The file is either held whole in memory or read from
+// a device a piece at a time, so that a large file never sits in memory beside its records.
 class DataReader {
 public:
     explicit DataReader(QByteArray bytes);
+    // Reads the first size bytes of device, from its current position, as they are needed.
+    DataReader(QIODevice* device, qint64 size);
 
     qint64 Position() const { return m_pos; }
-    qint64 Size() const { return m_bytes.size(); }
-    qint64 Remaining() const { return m_bytes.size() - m_pos; }
-    bool AtEnd() const { return m_pos >= m_bytes.size(); }
+    qint64 Size() const { return m_size; }
+    qint64 Remaining() const { return m_size - m_pos; }
+    bool AtEnd() const { return m_pos >= m_size; }
 
     // Reads exactly count bytes; false (and an error) when fewer are left.
     bool Read(char* out, qint64 count);
-    // Points at count bytes in place and moves past them; null when fewer are left.
+    // Points at count bytes in place and moves past them; null when fewer are left. The
+    // bytes stay valid until the next read.
     const char* Take(qint64 count);
+    // Points at the next count bytes without moving past them; null when fewer are left.
+    const char* Peek(qint64 count);
     bool Skip(qint64 count);
     bool ReadInt32(qint32& value);
     bool ReadUInt8(quint8& value);
@@ -38,8 +46,6 @@ public:
     // Why the last failed read failed, with the offset it was at.
     QString Error() const { return m_error; }
     void SetError(const QString& error) { m_error = error; }
-
-    const QByteArray& Bytes() const { return m_bytes; }
 
 private:
     bool Check(qint64 count, const char* what);
@@ -59,7 +65,17 @@ private:
     };
     QHash<Field, QString> m_texts;
 
-    QByteArray m_bytes;
+    // Makes the count bytes at the position available in m_window; false when they cannot
+    // be read (the file became shorter).
+    bool Fill(qint64 count);
+    // Records that the file could not be read on at the position; null, for the caller.
+    std::nullptr_t Unreadable();
+    const char* At() const { return m_window.constData() + (m_pos - m_windowStart); }
+
+    QByteArray m_window;       // the bytes of the file from m_windowStart on
+    qint64 m_windowStart = 0;  // the file offset of m_window's first byte
+    QIODevice* m_device = nullptr;
+    qint64 m_size = 0;
     qint64 m_pos = 0;
     QString m_error;
 };

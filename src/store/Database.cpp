@@ -42,15 +42,15 @@ struct RecordName<Ingredient> {
 
 // Damage a record can carry and still be read: reported, the record kept.
 template <class T>
-QString ReadableDamage(const DataReader&) {
+QString ReadableDamage(DataReader&) {
     return QString();
 }
 
 template <>
-QString ReadableDamage<Ingredient>(const DataReader& reader) {
-    if (reader.Remaining() < Ingredient::FixedSize) return QString();
-    const qint32 length = ByteOrder::Int32At(reader.Bytes().constData() + reader.Position() +
-                                             IngredientLayout::DisplayTextLength);
+QString ReadableDamage<Ingredient>(DataReader& reader) {
+    const char* record = reader.Peek(Ingredient::FixedSize);
+    if (!record) return QString();
+    const qint32 length = ByteOrder::Int32At(record + IngredientLayout::DisplayTextLength);
     if (length >= 0) return QString();
     return QStringLiteral("display text length %1 is negative; read as empty").arg(length);
 }
@@ -113,18 +113,17 @@ private:
 };
 
 template <class T>
-LoadReport ParseFile(const QByteArray& bytes, KeyedCollection<T>& into,
+LoadReport ParseFile(DataReader& reader, KeyedCollection<T>& into,
                      const Database::YieldFunction& yield) {
     LoadReport report;
     into.Clear();
-    if (bytes.isEmpty()) return report;  // a file just created: no records
+    if (reader.Size() == 0) return report;  // a file just created: no records
 
-    DataReader reader(bytes);
     qint32 count = 0;
     if (!reader.ReadInt32(count)) {
         report.problems << QStringLiteral(
                                "the file is %1 bytes long, too short for its record count")
-                               .arg(bytes.size());
+                               .arg(reader.Size());
         return report;
     }
     if (count < 0) {
@@ -237,18 +236,47 @@ LoadReport ParseFile(const QByteArray& bytes, KeyedCollection<T>& into,
     return report;
 }
 
-// Reads a whole data file; a missing one is created empty, as the game's tools expect.
-bool ReadWholeFile(const QString& path, QByteArray& bytes, QString& problem) {
-    bytes.clear();
+// Checks of a whole file's records beyond each record's own: none but for ingredients.
+template <class T>
+void CheckRecords(const KeyedCollection<T>&, LoadReport&) {}
+
+template <>
+void CheckRecords<Ingredient>(const KeyedCollection<Ingredient>& into, LoadReport& report) {
+    for (const QString& name : IngredientDepth::Restarts(into)) {
+        report.problems << QStringLiteral(
+                               "the ingredient \"%1\" lies more than %2 levels below the top of "
+                               "the tree; the tree shows it under its root")
+                               .arg(name)
+                               .arg(IngredientDepth::MaxDepth);
+    }
+}
+
+template <class T>
+LoadReport ParseRecords(DataReader& reader, KeyedCollection<T>& into,
+                        const Database::YieldFunction& yield) {
+    LoadReport report = ParseFile(reader, into, yield);
+    CheckRecords(into, report);
+    return report;
+}
+
+template <class T>
+LoadReport ParseBytes(const QByteArray& bytes, KeyedCollection<T>& into,
+                      const Database::YieldFunction& yield) {
+    DataReader reader(bytes);
+    return ParseRecords(reader, into, yield);
+}
+
+// Opens a data file for reading; a missing one is created empty, as the game's tools expect.
+bool OpenDataFile(const QString& path, QFile& file, qint64& size, QString& problem) {
     if (RegularFile::KindOf(path) == RegularFile::Kind::Missing) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            problem = QStringLiteral("the file could not be created: %1").arg(file.errorString());
+        QFile created(path);
+        if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            problem =
+                QStringLiteral("the file could not be created: %1").arg(created.errorString());
             return false;
         }
-        return true;
     }
-    return RegularFile::Read(path, kMaxFileSize, bytes, problem);
+    return RegularFile::Open(path, kMaxFileSize, file, size, problem);
 }
 
 bool WriteWholeFile(const QString& path, const QByteArray& bytes) {
@@ -283,10 +311,10 @@ QString KeepBackup(const QString& path, const QByteArray& bytes) {
     return QString();
 }
 
-// The loader shared by every data file: read it whole, parse it, and when it is damaged keep
+// The loader shared by every data file: read it a piece at a time, and when it is damaged keep
 // its original beside it before anything can replace it.
-template <class T, class Parse>
-LoadReport LoadFile(const QString& path, KeyedCollection<T>& into, Parse parse,
+template <class T>
+LoadReport LoadFile(const QString& path, KeyedCollection<T>& into,
                     const Database::YieldFunction& Yield, bool keepBackup,
                     QSet<QString>& unprotected) {
     Database::YieldFunction yield;
@@ -306,23 +334,27 @@ LoadReport LoadFile(const QString& path, KeyedCollection<T>& into, Parse parse,
             unprotected.insert(path);
         return report;
     };
-    QByteArray bytes;
+    QFile file;
+    qint64 size = 0;
     QString problem;
-    if (!ReadWholeFile(path, bytes, problem)) return unreadable(problem);
+    if (!OpenDataFile(path, file, size, problem)) return unreadable(problem);
     try {
-        report = parse(bytes, into, yield);
+        DataReader reader(&file, size);
+        report = ParseRecords(reader, into, yield);
     } catch (const std::bad_alloc&) {
         // Whatever was read is incomplete in unknown ways: keep nothing of it.
-        bytes = QByteArray();
         return unreadable(QStringLiteral("there was not enough memory to load the file's records"));
     }
+    file.close();
     report.fileName = path;
     if (!keepBackup) return report;
     if (!report.HasProblems()) {
         unprotected.remove(path);
         return report;
     }
-    report.backupPath = KeepBackup(path, bytes);
+    // The original as it was seen: at most the bytes it had when it was opened.
+    QByteArray bytes;
+    if (RegularFile::Read(path, size, bytes, problem)) report.backupPath = KeepBackup(path, bytes);
     if (report.backupPath.isEmpty()) {
         unprotected.insert(path);
         report.problems << QStringLiteral(
@@ -402,48 +434,39 @@ bool Database::PathExists(const QString& path) {
 
 LoadReport Database::ParseGlasses(const QByteArray& bytes, KeyedCollection<Glass>& into,
                                   const YieldFunction& yield) {
-    return ParseFile(bytes, into, yield);
+    return ParseBytes(bytes, into, yield);
 }
 
 LoadReport Database::ParseIngredients(const QByteArray& bytes, KeyedCollection<Ingredient>& into,
                                       const YieldFunction& yield) {
-    LoadReport report = ParseFile(bytes, into, yield);
-    for (const QString& name : IngredientDepth::Restarts(into)) {
-        report.problems << QStringLiteral(
-                               "the ingredient \"%1\" lies more than %2 levels below the top of "
-                               "the tree; the tree shows it under its root")
-                               .arg(name)
-                               .arg(IngredientDepth::MaxDepth);
-    }
-    return report;
+    return ParseBytes(bytes, into, yield);
 }
 
 LoadReport Database::ParseRecipes(const QByteArray& bytes, KeyedCollection<Recipe>& into,
                                   const YieldFunction& yield) {
-    return ParseFile(bytes, into, yield);
+    return ParseBytes(bytes, into, yield);
 }
 
 LoadReport Database::ParseHelpTopics(const QByteArray& bytes, KeyedCollection<HelpTopic>& into,
                                      const YieldFunction& yield) {
-    return ParseFile(bytes, into, yield);
+    return ParseBytes(bytes, into, yield);
 }
 
 LoadReport Database::LoadGlasses() {
-    return LoadFile(GlassesFile(), colGlasses, &ParseGlasses, Yield, true, m_unprotected);
+    return LoadFile(GlassesFile(), colGlasses, Yield, true, m_unprotected);
 }
 
 LoadReport Database::LoadIngredients() {
-    return LoadFile(IngredientsFile(), colIngredients, &ParseIngredients, Yield, true,
-                    m_unprotected);
+    return LoadFile(IngredientsFile(), colIngredients, Yield, true, m_unprotected);
 }
 
 LoadReport Database::LoadRecipes() {
-    return LoadFile(strRecipeDatabase, colRecipes, &ParseRecipes, Yield, true, m_unprotected);
+    return LoadFile(strRecipeDatabase, colRecipes, Yield, true, m_unprotected);
 }
 
 LoadReport Database::LoadHelpTopics() {
     // Help.Dat is never written, so it needs no backup.
-    return LoadFile(HelpFile(), colHelpTopics, &ParseHelpTopics, Yield, false, m_unprotected);
+    return LoadFile(HelpFile(), colHelpTopics, Yield, false, m_unprotected);
 }
 
 namespace {

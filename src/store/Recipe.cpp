@@ -27,10 +27,11 @@ bool Recipe::LoadFromFile(DataReader& file) {
     Level = static_cast<quint8>(fixed[RecipeLayout::Level]);
     Category = static_cast<quint8>(fixed[RecipeLayout::Category]);
     Glass = file.SharedFixedText(fixed + RecipeLayout::Glass);
+    // Read before the instructions: the next read may move the bytes fixed points at.
+    const qint32 m = ByteOrder::Int32At(fixed + RecipeLayout::LineCount);
     if (!file.ReadText(ByteOrder::Int32At(fixed + RecipeLayout::InstructionsLength), Instructions))
         return false;
 
-    const qint32 m = ByteOrder::Int32At(fixed + RecipeLayout::LineCount);
     if (m < 0) {
         file.SetError(QStringLiteral("ingredient line count %1 is negative at offset %2")
                           .arg(m)

@@ -61,6 +61,7 @@ private slots:
     void sharedFixedTextMatchesDecoding();
     void writerSharedFixedTextMatchesPut();
     void writerKnowsTextsByContent();
+    void readerOverADeviceReadsInPieces();
     void storedFormIsWhatASaveKeeps_data();
     void storedFormIsWhatASaveKeeps();
     void dropUnheldKeepsWhatTheCodePageHolds_data();
@@ -180,6 +181,52 @@ void tst_Records::writerKnowsTextsByContent() {
     writer.PutSharedFixedText(text, second);
     QCOMPARE(FixedText::Decode(first), QString("Gin"));
     QCOMPARE(FixedText::Decode(second), QString("Rum"));
+}
+
+void tst_Records::readerOverADeviceReadsInPieces() {
+    // Records of every size, some longer than a piece of the file, across the pieces'
+    // edges; then the same bytes from a device that ends early, as a file that shrank.
+    ByteBuilder bytes;
+    const int count = 400;
+    for (int i = 0; i < count; ++i) {
+        const QString text = QString(QChar('a' + i % 26)).repeated(i % 7 == 0 ? 70000 : i * 13);
+        bytes.Recipe(QString("R%1").arg(i), 2, text).Line("Gin", 8, 2).Line("Rum", 4, 1);
+    }
+    bytes.Recipe("Huge", 0, QString("h").repeated(3 << 20));
+    const QByteArray all = bytes.Bytes();
+    QVERIFY(all.size() > (4 << 20));
+    QBuffer device;
+    device.setData(all);
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    DataReader pieces(&device, all.size());
+    DataReader whole(all);
+    for (int i = 0; i <= count; ++i) {
+        Recipe fromPieces;
+        Recipe fromWhole;
+        QVERIFY2(fromPieces.LoadFromFile(pieces), qPrintable(pieces.Error()));
+        QVERIFY(fromWhole.LoadFromFile(whole));
+        QCOMPARE(fromPieces.Name, fromWhole.Name);
+        QCOMPARE(fromPieces.Instructions, fromWhole.Instructions);
+        QCOMPARE(fromPieces.RecipeIngredients.Count(), fromWhole.RecipeIngredients.Count());
+        for (int line = 1; line <= fromWhole.RecipeIngredients.Count(); ++line) {
+            QCOMPARE(fromPieces.RecipeIngredients.Item(line)->Name,
+                     fromWhole.RecipeIngredients.Item(line)->Name);
+        }
+        QCOMPARE(pieces.Position(), whole.Position());
+    }
+    QVERIFY(pieces.AtEnd());
+
+    QBuffer shorter;
+    shorter.setData(all.left(all.size() - 10));
+    QVERIFY(shorter.open(QIODevice::ReadOnly));
+    DataReader shrunk(&shorter, all.size());
+    bool failed = false;
+    for (int i = 0; i <= count && !failed; ++i) {
+        Recipe recipe;
+        failed = !recipe.LoadFromFile(shrunk);
+    }
+    QVERIFY(failed);
+    QVERIFY2(shrunk.Error().contains("could not be read on"), qPrintable(shrunk.Error()));
 }
 
 void tst_Records::storedFormIsWhatASaveKeeps_data() {

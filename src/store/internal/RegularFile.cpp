@@ -23,21 +23,6 @@ QString TypeName(mode_t mode) {
     return QStringLiteral("not a regular file");
 }
 
-// Closes the descriptor however the read ends.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 }  // namespace
 
 RegularFile::Kind RegularFile::KindOf(const QString& path) {
@@ -50,7 +35,8 @@ RegularFile::Kind RegularFile::KindOf(const QString& path) {
     return Kind::Missing;
 }
 
-bool RegularFile::Read(const QString& path, qint64 limit, QByteArray& bytes, QString& problem) {
+bool RegularFile::Open(const QString& path, qint64 limit, QFile& file, qint64& size,
+                       QString& problem) {
     const QByteArray name = QFile::encodeName(path);
     struct stat info {};
     // The type is checked before opening: opening a FIFO for reading waits for a writer.
@@ -65,25 +51,39 @@ bool RegularFile::Read(const QString& path, qint64 limit, QByteArray& bytes, QSt
     }
     // Non-blocking all the same, and checked again on what was opened: the path may have
     // been replaced in between.
-    const Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.Get() < 0) {
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         problem = QStringLiteral("the file could not be opened: %1").arg(ErrnoText(errno));
         return false;
     }
-    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         problem = QStringLiteral("the file is %1, not a data file; it was not read")
                       .arg(TypeName(info.st_mode));
+        ::close(fd);
         return false;
     }
-    const qint64 size = info.st_size;
-    if (size > limit) {
+    if (info.st_size > limit) {
         problem = QStringLiteral(
                       "the file is %1 bytes long, more than the %2 bytes a data file can have; "
                       "it was not read")
-                      .arg(size)
+                      .arg(info.st_size)
                       .arg(limit);
+        ::close(fd);
         return false;
     }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        problem = QStringLiteral("the file could not be opened: %1").arg(file.errorString());
+        ::close(fd);
+        return false;
+    }
+    size = info.st_size;
+    return true;
+}
+
+bool RegularFile::Read(const QString& path, qint64 limit, QByteArray& bytes, QString& problem) {
+    QFile file;
+    qint64 size = 0;
+    if (!Open(path, limit, file, size, problem)) return false;
     try {
         bytes = QByteArray(size, Qt::Uninitialized);
     } catch (const std::bad_alloc&) {
@@ -95,10 +95,9 @@ bool RegularFile::Read(const QString& path, qint64 limit, QByteArray& bytes, QSt
     // At most the size seen: a file that grows meanwhile is read as it was.
     qint64 got = 0;
     while (got < size) {
-        const ssize_t n = ::read(fd.Get(), bytes.data() + got, static_cast<size_t>(size - got));
-        if (n < 0 && errno == EINTR) continue;
+        const qint64 n = file.read(bytes.data() + got, size - got);
         if (n < 0) {
-            problem = QStringLiteral("the file could not be read: %1").arg(ErrnoText(errno));
+            problem = QStringLiteral("the file could not be read: %1").arg(file.errorString());
             bytes = QByteArray();
             return false;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 // The only way the store reads a data file or a backup: regular files only, never more than
@@ -12,6 +13,12 @@ public:
 
     // What is at path, following symbolic links; a link to nothing counts as Other.
     static Kind KindOf(const QString& path);
+
+    // Opens the regular file at path for reading into file, with its size seen on opening.
+    // False, with the reason in problem, for anything else and for a file larger than limit
+    // bytes.
+    static bool Open(const QString& path, qint64 limit, QFile& file, qint64& size,
+                     QString& problem);
 
     // Reads the whole regular file at path into bytes. False, with the reason in problem,
     // for anything else, for a file larger than limit bytes and when memory runs out.
