@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -57,6 +58,7 @@ private slots:
     void onlyRegularFilesAreRead_data();
     void onlyRegularFilesAreRead();
     void backupsThatAreNotRegularFilesAreSkipped();
+    void runningOutOfMemoryIsALoadProblem();
     void manyEqualNamesLoadQuickly();
     void deepIngredientChainIsReportedAndKept();
 };
@@ -307,6 +309,32 @@ void tst_DamagedFiles::onlyRegularFilesAreRead() {
     }
     QCOMPARE(QDir(db.strDataPath).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
              QStringList{"Recipes.Dat"});
+}
+
+void tst_DamagedFiles::runningOutOfMemoryIsALoadProblem() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the sanitizer's own reservations leave no room for an address-space limit");
+#else
+    // One recipe whose instructions are 900 MB (a sparse file), loaded in a process that
+    // may have 300 MiB: once the load ended the program with std::bad_alloc.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Recipes.Dat");
+    const qint32 length = 900 << 20;
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(File(1, ByteBuilder().Recipe("Long").Bytes().left(102)));
+        file.write(ByteBuilder().Int32(length).Int32(0).Bytes());
+        QVERIFY(file.resize(file.size() + length));
+    }
+    QProcess loader;
+    loader.start(CELLARIX_STORE_SAVER, {"load", path, "300"});
+    QVERIFY(loader.waitForFinished(60000));
+    const QString output = QString::fromLocal8Bit(loader.readAll());
+    QCOMPARE(loader.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(loader.exitCode(), 0);
+    QVERIFY2(output.contains("not enough memory"), qPrintable(output));
+#endif
 }
 
 void tst_DamagedFiles::backupsThatAreNotRegularFilesAreSkipped() {
