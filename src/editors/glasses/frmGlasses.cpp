@@ -12,6 +12,7 @@
 
 #include "Database.h"
 #include "FixedText.h"
+#include "FocusHint.h"
 #include "KeyedListView.h"
 #include "MessageBoxes.h"
 #include "TextBoxText.h"
@@ -86,8 +87,8 @@ frmGlasses::frmGlasses(AppContext& context, QWidget* parent) : ChildForm(context
 
     connect(LV, &KeyedListView::ItemClick, this, &frmGlasses::ShowEntry);
     connect(LV, &KeyedListView::AfterLabelEdit, this, &frmGlasses::LV_AfterLabelEdit);
-    connect(LV, &KeyedListView::GotFocus, this, [this] { m_context.ShowHint(ListHint); });
-    connect(LV, &KeyedListView::LostFocus, this, [this] { m_context.ShowHint(QString()); });
+    ShowHintOnFocus(LV, m_context, ListHint);
+    EnterMovesFocus({LV, cboHotspotID});
     connect(cboHotspotID, &QComboBox::activated, this, &frmGlasses::cboHotspotID_Click);
     connect(txtDisplayText, &QPlainTextEdit::textChanged, this, &frmGlasses::txtDisplayText_Change);
 }

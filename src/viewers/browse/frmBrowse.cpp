@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "Database.h"
+#include "FocusHint.h"
 #include "KeyedListView.h"
 #include "MessageBoxes.h"
 #include "PageLabel.h"
@@ -96,7 +97,7 @@ frmBrowse::frmBrowse(AppContext& context, QWidget* parent) : ChildForm(context, 
     print->setObjectName(QStringLiteral("mnuPrintRecipe"));
 
     connect(lvRecipes, &KeyedListView::ItemClick, this, [this](int) { ShowRecipe(); });
-    connect(lvRecipes, &KeyedListView::GotFocus, this, [this] { m_context.ShowHint(Hint); });
+    ShowHintOnFocus(lvRecipes, m_context, Hint, false);
     connect(cmdPrint, &QPushButton::clicked, this, &frmBrowse::PrintRecipe);
     connect(print, &QAction::triggered, this, &frmBrowse::PrintRecipe);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "Database.h"
+#include "FocusHint.h"
 #include "KeyedListView.h"
 #include "PageLabel.h"
 #include "Twips.h"
@@ -62,7 +63,7 @@ frmHelp::frmHelp(AppContext& context, QWidget* parent) : ChildForm(context, pare
     lblInst->setGeometry(Twips::ToPixels(InstLeft, InstTop, InstWidth, InstHeight));
 
     connect(lvHelpTopics, &KeyedListView::ItemClick, this, [this](int) { ShowHelpTopic(); });
-    connect(lvHelpTopics, &KeyedListView::GotFocus, this, [this] { m_context.ShowHint(Hint); });
+    ShowHintOnFocus(lvHelpTopics, m_context, Hint, false);
 
     resize(sizeHint());
 }
