@@ -441,6 +441,7 @@ private slots:
     // no other node) nor, after Enter, the panel. Enter leaves the focus on the tree.
     void keysTypedInTheNameEditorStayThere_data() {
         QTest::addColumn<int>("key");
+        QTest::newRow("a letter, then Enter") << int(Qt::Key_S);
         QTest::newRow("Insert") << int(Qt::Key_Insert);
         QTest::newRow("Up") << int(Qt::Key_Up);
         QTest::newRow("Down") << int(Qt::Key_Down);
@@ -453,12 +454,13 @@ private slots:
         Open();
         Select("Lime");
         QTest::keyClick(Tree(), Qt::Key_F2);
-        QLineEdit* editor = Editor();
+        const QPointer<QLineEdit> editor = Editor();
         QVERIFY(editor);
         editor->setText("Key Lime");
         QTest::keyClick(editor, Qt::Key(key));
         QTest::qWait(1);
-        QCOMPARE(Editor(), editor);
+        QVERIFY(editor && Editor() == editor);
+        editor->setText("Key Lime");
         QVERIFY(fakes->messages.calls.isEmpty());
         QCOMPARE(Tree()->currentItem(), Tree()->Node("Lime"));
 

@@ -98,16 +98,24 @@ private slots:
     // the controls that take no focus, are passed over.
     void tabOrderOfTheToolbox_data() {
         QTest::addColumn<bool>("editorButtonsShown");
+        QTest::addColumn<bool>("placeholdersShown");
         QTest::addColumn<QStringList>("chain");
         QTest::newRow("as shipped")
-            << false << QStringList{"cmdRecipes", "cmdBrowse", "cmdShowHelp"};
+            << false << false << QStringList{"cmdRecipes", "cmdBrowse", "cmdShowHelp"};
         QTest::newRow("editor buttons shown")
-            << true
+            << true << false
             << QStringList{"cmdGlasses", "cmdIngredients", "cmdRecipes", "cmdBrowse",
                            "cmdShowHelp"};
+        QTest::newRow("every button shown and enabled")
+            << true << true
+            << QStringList{"cmdGlasses",   "cmdIngredients", "cmdRecipes", "cmdPictures",
+                           "cmdSounds",    "cmdMusic",       "cmdHelp",    "cmdImageLoc",
+                           "cmdImageMap",  "cmdAnimations",  "cmdTrivia",  "cmdDYK",
+                           "cmdBarTricks", "cmdBrowse",      "cmdShowHelp"};
     }
     void tabOrderOfTheToolbox() {
         QFETCH(bool, editorButtonsShown);
+        QFETCH(bool, placeholdersShown);
         QFETCH(QStringList, chain);
         Database db;
         FakeServices fakes(&db);
@@ -115,6 +123,10 @@ private slots:
         frame.Start();
         frame.cmdGlasses->setVisible(editorButtonsShown);
         frame.cmdIngredients->setVisible(editorButtonsShown);
+        for (QPushButton* button : frame.placeholderButtons) {
+            button->setVisible(placeholdersShown);
+            button->setEnabled(placeholdersShown);
+        }
         QVERIFY(QTest::qWaitForWindowActive(&frame));
         frame.findChild<QWidget*>(chain.first())->setFocus();
         for (qsizetype i = 1; i < chain.size(); ++i) {
