@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTimer>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -39,33 +40,40 @@ void IngredientTreeView::FinishEdit() {
 }
 
 void IngredientTreeView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
-    // The editor loses the focus to the tree when the user clicks a node; the press arrives
-    // after the edit has ended.
-    if (QApplication::mouseButtons() != Qt::NoButton && QApplication::focusWidget() == this)
+    // The editor loses the focus to the tree when the user presses the mouse on it; that press
+    // arrives right after the edit has ended, in the same round of event handling.
+    if (QApplication::mouseButtons() != Qt::NoButton && QApplication::focusWidget() == this) {
         m_pressEndedEdit = true;
+        QTimer::singleShot(0, this, [this] { m_pressEndedEdit = false; });
+    }
     QTreeWidget::closeEditor(editor, hint);
 }
 
 void IngredientTreeView::mousePressEvent(QMouseEvent* event) {
     if (m_pressEndedEdit) {
+        m_pressEndedEdit = false;
+        m_swallowingPress = true;
         event->accept();
         return;
     }
     QTreeWidget::mousePressEvent(event);
 }
 
+void IngredientTreeView::mouseMoveEvent(QMouseEvent* event) {
+    if (m_swallowingPress) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::mouseMoveEvent(event);
+}
+
 void IngredientTreeView::mouseReleaseEvent(QMouseEvent* event) {
-    if (m_pressEndedEdit) {
-        m_pressEndedEdit = false;
+    if (m_swallowingPress) {
+        m_swallowingPress = false;
         event->accept();
         return;
     }
     QTreeWidget::mouseReleaseEvent(event);
-}
-
-void IngredientTreeView::focusOutEvent(QFocusEvent* event) {
-    m_pressEndedEdit = false;
-    QTreeWidget::focusOutEvent(event);
 }
 
 QTreeWidgetItem* IngredientTreeView::MakeItem(const QString& key, bool sorted) {

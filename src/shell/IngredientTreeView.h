@@ -50,8 +50,8 @@ public:
 protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     static QTreeWidgetItem* MakeItem(const QString& key, bool sorted);
@@ -64,4 +64,5 @@ private:
     // A click on the tree that ended an in-place edit only ends it: the edited node stays
     // selected rather than the clicked one.
     bool m_pressEndedEdit = false;
+    bool m_swallowingPress = false;  // until the swallowed press's button is released
 };

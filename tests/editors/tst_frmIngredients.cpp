@@ -514,21 +514,32 @@ private slots:
             QStringLiteral("Remove ingredient '%1'").arg(expected)));
     }
 
-    // A rename ended by a click on another node leaves the renamed node selected and shown.
+    // A rename ended by a click on another node leaves the renamed node selected and shown;
+    // the click after that, or after one elsewhere, selects as usual.
+    void renameEndedByAClickSelectsTheRenamedNode_data() {
+        QTest::addColumn<QString>("clickOn");
+        QTest::newRow("another node") << "Syrup";
+        QTest::newRow("the display text") << "txtDisplayText";
+    }
     void renameEndedByAClickSelectsTheRenamedNode() {
+        QFETCH(QString, clickOn);
         SampleDatabase();
         Open();
         ClickNode("Lime");
         QTest::keyClick(Tree(), Qt::Key_F2);
         QVERIFY(Editor());
         Editor()->setText("Key Lime");
-        ClickNode("Syrup");
+        if (clickOn == "txtDisplayText")
+            QTest::mouseClick(Control<QPlainTextEdit>("txtDisplayText")->viewport(),
+                              Qt::LeftButton);
+        else
+            ClickNode(clickOn);
         QTRY_VERIFY(!Editor());
         QVERIFY(db->colIngredients.Contains("Key Lime"));
         QCOMPARE(Tree()->currentItem(), Tree()->Node("Key Lime"));
         QCOMPARE(Tree()->selectedItems(), QList<QTreeWidgetItem*>{Tree()->Node("Key Lime")});
         QCOMPARE(form->CurrentIngredient(), db->colIngredients.Item("Key Lime"));
-        // The next click selects as usual.
+        QTest::qWait(1);
         ClickNode("Syrup");
         QCOMPARE(Tree()->currentItem(), Tree()->Node("Syrup"));
         QCOMPARE(form->CurrentIngredient()->Name(), QStringLiteral("Syrup"));
