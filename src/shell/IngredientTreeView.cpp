@@ -39,6 +39,12 @@ void IngredientTreeView::FinishEdit() {
     }
 }
 
+void IngredientTreeView::AbandonEdit() {
+    if (state() != EditingState) return;
+    if (QWidget* editor = indexWidget(currentIndex()))
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
 void IngredientTreeView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
     // The editor loses the focus to the tree when the user presses the mouse on it; that press
     // arrives right after the edit has ended, in the same round of event handling.

@@ -41,6 +41,8 @@ public:
 
     // Ends an open in-place edit as Enter does: the text is committed, the editor closes.
     void FinishEdit();
+    // Ends an open in-place edit as Escape does: the text is dropped.
+    void AbandonEdit();
 
     bool IsRoot(const QTreeWidgetItem* item) const { return item && item == m_root; }
     static QString KeyOf(const QTreeWidgetItem* item);

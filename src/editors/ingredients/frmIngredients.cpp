@@ -62,7 +62,9 @@ frmIngredients::frmIngredients(AppContext& context, QWidget* parent) : ChildForm
 }
 
 frmIngredients::~frmIngredients() {
-    // The tree still signals while QWidget takes it down; this window is gone by then.
+    // The tree still signals while QWidget takes it down, and an open name editor would
+    // report its text on losing the focus; this window is gone by then.
+    TV->AbandonEdit();
     TV->disconnect(this);
 }
 
