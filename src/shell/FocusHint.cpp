@@ -1,5 +1,6 @@
 #include "FocusHint.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QWidget>
 
@@ -21,10 +22,14 @@ public:
             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
             // The context's hint function is looked up now: the frame sets it after the
             // windows may have been made.
-            if (type == QEvent::FocusIn)
+            if (type == QEvent::FocusIn) {
                 m_context.ShowHint(m_hint);
-            else if (m_clearOnLeave)
-                m_context.ShowHint(QString());
+            } else if (m_clearOnLeave) {
+                // The control's own in-place editor taking the focus is no leaving.
+                const QWidget* now = QApplication::focusWidget();
+                if (!now || !static_cast<QWidget*>(watched)->isAncestorOf(now))
+                    m_context.ShowHint(QString());
+            }
         }
         return QObject::eventFilter(watched, event);
     }

@@ -7,6 +7,6 @@ class QWidget;
 
 // Shows a hint in the main window's hint box while a control has the focus. When leaving
 // clears the box, the control's leaving empties it again; a drop-down list opening its own
-// list does not count as leaving.
+// list, or a list or tree opening its in-place editor, does not count as leaving.
 void ShowHintOnFocus(QWidget* control, const AppContext& context, const QString& hint,
                      bool clearOnLeave = true);

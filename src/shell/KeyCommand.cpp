@@ -1,25 +1,19 @@
 #include "KeyCommand.h"
 
 #include <QAction>
+#include <QKeySequence>
+#include <QList>
 #include <QWidget>
 
-QList<QKeySequence> EveryModifierOf(Qt::Key key) {
+QAction* AddKeyCommand(QWidget* widget, Qt::Key key, const QString& text) {
+    auto* action = new QAction(text, widget);
     QList<QKeySequence> keys;
-    for (int mask = 0; mask < 8; ++mask) {
-        Qt::KeyboardModifiers modifiers;
-        if (mask & 1) modifiers |= Qt::ShiftModifier;
-        if (mask & 2) modifiers |= Qt::ControlModifier;
-        if (mask & 4) modifiers |= Qt::AltModifier;
-        keys.append(QKeySequence(QKeyCombination(modifiers, key)));
-    }
-    return keys;
-}
-
-QAction* AddKeyCommand(QWidget* control, Qt::Key key, std::function<void()> run) {
-    auto* action = new QAction(control);
-    action->setShortcuts(EveryModifierOf(key));
+    for (const Qt::KeyboardModifiers shift : {Qt::NoModifier, Qt::ShiftModifier})
+        for (const Qt::KeyboardModifiers control : {Qt::NoModifier, Qt::ControlModifier})
+            for (const Qt::KeyboardModifiers alt : {Qt::NoModifier, Qt::AltModifier})
+                keys.append(QKeySequence(QKeyCombination(shift | control | alt, key)));
+    action->setShortcuts(keys);
     action->setShortcutContext(Qt::WidgetShortcut);
-    QObject::connect(action, &QAction::triggered, control, [run = std::move(run)] { run(); });
-    control->addAction(action);
+    widget->addAction(action);
     return action;
 }

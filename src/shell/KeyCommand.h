@@ -1,17 +1,13 @@
 #pragma once
 
-#include <QKeySequence>
-#include <QList>
-#include <functional>
+#include <QString>
+#include <Qt>
 
 class QAction;
 class QWidget;
 
-// The key with every combination of Shift, Ctrl and Alt: the editors' command keys act the
-// same whatever modifier is held.
-QList<QKeySequence> EveryModifierOf(Qt::Key key);
-
-// A command of a list or tree on a key (with every modifier): an action on the control that
-// fires only while the control itself has the focus, so an open in-place editor keeps its
-// keys.
-QAction* AddKeyCommand(QWidget* control, Qt::Key key, std::function<void()> run);
+// A command on one key of one widget, with Shift, Ctrl and Alt in any combination giving the
+// same command: the windows look at the key alone (and on X11 Shift+Insert and Ctrl+Insert
+// would otherwise be paste and copy). The command works only while the widget itself has the
+// focus, so an in-place editor inside it keeps its own keys. The caller connects triggered.
+QAction* AddKeyCommand(QWidget* widget, Qt::Key key, const QString& text);

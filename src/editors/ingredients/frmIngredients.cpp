@@ -1,5 +1,6 @@
 #include "frmIngredients.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 
@@ -49,9 +50,12 @@ frmIngredients::frmIngredients(AppContext& context, QWidget* parent) : ChildForm
     connect(TV, &QTreeWidget::currentItemChanged, this, [this] {
         if (!m_reshaping) TV_NodeClick();
     });
-    AddKeyCommand(TV, Qt::Key_Insert, [this] { AddIngredient(); });
-    AddKeyCommand(TV, Qt::Key_Delete, [this] { RemoveIngredient(); });
-    AddKeyCommand(TV, Qt::Key_F2, [this] { StartRename(); });
+    connect(AddKeyCommand(TV, Qt::Key_Insert, QStringLiteral("Add Ingredient")),
+            &QAction::triggered, this, &frmIngredients::AddIngredient);
+    connect(AddKeyCommand(TV, Qt::Key_Delete, QStringLiteral("Remove Ingredient")),
+            &QAction::triggered, this, &frmIngredients::RemoveIngredient);
+    connect(AddKeyCommand(TV, Qt::Key_F2, QStringLiteral("Rename Ingredient")), &QAction::triggered,
+            this, &frmIngredients::StartRename);
     ShowHintOnFocus(TV, m_context, TreeHint);
 
     m_panel = new IngredientPropertyPanel(context, this);

@@ -96,7 +96,10 @@ frmBrowse::frmBrowse(AppContext& context, QWidget* parent) : ChildForm(context, 
     QAction* print = mnuPrint->addAction(QStringLiteral("&Print Recipe"));
     print->setObjectName(QStringLiteral("mnuPrintRecipe"));
 
-    connect(lvRecipes, &KeyedListView::ItemClick, this, [this](int) { ShowRecipe(); });
+    connect(lvRecipes->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &frmBrowse::ShowRecipe);
+    // Another recipe database makes this list stale: list the recipes now in memory.
+    connect(m_context.events.get(), &DataEvents::RecipesReloaded, this, &frmBrowse::Load);
     ShowHintOnFocus(lvRecipes, m_context, Hint, false);
     connect(cmdPrint, &QPushButton::clicked, this, &frmBrowse::PrintRecipe);
     connect(print, &QAction::triggered, this, &frmBrowse::PrintRecipe);
