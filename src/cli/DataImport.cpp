@@ -1,5 +1,9 @@
 #include "DataImport.h"
 
+// Strings and white space are scanned 16 bytes at a time where the processor can.
+#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
+#define RAPIDJSON_SSE2
+#endif
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
@@ -8,13 +12,19 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTextStream>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "CodePage.h"
 #include "Database.h"
 #include "FixedText.h"
 #include "InputLimits.h"
+#include "JsonWriter.h"
 #include "NewUniqueKey.h"
 
 namespace {
@@ -38,6 +48,53 @@ QString LineAndColumn(const QByteArray& bytes, size_t offset) {
     return QStringLiteral("%1:%2").arg(line).arg(column);
 }
 
+// The offset of the first byte that is not valid UTF-8 (an overlong form, a surrogate, a code
+// point past U+10FFFF, a broken sequence), or -1. Checked here rather than by the parser,
+// whose checking goes a byte at a time through every string.
+qsizetype InvalidUtf8At(const QByteArray& bytes) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        // Plain ASCII, eight bytes at a time.
+        while (i + 8 <= n) {
+            quint64 word;
+            std::memcpy(&word, b + i, 8);
+            if (word & 0x8080808080808080ULL) break;
+            i += 8;
+        }
+        if (i >= n) break;
+        const unsigned char c = b[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int more = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            if (c == 0xE0) low = 0xA0;   // no overlong forms
+            if (c == 0xED) high = 0x9F;  // no surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+        } else {
+            return i;
+        }
+        if (i + more >= n) return i;  // the sequence is cut off by the end
+        if (b[i + 1] < low || b[i + 1] > high) return i;
+        for (int k = 2; k <= more; ++k) {
+            if ((b[i + k] & 0xC0) != 0x80) return i;
+        }
+        i += 1 + more;
+    }
+    return -1;
+}
+
 // Why text cannot be written in the code page of the data files; empty when it can.
 QString CodePageProblem(const QString& text) {
     const auto* chars = reinterpret_cast<const char16_t*>(text.utf16());
@@ -58,20 +115,54 @@ QString CodePageProblem(const QString& text) {
     return QString();
 }
 
+// Where a value sits, for messages: put into words only when something is wrong, since
+// formatting it for each of a million values would cost more than the rest of the import.
+struct Place {
+    explicit Place(const QString& fileName) : file(fileName) {}
+
+    const QString& file;
+    int record = 0;
+    QString name;  // once it could be read
+    bool named = false;
+    int line = 0;  // of RecipeIngredients, 1-based; 0 for the record itself
+
+    QString Text() const {
+        QString text = QStringLiteral("%1: record %2").arg(file).arg(record);
+        if (named) {
+            QByteArray quoted;
+            JsonWriter::AppendString(quoted, name);
+            text += QLatin1Char(' ') + QString::fromUtf8(quoted);
+        }
+        if (line > 0) text += QStringLiteral(": RecipeIngredients line %1").arg(line);
+        return text;
+    }
+};
+
 // The fields of one JSON record, read with every problem reported under the record's place.
 class RecordFields {
 public:
-    RecordFields(const Value& object, QString place, QStringList& errors)
-        : m_object(object), m_place(std::move(place)), m_errors(errors) {}
+    static constexpr size_t kMaxFields = 16;
 
-    // Refuses keys that are not among known: a misspelt field would otherwise be dropped.
-    void OnlyKnown(std::initializer_list<const char*> known) {
-        for (auto it = m_object.MemberBegin(); it != m_object.MemberEnd(); ++it) {
-            const QString key = QString::fromUtf8(
-                it->name.GetString(), static_cast<qsizetype>(it->name.GetStringLength()));
-            bool found = false;
-            for (const char* k : known) found = found || key == QLatin1String(k);
-            if (!found) Error(QStringLiteral("unknown field \"%1\"").arg(key));
+    // known: the record's field names. A name not among them is refused (a misspelt field
+    // would otherwise be dropped), and so is a name given twice.
+    RecordFields(const Value& object, std::span<const char* const> known, const Place& place,
+                 QStringList& errors)
+        : m_known(known), m_place(place), m_errors(errors) {
+        Q_ASSERT(known.size() <= kMaxFields);
+        // One pass over the members: each field is then found without another search.
+        for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
+            const std::string_view name(it->name.GetString(), it->name.GetStringLength());
+            size_t k = 0;
+            while (k < known.size() && name != known[k]) ++k;
+            if (k == known.size()) {
+                Error(
+                    QStringLiteral("unknown field \"%1\"")
+                        .arg(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))));
+            } else if (m_values[k]) {
+                Error(QStringLiteral("field \"%1\" is given twice").arg(QLatin1String(known[k])));
+            } else {
+                m_values[k] = &it->value;
+            }
         }
     }
 
@@ -82,7 +173,7 @@ public:
         if (!value->IsString()) return FieldError(key, QStringLiteral("must be a text"));
         out =
             QString::fromUtf8(value->GetString(), static_cast<qsizetype>(value->GetStringLength()));
-        return CheckText(key, out, width);
+        return CheckText(key, out, width, CodePageProblem(out));
     }
 
     // A 50-character field of an ingredient: the text filled up with spaces, or null for a
@@ -97,7 +188,7 @@ public:
         if (!value->IsString()) return FieldError(key, QStringLiteral("must be a text or null"));
         out =
             QString::fromUtf8(value->GetString(), static_cast<qsizetype>(value->GetStringLength()));
-        if (!CheckText(key, out, FixedText::Width)) return false;
+        if (!CheckText(key, out, FixedText::Width, CodePageProblem(out))) return false;
         out = FixedText::Pad(out);
         return true;
     }
@@ -147,18 +238,19 @@ public:
         return value;
     }
 
-    void Error(const QString& what) { m_errors << m_place + QStringLiteral(": ") + what; }
-    const QString& Place() const { return m_place; }
-    void SetPlace(const QString& place) { m_place = place; }
+    void Error(const QString& what) { m_errors << m_place.Text() + QStringLiteral(": ") + what; }
 
 private:
     const Value* Find(const char* key) {
-        const auto it = m_object.FindMember(key);
-        if (it == m_object.MemberEnd()) {
-            Error(QStringLiteral("field \"%1\" is missing").arg(QLatin1String(key)));
-            return nullptr;
+        for (size_t k = 0; k < m_known.size(); ++k) {
+            // The names are the same literals as a rule, so most look-ups need no comparison.
+            if (m_known[k] != key && std::strcmp(m_known[k], key) != 0) continue;
+            if (!m_values[k])
+                Error(QStringLiteral("field \"%1\" is missing").arg(QLatin1String(key)));
+            return m_values[k];
         }
-        return &it->value;
+        Q_ASSERT(false);  // a field of no record
+        return nullptr;
     }
 
     bool FieldError(const char* key, const QString& what) {
@@ -166,35 +258,40 @@ private:
         return false;
     }
 
-    bool CheckText(const char* key, const QString& text, int width) {
+    bool CheckText(const char* key, const QString& text, int width, const QString& problem) {
         if (width > 0 && text.size() > width) {
             return FieldError(key, QStringLiteral("is %1 characters long; the field holds %2")
                                        .arg(text.size())
                                        .arg(width));
         }
-        if (width == 0 && text.size() > std::numeric_limits<qint32>::max()) {
+        if (width == 0 && text.size() > std::numeric_limits<qint32>::max())
             return FieldError(key, QStringLiteral("is too long"));
-        }
-        const QString problem = CodePageProblem(text);
-        if (!problem.isEmpty()) return FieldError(key, QStringLiteral(": ") + problem);
+        if (!problem.isEmpty()) return FieldError(key, QStringLiteral("holds ") + problem);
         return true;
     }
 
-    const Value& m_object;
-    QString m_place;
+    std::span<const char* const> m_known;
+    const Value* m_values[kMaxFields] = {};
+    const Place& m_place;
     QStringList& m_errors;
 };
 
-// Runs read(fields, number) for each record of a JSON file holding a list of records, with
-// the record's place in every message, and refuses a second record of the same name.
-// read returns the record's name as the store will key it, or a null string when the record
-// was refused.
-template <class Read>
-void ForEachRecord(const QByteArray& json, const QString& fileName, QStringList& errors,
-                   Read read) {
+// Reads a JSON file holding a list of records into a collection: read(record, place) gives
+// each record with the name the store will key it under (a null record when it was refused,
+// a null name when not even the name could be read). A second record of the same name is
+// refused. When anything was refused the collection is left empty.
+template <class T, class Read>
+void ReadRecords(const QByteArray& json, const QString& fileName, KeyedCollection<T>& into,
+                 QStringList& errors, Read read) {
+    into.Clear();
+    const qsizetype before = errors.size();
+    if (const qsizetype bad = InvalidUtf8At(json); bad >= 0) {
+        errors << QStringLiteral("%1:%2: the file is not valid UTF-8 here")
+                      .arg(fileName, LineAndColumn(json, static_cast<size_t>(bad)));
+        return;
+    }
     rapidjson::Document document;
-    document.Parse<rapidjson::kParseValidateEncodingFlag>(json.constData(),
-                                                          static_cast<size_t>(json.size()));
+    document.Parse(json.constData(), static_cast<size_t>(json.size()));
     if (document.HasParseError()) {
         errors << QStringLiteral("%1:%2: %3")
                       .arg(
@@ -206,34 +303,43 @@ void ForEachRecord(const QByteArray& json, const QString& fileName, QStringList&
         errors << fileName + QStringLiteral(": must hold a list of records ([...])");
         return;
     }
-    QHash<QString, int> names;  // case-folded name -> record number
-    int number = 0;
-    for (const Value& record : document.GetArray()) {
-        ++number;
-        const QString place = QStringLiteral("%1: record %2").arg(fileName).arg(number);
-        if (!record.IsObject()) {
-            errors << place + QStringLiteral(": must be a record ({...})");
+    into.Reserve(static_cast<int>(qMin<rapidjson::SizeType>(document.Size(), 1 << 30)));
+    std::vector<int> numbers;     // the record number of each item of the collection
+    QHash<QString, int> refused;  // folded name -> number, of refused records (rare)
+    Place place(fileName);
+    for (const Value& value : document.GetArray()) {
+        ++place.record;
+        place.named = false;
+        place.line = 0;
+        if (!value.IsObject()) {
+            errors << place.Text() + QStringLiteral(": must be a record ({...})");
             continue;
         }
-        RecordFields fields(record, place, errors);
-        const QString key = read(fields);
+        auto [record, key] = read(value, place);
         if (key.isNull()) continue;
-        const QString folded = key.toCaseFolded();
-        if (const auto it = names.constFind(folded); it != names.constEnd())
-            fields.Error(QStringLiteral("the name is already used by record %1").arg(it.value()));
+        place.line = 0;
+        int earlier = 0;
+        if (record && into.Add(record, key)) {
+            numbers.push_back(place.record);
+            continue;
+        }
+        if (const int at = into.PositionOf(key); at > 0)
+            earlier = numbers[static_cast<size_t>(at - 1)];
         else
-            names.insert(folded, number);
+            earlier = refused.value(KeyedCollection<T>::Fold(key), 0);
+        if (earlier > 0) {
+            errors << place.Text() +
+                          QStringLiteral(": the name is already used by record %1").arg(earlier);
+        } else {
+            refused.insert(KeyedCollection<T>::Fold(key), place.record);
+        }
     }
+    if (errors.size() != before) into.Clear();
 }
 
-// The record's place with its name, once the name could be read.
-void Name(RecordFields& fields, const QString& name) {
-    fields.SetPlace(QStringLiteral("%1 \"%2\"").arg(fields.Place(), name));
-}
-
-template <class T>
-void Keep(KeyedCollection<T>& into, std::shared_ptr<T> record, const QString& key, bool& ok) {
-    if (ok) ok = into.Add(std::move(record), key);
+void Named(Place& place, const QString& name) {
+    place.name = name;
+    place.named = true;
 }
 
 }  // namespace
@@ -275,15 +381,15 @@ bool DataImport::ReadInput(const QString& path, QByteArray& bytes, QString& prob
 
 void DataImport::ParseGlasses(const QByteArray& json, const QString& fileName,
                               KeyedCollection<Glass>& into, QStringList& errors) {
-    into.Clear();
-    const int before = errors.size();
-    bool ok = true;
-    ForEachRecord(json, fileName, errors, [&](RecordFields& f) {
+    using Result = std::pair<std::shared_ptr<Glass>, QString>;
+    ReadRecords(json, fileName, into, errors, [&](const Value& record, Place& place) {
         auto glass = std::make_shared<Glass>();
-        f.OnlyKnown({"Name", "Cursor", "OpacityMap", "Shadow", "Highlight", "Zoom", "Animation",
-                     "HelpTopic", "HotSpotID", "DisplayText"});
-        if (!f.Text("Name", glass->Name, FixedText::Width)) return QString();
-        Name(f, glass->Name);
+        static constexpr const char* kFields[] = {
+            "Name", "Cursor",    "OpacityMap", "Shadow",    "Highlight",
+            "Zoom", "Animation", "HelpTopic",  "HotSpotID", "DisplayText"};
+        RecordFields f(record, kFields, place, errors);
+        if (!f.Text("Name", glass->Name, FixedText::Width)) return Result(nullptr, QString());
+        Named(place, glass->Name);
         bool valid = f.Text("Cursor", glass->Cursor, FixedText::Width);
         valid = f.Text("OpacityMap", glass->OpacityMap, FixedText::Width) && valid;
         valid = f.Text("Shadow", glass->Shadow, FixedText::Width) && valid;
@@ -294,26 +400,23 @@ void DataImport::ParseGlasses(const QByteArray& json, const QString& fileName,
         valid = f.Byte("HotSpotID", glass->HotSpotID) && valid;
         valid = f.Text("DisplayText", glass->DisplayText) && valid;
         const QString key = FixedText::StoredForm(glass->Name);
-        if (valid) Keep(into, std::move(glass), key, ok);
-        return key;
+        return Result(valid ? std::move(glass) : nullptr, key);
     });
-    if (errors.size() != before) into.Clear();
 }
 
 void DataImport::ParseIngredients(const QByteArray& json, const QString& fileName,
                                   KeyedCollection<Ingredient>& into, QStringList& errors) {
-    into.Clear();
-    const int before = errors.size();
-    bool ok = true;
-    ForEachRecord(json, fileName, errors, [&](RecordFields& f) {
+    using Result = std::pair<std::shared_ptr<Ingredient>, QString>;
+    ReadRecords(json, fileName, into, errors, [&](const Value& record, Place& place) {
         auto ingredient = std::make_shared<Ingredient>();
-        f.OnlyKnown({"Name", "Ounces", "Action", "Color", "Opacity", "ParentItem", "Shadow",
-                     "Highlight", "Cursor", "Zoom", "Animation", "HelpTopic", "HotSpotID",
-                     "DisplayText"});
+        static constexpr const char* kFields[] = {
+            "Name",      "Ounces", "Action", "Color",     "Opacity",   "ParentItem", "Shadow",
+            "Highlight", "Cursor", "Zoom",   "Animation", "HelpTopic", "HotSpotID",  "DisplayText"};
+        RecordFields f(record, kFields, place, errors);
         QString field;
-        if (!f.StoredField("Name", field)) return QString();
+        if (!f.StoredField("Name", field)) return Result(nullptr, QString());
         ingredient->SetStoredField(0, field);
-        Name(f, ingredient->Name());
+        Named(place, ingredient->Name());
         bool valid = true;
         const char* keys[] = {"ParentItem", "Shadow",    "Highlight", "Cursor",
                               "Zoom",       "Animation", "HelpTopic"};
@@ -352,42 +455,48 @@ void DataImport::ParseIngredients(const QByteArray& json, const QString& fileNam
         else
             valid = false;
         const QString key = ingredient->Name();
-        if (valid) Keep(into, std::move(ingredient), key, ok);
-        return key;
+        return Result(valid ? std::move(ingredient) : nullptr, key);
     });
-    if (errors.size() != before) into.Clear();
 }
 
 void DataImport::ParseRecipes(const QByteArray& json, const QString& fileName,
                               KeyedCollection<Recipe>& into, QStringList& errors) {
-    into.Clear();
-    const int before = errors.size();
-    bool ok = true;
-    ForEachRecord(json, fileName, errors, [&](RecordFields& f) {
+    using Result = std::pair<std::shared_ptr<Recipe>, QString>;
+    ReadRecords(json, fileName, into, errors, [&](const Value& record, Place& place) {
+        place.line = 0;
         auto recipe = std::make_shared<Recipe>();
-        f.OnlyKnown({"Name", "Category", "Glass", "Level", "Instructions", "RecipeIngredients"});
-        if (!f.Text("Name", recipe->Name, FixedText::Width)) return QString();
-        Name(f, recipe->Name);
+        static constexpr const char* kFields[] = {"Name",  "Category",     "Glass",
+                                                  "Level", "Instructions", "RecipeIngredients"};
+        RecordFields f(record, kFields, place, errors);
+        if (!f.Text("Name", recipe->Name, FixedText::Width)) return Result(nullptr, QString());
+        Named(place, recipe->Name);
         bool valid = f.Byte("Category", recipe->Category);
         valid = f.Text("Glass", recipe->Glass, FixedText::Width) && valid;
         valid = f.Byte("Level", recipe->Level) && valid;
         valid = f.Text("Instructions", recipe->Instructions) && valid;
         const Value* lines = f.List("RecipeIngredients");
+        if (lines && lines->Size() > static_cast<unsigned>(std::numeric_limits<qint32>::max())) {
+            f.Error(
+                QStringLiteral("field \"RecipeIngredients\" has more lines than a recipe "
+                               "holds"));
+            lines = nullptr;
+        }
         if (!lines) valid = false;
-        const Value noLines(rapidjson::kArrayType);
-        int number = 0;
-        for (const Value& item : (lines ? *lines : noLines).GetArray()) {
-            ++number;
-            const QString place =
-                QStringLiteral("%1: RecipeIngredients line %2").arg(f.Place()).arg(number);
+        const auto count = static_cast<qint32>(lines ? lines->Size() : 0);
+        // The lines of a recipe share one allocation, as the store's loader makes them.
+        const auto block = std::make_shared<RecipeIngredient[]>(static_cast<size_t>(count));
+        recipe->RecipeIngredients.Reserve(count);
+        for (qint32 i = 0; i < count; ++i) {
+            const Value& item = (*lines)[static_cast<rapidjson::SizeType>(i)];
+            place.line = i + 1;
             if (!item.IsObject()) {
-                errors << place + QStringLiteral(": must be a record ({...})");
+                errors << place.Text() + QStringLiteral(": must be a record ({...})");
                 valid = false;
                 continue;
             }
-            RecordFields lf(item, place, errors);
-            lf.OnlyKnown({"Name", "Amount", "Priority"});
-            auto line = std::make_shared<RecipeIngredient>();
+            static constexpr const char* kLineFields[] = {"Name", "Amount", "Priority"};
+            RecordFields lf(item, kLineFields, place, errors);
+            const std::shared_ptr<RecipeIngredient> line(block, &block[static_cast<size_t>(i)]);
             quint8 amount = 0;
             bool lineValid = lf.Text("Name", line->Name, FixedText::Width);
             lineValid = lf.Byte("Amount", amount) && lineValid;
@@ -402,29 +511,25 @@ void DataImport::ParseRecipes(const QByteArray& json, const QString& fileName,
             while (!recipe->RecipeIngredients.Add(line, line->ThisKey))
                 line->ThisKey = NewUniqueKey();
         }
+        place.line = 0;
         const QString key = FixedText::StoredForm(recipe->Name);
-        if (valid) Keep(into, std::move(recipe), key, ok);
-        return key;
+        return Result(valid ? std::move(recipe) : nullptr, key);
     });
-    if (errors.size() != before) into.Clear();
 }
 
 void DataImport::ParseHelpTopics(const QByteArray& json, const QString& fileName,
                                  KeyedCollection<HelpTopic>& into, QStringList& errors) {
-    into.Clear();
-    const int before = errors.size();
-    bool ok = true;
-    ForEachRecord(json, fileName, errors, [&](RecordFields& f) {
+    using Result = std::pair<std::shared_ptr<HelpTopic>, QString>;
+    ReadRecords(json, fileName, into, errors, [&](const Value& record, Place& place) {
         auto topic = std::make_shared<HelpTopic>();
-        f.OnlyKnown({"Name", "Data"});
-        if (!f.Text("Name", topic->Name, FixedText::Width)) return QString();
-        Name(f, topic->Name);
+        static constexpr const char* kFields[] = {"Name", "Data"};
+        RecordFields f(record, kFields, place, errors);
+        if (!f.Text("Name", topic->Name, FixedText::Width)) return Result(nullptr, QString());
+        Named(place, topic->Name);
         const bool valid = f.Text("Data", topic->Data);
         const QString key = FixedText::StoredForm(topic->Name);
-        if (valid) Keep(into, std::move(topic), key, ok);
-        return key;
+        return Result(valid ? std::move(topic) : nullptr, key);
     });
-    if (errors.size() != before) into.Clear();
 }
 
 int DataImport::Run(const QString& inDir, const QString& dataDir, const QString& recipesFile,

@@ -35,10 +35,23 @@ public:
     static void AppendString(QByteArray& out, QStringView text);
 
 private:
+    // Room for count more bytes at the end of what is written; Commit says how many were used.
+    // A large export is written in millions of small pieces: growing the buffer by hand keeps
+    // each piece a plain copy.
+    char* Room(qsizetype count);
+    void Commit(char* end) { m_size = end - m_out.constData(); }
+    void Raw(const char* text, qsizetype length);
+    template <qsizetype N>
+    void Raw(const char (&text)[N]) {
+        Raw(text, N - 1);
+    }
+    void RawNumber(qint64 value);
+    void RawString(QStringView text);
     void Key(const char* key);
     void ItemKey(const char* key);
 
     QByteArray m_out;
+    qsizetype m_size = 0;
     bool m_firstRecord = true;
     bool m_firstField = true;
     bool m_firstItem = true;
