@@ -137,6 +137,10 @@ bool Read(const QString& file, QByteArray& bytes, QList<Problem>& problems) {
         return false;
     }
     QString problem;
+    if (!QFileInfo(file).isFile()) {
+        problems << Problem{file, 0, QString(), QStringLiteral("not a regular file"), true};
+        return false;
+    }
     if (!Database::ReadDataFile(file, bytes, problem)) {
         problems << Problem{file, 0, QString(), problem, true};
         return false;
@@ -226,6 +230,12 @@ int DataCheck::Run(const QString& dataDir, const QString& recipesFile, bool json
                    QTextStream& err) {
     if (!QFileInfo(dataDir).isDir()) {
         err << "cellarix-data: " << dataDir << ": not a folder\n";
+        return 2;
+    }
+    // A recipe database named on the command line must be there; a data file missing from the
+    // folder is one of the problems found.
+    if (!recipesFile.isEmpty() && !QFileInfo::exists(recipesFile)) {
+        err << "cellarix-data: " << recipesFile << ": the file does not exist\n";
         return 2;
     }
     const QDir dir(dataDir);

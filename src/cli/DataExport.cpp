@@ -173,6 +173,10 @@ int DataExport::Run(const QString& dataDir, const QString& outDir, const QString
         }
         QByteArray bytes;
         QString problem;
+        if (!QFileInfo(file.path).isFile()) {
+            err << "cellarix-data: " << file.path << ": not a regular file\n";
+            return 2;
+        }
         if (!Database::ReadDataFile(file.path, bytes, problem)) {
             err << "cellarix-data: " << file.path << ": " << problem << "\n";
             return 2;

@@ -155,16 +155,24 @@ public:
             size_t k = 0;
             while (k < known.size() && name != known[k]) ++k;
             if (k == known.size()) {
-                Error(
-                    QStringLiteral("unknown field \"%1\"")
-                        .arg(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))));
+                m_structure << QStringLiteral("unknown field \"%1\"")
+                                   .arg(QString::fromUtf8(name.data(),
+                                                          static_cast<qsizetype>(name.size())));
             } else if (m_values[k]) {
-                Error(QStringLiteral("field \"%1\" is given twice").arg(QLatin1String(known[k])));
+                m_structure
+                    << QStringLiteral("field \"%1\" is given twice").arg(QLatin1String(known[k]));
             } else {
                 m_values[k] = &it->value;
             }
         }
     }
+
+    // Unknown and repeated fields are reported last, when the record's name is known.
+    ~RecordFields() {
+        for (const QString& what : m_structure) Error(what);
+    }
+    RecordFields(const RecordFields&) = delete;
+    RecordFields& operator=(const RecordFields&) = delete;
 
     // Free-length text; width > 0: at most that many characters.
     bool Text(const char* key, QString& out, int width = 0) {
@@ -254,24 +262,25 @@ private:
     }
 
     bool FieldError(const char* key, const QString& what) {
-        Error(QStringLiteral("field \"%1\" %2").arg(QLatin1String(key), what));
+        Error(QStringLiteral("field \"%1\": %2").arg(QLatin1String(key), what));
         return false;
     }
 
     bool CheckText(const char* key, const QString& text, int width, const QString& problem) {
         if (width > 0 && text.size() > width) {
-            return FieldError(key, QStringLiteral("is %1 characters long; the field holds %2")
+            return FieldError(key, QStringLiteral("%1 characters, more than the field holds (%2)")
                                        .arg(text.size())
                                        .arg(width));
         }
         if (width == 0 && text.size() > std::numeric_limits<qint32>::max())
-            return FieldError(key, QStringLiteral("is too long"));
-        if (!problem.isEmpty()) return FieldError(key, QStringLiteral("holds ") + problem);
+            return FieldError(key, QStringLiteral("too long for the file's length field"));
+        if (!problem.isEmpty()) return FieldError(key, problem);
         return true;
     }
 
     std::span<const char* const> m_known;
     const Value* m_values[kMaxFields] = {};
+    QStringList m_structure;
     const Place& m_place;
     QStringList& m_errors;
 };
