@@ -319,6 +319,7 @@ private slots:
         QCOMPARE(Run({QStringLiteral("export"), fresh, out}).status, 0);
         QVERIFY(QFile::exists(out + QStringLiteral("/recipes.json")));
         QVERIFY(!QFile::exists(out + QStringLiteral("/help.json")));
+        QVERIFY(!QFile::exists(fresh + QStringLiteral("/Help.Dat")));  // nor made by reading
     }
 
     // --recipes names the recipe database for all three commands; the folder's own
