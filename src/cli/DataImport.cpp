@@ -375,14 +375,16 @@ bool DataImport::ReadInput(const QString& path, QByteArray& bytes, QString& prob
                 .arg(MaxInputFileSize);
         return false;
     }
-    bytes = file.read(MaxInputFileSize + 1);
-    if (file.error() != QFileDevice::NoError) {
-        problem = QStringLiteral("could not be read: %1").arg(file.errorString());
-        return false;
-    }
-    if (bytes.size() > MaxInputFileSize) {
-        problem =
-            QStringLiteral("the file grew past the %1 bytes this tool reads").arg(MaxInputFileSize);
+    // Read to the size taken, not to the limit: asking for the limit would set aside a buffer
+    // of that size for every file.
+    const qint64 size = file.size();
+    bytes = QByteArray(size, Qt::Uninitialized);
+    const qint64 got = file.read(bytes.data(), size);
+    char more = 0;
+    if (got != size || file.read(&more, 1) != 0 || file.error() != QFileDevice::NoError) {
+        problem = got == size && file.error() == QFileDevice::NoError
+                      ? QStringLiteral("the file changed while it was read")
+                      : QStringLiteral("could not be read: %1").arg(file.errorString());
         return false;
     }
     return true;
@@ -597,6 +599,17 @@ int DataImport::Run(const QString& inDir, const QString& dataDir, const QString&
         return unreadable ? 2 : 1;
     }
 
+    // The recipe database may lie elsewhere: its folder must be there before anything is
+    // written, or the import would stop half done.
+    if (!recipesFile.isEmpty()) {
+        const QFileInfo recipes(recipesFile);
+        if (!recipes.absoluteDir().exists() || recipes.isDir()) {
+            err << "cellarix-data: " << recipesFile
+                << ": cannot be written (no such folder, or a folder itself)\n"
+                << "cellarix-data: nothing was written\n";
+            return 2;
+        }
+    }
     if (!QDir().mkpath(db.strDataPath)) {
         err << "cellarix-data: " << dataDir << ": the folder could not be created\n";
         return 2;

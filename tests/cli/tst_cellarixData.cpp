@@ -428,7 +428,7 @@ private slots:
         QTest::newRow("unknown field")
             << "recipes.json" << QByteArray("\"Level\": 2") << QByteArray("\"Levle\": 2") << 1
             << "recipes.json: record 1 \"Martini\": field \"Level\" is missing\ncellarix-data: "
-               "IN/recipes.json: record 1 \"Martini\": unknown field \"Levle\"";
+               "{in}/recipes.json: record 1 \"Martini\": unknown field \"Levle\"";
         QTest::newRow("field given twice")
             << "glasses.json" << QByteArray("\"Zoom\": \"\",")
             << QByteArray("\"Zoom\": \"\", \"Zoom\": \"z\",") << 1
@@ -474,7 +474,7 @@ private slots:
         QCOMPARE(outcome.out, QString());
         QCOMPARE(outcome.err, QStringLiteral("cellarix-data: %1/%2\ncellarix-data: nothing was "
                                              "written\n")
-                                  .arg(in, QString(message).replace(QStringLiteral("IN"), in)));
+                                  .arg(in, QString(message).replace(QStringLiteral("{in}"), in)));
         QVERIFY(Snapshot(dir.path()) == before);
         // Nor is a missing data folder made.
         const QString fresh = dir.path() + QStringLiteral("/fresh");
@@ -633,7 +633,8 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("err");
-        // In the arguments, DATA stands for a sample data folder, DIR for a scratch folder.
+        // In the arguments, DATA stands for a sample data folder, IN for a valid export, DIR
+        // for a scratch folder.
         QTest::newRow("check clean") << QStringList{"check", "DATA"} << 0 << "";
         QTest::newRow("check clean, JSON") << QStringList{"check", "--json", "DATA"} << 0 << "";
         QTest::newRow("export") << QStringList{"export", "DATA", "DIR/out"} << 0 << "";
@@ -655,6 +656,10 @@ private slots:
         QTest::newRow("export a missing recipe database")
             << QStringList{"export", "DATA", "DIR/out", "--recipes", "DIR/none.Dat"} << 2
             << "cellarix-data: DIR/none.Dat: the file does not exist\n";
+        QTest::newRow("import into a recipe database in no folder")
+            << QStringList{"import", "IN", "DIR/data", "--recipes", "DIR/none/Recipes.Dat"} << 2
+            << "cellarix-data: DIR/none/Recipes.Dat: cannot be written (no such folder, or a "
+               "folder itself)\ncellarix-data: nothing was written\n";
         const QString more = QStringLiteral("Try 'cellarix-data --help' for more information.\n");
         QTest::newRow("no command")
             << QStringList{} << 2 << "cellarix-data: no command given\n" + more;
@@ -676,14 +681,27 @@ private slots:
         QTemporaryDir dir;
         const QString data = dir.path() + QStringLiteral("/data");
         QVERIFY(SampleDatabase::Write(data));
-        for (QString& arg : args) {
-            arg.replace(QStringLiteral("DATA"), data);
-            arg.replace(QStringLiteral("DIR"), dir.path());
-        }
-        err.replace(QStringLiteral("DIR"), dir.path());
+        const QString in = dir.path() + QStringLiteral("/in");
+        WriteInputs(in);
+        // Placeholders stand at the start of an argument; the paths put in for them may hold
+        // any letters.
+        auto fill = [&](const QString& text) {
+            for (const auto& [name, path] :
+                 {std::pair{"DATA", data}, std::pair{"IN", in}, std::pair{"DIR", dir.path()}}) {
+                if (text.startsWith(QLatin1String(name)))
+                    return path + text.mid(qsizetype(qstrlen(name)));
+            }
+            return text;
+        };
+        for (QString& arg : args) arg = fill(arg);
+        if (err.startsWith(QLatin1String("cellarix-data: DIR")))
+            err = QStringLiteral("cellarix-data: ") + fill(err.mid(15));
+        const auto before = Snapshot(dir.path());
         const Outcome outcome = Run(args);
         QCOMPARE(outcome.err, err);
         QCOMPARE(outcome.status, status);
+        // Whatever fails writes nothing.
+        if (status != 0) QVERIFY(Snapshot(dir.path()) == before);
     }
 
     void helpAndVersion() {
