@@ -3,7 +3,8 @@
 // writing recipes.json with Qt's JSON classes, with RapidJSON, and with the tool's own writer).
 // After the timings the program prints export + import over load + save, from the same run.
 #include <benchmark/benchmark.h>
-// As the tool parses: strings scanned 16 bytes at a time, UTF-8 checked beforehand.
+// As the tool parses: strings scanned 16 bytes at a time, UTF-8 checked beforehand, nesting
+// without recursion.
 #if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
 #define RAPIDJSON_SSE2
 #endif
@@ -96,7 +97,8 @@ void ParseRecipesWithRapidJson(benchmark::State& state) {
     const QByteArray json = ReadAll(Folders::Get().json + QStringLiteral("/recipes.json"));
     for (auto _ : state) {
         rapidjson::Document document;
-        document.Parse(json.constData(), static_cast<size_t>(json.size()));
+        document.Parse<rapidjson::kParseIterativeFlag>(json.constData(),
+                                                       static_cast<size_t>(json.size()));
         benchmark::DoNotOptimize(document.HasParseError());
     }
 }

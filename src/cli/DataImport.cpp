@@ -145,7 +145,7 @@ public:
 
     // known: the record's field names. A name not among them is refused (a misspelt field
     // would otherwise be dropped), and so is a name given twice.
-    RecordFields(const Value& object, std::span<const char* const> known, const Place& place,
+    RecordFields(const Value& object, std::span<const std::string_view> known, const Place& place,
                  QStringList& errors)
         : m_known(known), m_place(place), m_errors(errors) {
         Q_ASSERT(known.size() <= kMaxFields);
@@ -252,7 +252,7 @@ private:
     const Value* Find(const char* key) {
         for (size_t k = 0; k < m_known.size(); ++k) {
             // The names are the same literals as a rule, so most look-ups need no comparison.
-            if (m_known[k] != key && std::strcmp(m_known[k], key) != 0) continue;
+            if (m_known[k].data() != key && m_known[k] != key) continue;
             if (!m_values[k])
                 Error(QStringLiteral("field \"%1\" is missing").arg(QLatin1String(key)));
             return m_values[k];
@@ -278,7 +278,7 @@ private:
         return true;
     }
 
-    std::span<const char* const> m_known;
+    std::span<const std::string_view> m_known;
     const Value* m_values[kMaxFields] = {};
     QStringList m_structure;
     const Place& m_place;
@@ -300,7 +300,9 @@ void ReadRecords(const QByteArray& json, const QString& fileName, KeyedCollectio
         return;
     }
     rapidjson::Document document;
-    document.Parse(json.constData(), static_cast<size_t>(json.size()));
+    // Iterative: lists nested a million deep must not run the parser out of stack.
+    document.Parse<rapidjson::kParseIterativeFlag>(json.constData(),
+                                                   static_cast<size_t>(json.size()));
     if (document.HasParseError()) {
         errors << QStringLiteral("%1:%2: %3")
                       .arg(
@@ -395,7 +397,7 @@ void DataImport::ParseGlasses(const QByteArray& json, const QString& fileName,
     using Result = std::pair<std::shared_ptr<Glass>, QString>;
     ReadRecords(json, fileName, into, errors, [&](const Value& record, Place& place) {
         auto glass = std::make_shared<Glass>();
-        static constexpr const char* kFields[] = {
+        static constexpr std::string_view kFields[] = {
             "Name", "Cursor",    "OpacityMap", "Shadow",    "Highlight",
             "Zoom", "Animation", "HelpTopic",  "HotSpotID", "DisplayText"};
         RecordFields f(record, kFields, place, errors);
@@ -420,7 +422,7 @@ void DataImport::ParseIngredients(const QByteArray& json, const QString& fileNam
     using Result = std::pair<std::shared_ptr<Ingredient>, QString>;
     ReadRecords(json, fileName, into, errors, [&](const Value& record, Place& place) {
         auto ingredient = std::make_shared<Ingredient>();
-        static constexpr const char* kFields[] = {
+        static constexpr std::string_view kFields[] = {
             "Name",      "Ounces", "Action", "Color",     "Opacity",   "ParentItem", "Shadow",
             "Highlight", "Cursor", "Zoom",   "Animation", "HelpTopic", "HotSpotID",  "DisplayText"};
         RecordFields f(record, kFields, place, errors);
@@ -476,8 +478,8 @@ void DataImport::ParseRecipes(const QByteArray& json, const QString& fileName,
     ReadRecords(json, fileName, into, errors, [&](const Value& record, Place& place) {
         place.line = 0;
         auto recipe = std::make_shared<Recipe>();
-        static constexpr const char* kFields[] = {"Name",  "Category",     "Glass",
-                                                  "Level", "Instructions", "RecipeIngredients"};
+        static constexpr std::string_view kFields[] = {
+            "Name", "Category", "Glass", "Level", "Instructions", "RecipeIngredients"};
         RecordFields f(record, kFields, place, errors);
         if (!f.Text("Name", recipe->Name, FixedText::Width)) return Result(nullptr, QString());
         Named(place, recipe->Name);
@@ -505,7 +507,7 @@ void DataImport::ParseRecipes(const QByteArray& json, const QString& fileName,
                 valid = false;
                 continue;
             }
-            static constexpr const char* kLineFields[] = {"Name", "Amount", "Priority"};
+            static constexpr std::string_view kLineFields[] = {"Name", "Amount", "Priority"};
             RecordFields lf(item, kLineFields, place, errors);
             const std::shared_ptr<RecipeIngredient> line(block, &block[static_cast<size_t>(i)]);
             quint8 amount = 0;
@@ -533,7 +535,7 @@ void DataImport::ParseHelpTopics(const QByteArray& json, const QString& fileName
     using Result = std::pair<std::shared_ptr<HelpTopic>, QString>;
     ReadRecords(json, fileName, into, errors, [&](const Value& record, Place& place) {
         auto topic = std::make_shared<HelpTopic>();
-        static constexpr const char* kFields[] = {"Name", "Data"};
+        static constexpr std::string_view kFields[] = {"Name", "Data"};
         RecordFields f(record, kFields, place, errors);
         if (!f.Text("Name", topic->Name, FixedText::Width)) return Result(nullptr, QString());
         Named(place, topic->Name);

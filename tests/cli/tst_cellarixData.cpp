@@ -280,6 +280,9 @@ private slots:
         const QString in = dir.path() + QStringLiteral("/in");
         const QString data = dir.path() + QStringLiteral("/new/data");
         WriteInputs(in);
+        // As some editors save JSON: with a byte order mark.
+        QVERIFY(
+            WriteAll(in + QStringLiteral("/help.json"), "\xEF\xBB\xBF" + QByteArray(kHelpJson)));
         const Outcome outcome = Run({QStringLiteral("import"), in, data});
         QCOMPARE(outcome.err, QString());
         QCOMPARE(outcome.status, 0);
@@ -369,6 +372,10 @@ private slots:
         QTest::newRow("no list of records")
             << "help.json" << QByteArray(kHelpJson) << QByteArray("{}") << 1
             << "help.json: must hold a list of records ([...])";
+        QTest::newRow("lists nested a million deep")
+            << "help.json" << QByteArray(kHelpJson)
+            << QByteArray(1000000, '[') + QByteArray(1000000, ']') << 1
+            << "help.json: record 1: must be a record ({...})";
         QTest::newRow("a record that is no record")
             << "help.json" << QByteArray(kHelpJson) << QByteArray("[\"Using\"]") << 1
             << "help.json: record 1: must be a record ({...})";
