@@ -547,3 +547,17 @@ void Database::ClearCollections() {
     colIngredients.Clear();
     colRecipes.Clear();
 }
+
+SaveResult Database::SaveHelpTopics() {
+    const QString path = HelpFile();
+    return SaveFile(path, QStringLiteral("Error saving help topics."), m_unprotected,
+                    InOrder(colHelpTopics), Yield);
+}
+
+bool Database::ReadDataFile(const QString& path, QByteArray& bytes, QString& problem) {
+    if (RegularFile::KindOf(path) == RegularFile::Kind::Missing) {
+        problem = QStringLiteral("the file does not exist");
+        return false;
+    }
+    return RegularFile::Read(path, kMaxFileSize, bytes, problem);
+}

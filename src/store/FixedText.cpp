@@ -43,7 +43,13 @@ void Put(const QString& text, char* out) {
 }
 
 QString StoredForm(const QString& text) {
-    return TrimSpaces(CodePage::Decode(CodePage::Encode(text.left(Width))));
+    // A save writes "?" for what the code page cannot hold; every other character comes back
+    // as it was.
+    QString field = text.left(Width);
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (!CodePage::CanHold(field.at(i))) field[i] = QLatin1Char('?');
+    }
+    return TrimSpaces(field);
 }
 
 }  // namespace FixedText
