@@ -7,9 +7,12 @@
 #include "RealFileOpenDialog.h"
 #include "RealMessageBoxes.h"
 #include "RealPrinter.h"
+#include "TimingReport.h"
 #include "frmMain.h"
 
 int main(int argc, char* argv[]) {
+    const std::unique_ptr<TimingReport> timing = TimingReport::FromEnvironment();
+    if (timing) TimingReport::Mark("main");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Cellarix"));
     FontSetup::UseMetricCompatibleFonts();
@@ -28,5 +31,8 @@ int main(int argc, char* argv[]) {
 
     frmMain frame(context, QCoreApplication::applicationDirPath());
     frame.Start();
-    return QApplication::exec();
+    if (timing) timing->Watch(frame);
+    const int code = QApplication::exec();
+    if (timing) TimingReport::Mark("closed");
+    return code;
 }
