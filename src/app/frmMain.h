@@ -84,6 +84,8 @@ private:
     QList<LoadReport> m_problems;
     QElapsedTimer m_sinceEvents;
     QTimer m_progressIdle;
+    QString m_progressFile;  // the file the bar shows, and its record count
+    qint64 m_progressTotal = -1;
     bool m_loaded = false;  // nothing is saved unless everything was loaded
     bool m_busy = false;
     bool m_closing = false;
