@@ -11,7 +11,7 @@ class frmMain;
 // "cellarix-timing <point> <ns>", with the time of the system's monotonic clock (the clock
 // of std::chrono::steady_clock, shared by every process). The points: main (the program's
 // code begins), usable (the frame has loaded everything and the event loop runs), quit (the
-// frame is asked to close), closed (the event loop has ended, the files are saved). With
+// frame is asked to close), closed (the files are saved and every window is gone). With
 // CELLARIX_TIMING=quit the frame is closed, as File > Quit would, as soon as it is usable.
 class TimingReport : public QObject {
     Q_OBJECT

@@ -361,7 +361,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
         for (const SaveResult& result : results)
             if (!result.ok)
                 m_context.messages->Information(QStringLiteral("SAVE ERROR"), result.message);
-        db.ClearCollections();
+        if (!processEndsOnClose) db.ClearCollections();
         m_loaded = false;
     }
     event->accept();

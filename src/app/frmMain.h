@@ -59,6 +59,10 @@ public:
     QMenu* mnuFile = nullptr;
     QAction* mnuQuit = nullptr;
 
+    // Set when the program ends with the frame: the records saved at exit are then left to
+    // the end of the process, which frees them all at once, instead of freed one by one.
+    bool processEndsOnClose = false;
+
     // Reports of the files that loaded with problems at the last start-up.
     const QList<LoadReport>& StartupProblems() const { return m_problems; }
 

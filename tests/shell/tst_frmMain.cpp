@@ -69,8 +69,16 @@ private slots:
         QVERIFY(fakes.messages.calls.isEmpty());
     }
 
+    void quitRewritesTheWritableFiles_data() {
+        QTest::addColumn<bool>("processEndsOnClose");
+        QTest::newRow("frame closes") << false;
+        QTest::newRow("program ends with the frame") << true;
+    }
+
     // Quitting without a change writes the three files as they were and leaves Help.Dat alone.
+    // The collections are emptied, unless the process ends anyway and frees them at once.
     void quitRewritesTheWritableFiles() {
+        QFETCH(bool, processEndsOnClose);
         const QStringList files = {"Glasses.Dat", "Ingredients.Dat", "Recipes.Dat", "Help.Dat"};
         QHash<QString, QByteArray> before;
         for (const QString& name : files) before[name] = ReadAll(m_data + '/' + name);
@@ -80,6 +88,7 @@ private slots:
         FakeServices fakes(&db);
         {
             frmMain frame(fakes.context, m_app->path());
+            frame.processEndsOnClose = processEndsOnClose;
             frame.Start();
             const QDateTime started = QDateTime::currentDateTime();
             QTest::qWait(20);
@@ -91,7 +100,9 @@ private slots:
         }
         for (const QString& name : files) QCOMPARE(ReadAll(m_data + '/' + name), before[name]);
         QCOMPARE(QFileInfo(m_data + "/Help.Dat").lastModified(), helpTime);
-        QCOMPARE(db.colRecipes.Count(), 0);  // emptied at the end
+        const bool emptied = db.colGlasses.Count() == 0 && db.colIngredients.Count() == 0 &&
+                             db.colRecipes.Count() == 0;
+        QCOMPARE(emptied, !processEndsOnClose);
         QVERIFY(fakes.messages.calls.isEmpty());
     }
 
