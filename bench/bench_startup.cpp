@@ -70,16 +70,18 @@ FrameTimes FrameStart(const QString& folder, int recipes) {
     context.db = db.get();
     context.messages = &messages;
     auto frame = std::make_unique<frmMain>(context, folder);
-    // The frame's own progress reporting, timed. Its first call is where the frame just shown
-    // gets its first paint, which any start-up pays: it is left out.
+    // The frame's own progress reporting, timed. The calls until the window system has shown
+    // the frame give it its first paint, which any start-up pays: they are left out.
     double progress = 0;
     int yields = 0;
-    db->Yield = [report = db->Yield, &progress, &yields](const QString& file, qint64 done,
-                                                         qint64 total) {
+    frmMain* shown = frame.get();
+    db->Yield = [report = db->Yield, &progress, &yields, shown](const QString& file, qint64 done,
+                                                                qint64 total) {
+        const bool painted = yields++ > 0 && shown->windowHandle()->isExposed();
         QElapsedTimer timer;
         timer.start();
         report(file, done, total);
-        if (yields++ > 0) progress += MillisecondsSince(timer);
+        if (painted) progress += MillisecondsSince(timer);
     };
     QElapsedTimer timer;
     timer.start();

@@ -31,7 +31,7 @@ namespace {
 constexpr int HintBoxTop = 5580;  // twips
 const char* const WelcomeHint = "Watch this space for helpful hints ...";
 // How often a running load or save lets the window paint and moves the bar.
-constexpr qint64 kEventsEveryMs = 40;
+constexpr qint64 kEventsEveryMs = 50;
 
 }  // namespace
 
