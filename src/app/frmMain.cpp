@@ -20,6 +20,7 @@
 #include "ChildForm.h"
 #include "Database.h"
 #include "FocusHint.h"
+#include "LoadReportText.h"
 #include "MessageBoxes.h"
 #include "Twips.h"
 #include "WindowKeys.h"
@@ -248,17 +249,9 @@ void frmMain::Start() {
 
 void frmMain::ReportLoadProblems() {
     if (m_problems.isEmpty()) return;
-    QStringList lines;
-    for (const LoadReport& report : m_problems) {
-        lines << QStringLiteral("%1:").arg(QDir::toNativeSeparators(report.fileName));
-        for (const QString& problem : report.problems) lines << QStringLiteral("  - ") + problem;
-        if (!report.backupPath.isEmpty())
-            lines << QStringLiteral("  The original file was kept as %1.")
-                         .arg(QDir::toNativeSeparators(report.backupPath));
-        lines << QString();
-    }
-    lines << QStringLiteral("The records that could be read were loaded.");
-    m_context.messages->Information(QStringLiteral("LOAD ERROR"), lines.join(QLatin1Char('\n')));
+    const LoadReportText report = LoadReportText::Build(m_problems);
+    m_context.messages->InformationWithDetails(QStringLiteral("LOAD ERROR"), report.text,
+                                               report.details);
 }
 
 void frmMain::Yield(const QString& file, qint64 done, qint64 total) {

@@ -10,4 +10,11 @@ public:
     // True for Yes.
     virtual bool Question(const QString& title, const QString& text) = 0;
     virtual void Information(const QString& title, const QString& text) = 0;
+    // An information message with more behind a button, for lists too long for the screen.
+    // Where there is no such button, the message alone is shown.
+    virtual void InformationWithDetails(const QString& title, const QString& text,
+                                        const QString& details) {
+        Q_UNUSED(details);
+        Information(title, text);
+    }
 };

@@ -7,4 +7,6 @@ class RealMessageBoxes : public MessageBoxes {
 public:
     bool Question(const QString& title, const QString& text) override;
     void Information(const QString& title, const QString& text) override;
+    void InformationWithDetails(const QString& title, const QString& text,
+                                const QString& details) override;
 };

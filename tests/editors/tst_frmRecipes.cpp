@@ -1090,6 +1090,75 @@ private slots:
         QCOMPARE(w.lvRecipes->Count(), 3);
     }
 
+    void theEditorsOwnDataFilesAreRefused_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("byLink");
+        QTest::newRow("glasses") << "Glasses.Dat" << false;
+        QTest::newRow("ingredients") << "Ingredients.Dat" << false;
+        QTest::newRow("help, by a link") << "Help.Dat" << true;
+    }
+
+    // Once, the data file chosen was loaded as recipes and then saved over with them.
+    void theEditorsOwnDataFilesAreRefused() {
+        QFETCH(QString, file);
+        QFETCH(bool, byLink);
+        Editor e;
+        const QString target = e.db.strDataPath + file;
+        const QByteArray original("\x01\0\0\0whatever the file holds", 27);
+        {
+            QFile data(target);
+            QVERIFY(data.open(QIODevice::WriteOnly));
+            data.write(original);
+        }
+        QString chosen = target;
+        if (byLink) {
+            chosen = e.dir.filePath(QStringLiteral("Link.Dat"));
+            QVERIFY(QFile::link(target, chosen));
+        }
+        const QString inUse = e.db.strRecipeDatabase;
+        frmRecipes& w = e.Open();
+        e.fakes.fileOpen.answers = {chosen};
+        w.LoadDatabase();
+        QCOMPARE(e.fakes.messages.calls.size(), 1);
+        QCOMPARE(e.fakes.messages.Last().style, Style::Information);
+        QVERIFY2(e.fakes.messages.Last().text.contains(file),
+                 qPrintable(e.fakes.messages.Last().text));
+        QCOMPARE(e.db.strRecipeDatabase, inUse);
+        QCOMPARE(w.lvRecipes->Count(), 3);
+        QFile data(target);
+        QVERIFY(data.open(QIODevice::ReadOnly));
+        QCOMPARE(data.readAll(), original);
+    }
+
+    // 5,000 problems once made a message box taller than any screen, its OK button out of reach.
+    void aLongReportIsCutWithTheWholeListInTheDetails() {
+        Editor e;
+        const QString path = e.dir.filePath(QStringLiteral("Many.Dat"));
+        {
+            // 30 recipes of one name: 29 renamed, each a problem.
+            QByteArray bytes(4 + 30 * 110, '\0');
+            bytes[0] = 30;
+            for (int i = 0; i < 30; ++i) {
+                bytes.replace(4 + i * 110, 4, "Sour");
+                bytes.replace(4 + i * 110 + 4, 46, QByteArray(46, ' '));
+            }
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        frmRecipes& w = e.Open();
+        e.fakes.fileOpen.answers = {path};
+        w.LoadDatabase();
+        QCOMPARE(e.fakes.messages.calls.size(), 1);
+        const auto message = e.fakes.messages.Last();
+        QCOMPARE(message.title, QStringLiteral("LOAD ERROR"));
+        const QStringList lines = message.text.split('\n');
+        QVERIFY2(lines.size() < 20, qPrintable(message.text));
+        QVERIFY(lines[1].contains(QStringLiteral("kept as")));  // the backup comes first
+        QVERIFY(message.text.contains(QStringLiteral("and 19 more")));
+        QCOMPARE(message.details.count(QStringLiteral("already used")), 29);
+    }
+
     void aDamagedFileIsReported() {
         Editor e;
         const QString damaged = e.WriteRecipeFile(

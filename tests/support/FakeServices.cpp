@@ -1,12 +1,17 @@
 #include "FakeServices.h"
 
 bool FakeMessageBoxes::Question(const QString& title, const QString& text) {
-    calls.append({Style::Question, title, text});
+    calls.append({Style::Question, title, text, QString()});
     return answers.isEmpty() ? true : answers.takeFirst();
 }
 
 void FakeMessageBoxes::Information(const QString& title, const QString& text) {
-    calls.append({Style::Information, title, text});
+    calls.append({Style::Information, title, text, QString()});
+}
+
+void FakeMessageBoxes::InformationWithDetails(const QString& title, const QString& text,
+                                              const QString& details) {
+    calls.append({Style::Information, title, text, details});
 }
 
 QString FakeFileOpenDialog::GetOpenFileName(const FileOpenRequest& request) {

@@ -21,10 +21,13 @@ public:
         Style style;
         QString title;
         QString text;
+        QString details;
     };
 
     bool Question(const QString& title, const QString& text) override;
     void Information(const QString& title, const QString& text) override;
+    void InformationWithDetails(const QString& title, const QString& text,
+                                const QString& details) override;
 
     QList<bool> answers;  // consumed front first
     QList<Call> calls;

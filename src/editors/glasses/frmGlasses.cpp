@@ -10,6 +10,7 @@
 #include <QScopedValueRollback>
 
 #include "AddGlassCommand.h"
+#include "CodePageTextFilter.h"
 #include "Database.h"
 #include "FixedText.h"
 #include "FocusHint.h"
@@ -71,6 +72,7 @@ frmGlasses::frmGlasses(AppContext& context, QWidget* parent) : ChildForm(context
     cboHotspotID = MakeList(this, 4560, 2880, 1335);
 
     txtDisplayText = new QPlainTextEdit(this);
+    CodePageTextFilter::Attach(txtDisplayText);
     txtDisplayText->setGeometry(Twips::ToPixels(0, 3240, 6960, 3195));
     txtDisplayText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtDisplayText->setTabChangesFocus(true);

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "CodePageTextFilter.h"
 #include "ColorDialog.h"
 #include "Database.h"
 #include "FocusHint.h"
@@ -117,6 +118,7 @@ IngredientPropertyPanel::IngredientPropertyPanel(AppContext& context, QWidget* p
     chkOunces = MakeCheck(this, "chkOunces", QStringLiteral("&Ounces ?"), RowTop[4]);
 
     txtDisplayText = new QPlainTextEdit(this);
+    CodePageTextFilter::Attach(txtDisplayText);
     txtDisplayText->setObjectName(QStringLiteral("txtDisplayText"));
     txtDisplayText->setGeometry(Twips::ToPixels(0, TextTop, WidthTwips, TextHeight));
     txtDisplayText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

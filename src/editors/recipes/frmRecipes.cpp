@@ -16,6 +16,7 @@
 
 #include "AddRecipeCommand.h"
 #include "AddRecipeLineCommand.h"
+#include "CodePageTextFilter.h"
 #include "Database.h"
 #include "DialogIngredientPicker.h"
 #include "FileOpenDialog.h"
@@ -23,6 +24,7 @@
 #include "FocusHint.h"
 #include "KeyCommand.h"
 #include "KeyedListView.h"
+#include "LoadReportText.h"
 #include "MessageBoxes.h"
 #include "NewUniqueKey.h"
 #include "RemoveRecipeCommand.h"
@@ -106,6 +108,7 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
     cboPriority = combo(QStringLiteral("cboPriority"), Twips::ToPixels(3360, 3480, 4020, 315));
 
     txtInstructions = new QPlainTextEdit(this);
+    CodePageTextFilter::Attach(txtInstructions);
     txtInstructions->setObjectName(QStringLiteral("txtInstructions"));
     txtInstructions->setGeometry(Twips::ToPixels(0, 3840, 7380, 1995));
     txtInstructions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -615,6 +618,18 @@ void frmRecipes::LoadDatabase() {
         lvRecipes->setFocus();
         return;
     }
+    // Saving recipes over the glasses, ingredients or help file would destroy it.
+    const QString other = db.OtherDataFileAt(chosen);
+    if (!other.isEmpty()) {
+        m_context.messages->Information(
+            QStringLiteral("Open Database"),
+            QStringLiteral(
+                "\"%1\" is the editor's own data file %2, not a recipe database. The recipe "
+                "database in use stays open.")
+                .arg(QDir::toNativeSeparators(chosen), QFileInfo(other).fileName()));
+        lvRecipes->setFocus();
+        return;
+    }
 
     // What the user typed last belongs to the database being left.
     lvRecipes->EndLabelEdit();
@@ -636,14 +651,9 @@ void frmRecipes::LoadDatabase() {
 }
 
 void frmRecipes::ReportLoadProblems(const LoadReport& report) {
-    QStringList lines;
-    lines << QStringLiteral("%1:").arg(QDir::toNativeSeparators(report.fileName));
-    for (const QString& problem : report.problems) lines << QStringLiteral("  - ") + problem;
-    if (!report.backupPath.isEmpty())
-        lines << QStringLiteral("  The original file was kept as %1.")
-                     .arg(QDir::toNativeSeparators(report.backupPath));
-    lines << QString() << QStringLiteral("The records that could be read were loaded.");
-    m_context.messages->Information(QStringLiteral("LOAD ERROR"), lines.join(QLatin1Char('\n')));
+    const LoadReportText text = LoadReportText::Build({report});
+    m_context.messages->InformationWithDetails(QStringLiteral("LOAD ERROR"), text.text,
+                                               text.details);
 }
 
 // ---------------------------------------------------------------------------------------------
