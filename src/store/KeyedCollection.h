@@ -87,17 +87,24 @@ public:
         if (Find(key, hash) >= 0) return false;
         size_t at = Locate(position);
         if (at > 0 && !m_entries[at - 1].item) {
-            // The hole just before the item now at that place takes it: nothing moves.
+            // The hole just before the item now at that place takes it: nothing moves. Items
+            // put back from the last to the first each find their own hole this way.
             --at;
             m_entries[at] = Entry{std::move(item), key};
+            if (at < m_cursorIndex) ++m_cursorPos;
         } else {
             m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(at),
                              Entry{std::move(item), key});
             for (Slot& slot : m_slots)
                 if (slot.entry >= static_cast<qint32>(at)) ++slot.entry;
+            if (at < m_cursorIndex) {
+                ++m_cursorIndex;
+                ++m_cursorPos;
+            }
         }
+        // The cursor's item is still the first at or after its index, one place further on
+        // when the new item came before it.
         ++m_count;
-        ResetCursor();
         if (!m_slots.empty())
             Index(hash, static_cast<qint32>(at));
         else if (m_count > kLinearLimit)
