@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -14,6 +13,7 @@
 #include "AddGlassCommand.h"
 #include "Database.h"
 #include "FixedText.h"
+#include "FocusHint.h"
 #include "KeyCommand.h"
 #include "KeyedListView.h"
 #include "MessageBoxes.h"
@@ -91,9 +91,6 @@ frmGlasses::frmGlasses(AppContext& context, QWidget* parent) : ChildForm(context
                                       cboHotspotID, txtDisplayText};
     for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
-    LV->installEventFilter(this);
-    cboHotspotID->installEventFilter(this);
-
     connect(LV->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { ShowEntry(LV->SelectedIndex()); });
     LV->SetRenameHandler(
@@ -104,8 +101,8 @@ frmGlasses::frmGlasses(AppContext& context, QWidget* parent) : ChildForm(context
             this, &frmGlasses::RemoveGlass);
     connect(AddKeyCommand(LV, Qt::Key_F2, QStringLiteral("Rename Glass")), &QAction::triggered,
             this, &frmGlasses::StartRename);
-    connect(LV, &KeyedListView::GotFocus, this, [this] { m_context.ShowHint(ListHint); });
-    connect(LV, &KeyedListView::LostFocus, this, [this] { m_context.ShowHint(QString()); });
+    ShowHintOnFocus(LV, m_context, ListHint);
+    EnterMovesFocus({LV, cboHotspotID});
     connect(cboHotspotID, &QComboBox::activated, this, &frmGlasses::cboHotspotID_Click);
     connect(txtDisplayText, &QPlainTextEdit::textChanged, this, &frmGlasses::txtDisplayText_Change);
     connect(m_context.events.get(), &DataEvents::CommitPendingEdits, LV,
@@ -302,23 +299,10 @@ void frmGlasses::StartRename() {
 }
 
 bool frmGlasses::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtDisplayText) {
-        // Each time the box is entered, its typing starts a new step.
-        if (event->type() == QEvent::FocusIn &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-            ++m_displayTextVisit;
-        return ChildForm::eventFilter(watched, event);
-    }
-    if (event->type() != QEvent::KeyPress || (watched != LV && watched != cboHotspotID))
-        return ChildForm::eventFilter(watched, event);
-    // Keys the in-place name box passes up to the list belong to the edit, not the list.
-    if (watched == LV && LV->IsEditing()) return ChildForm::eventFilter(watched, event);
-
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        focusNextChild();
-        return true;
-    }
+    // Each time the display text box is entered, its typing starts a new step.
+    if (watched == txtDisplayText && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        ++m_displayTextVisit;
     return ChildForm::eventFilter(watched, event);
 }
 
