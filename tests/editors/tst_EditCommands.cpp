@@ -4,18 +4,22 @@
 #include <functional>
 
 #include "AddGlassCommand.h"
+#include "AddIngredientCommand.h"
 #include "AddRecipeCommand.h"
 #include "AddRecipeLineCommand.h"
 #include "Database.h"
 #include "FileBytes.h"
 #include "RemoveGlassCommand.h"
+#include "RemoveIngredientCommand.h"
 #include "RemoveRecipeCommand.h"
 #include "RemoveRecipeLineCommand.h"
 #include "RenameGlassCommand.h"
+#include "RenameIngredientCommand.h"
 #include "RenameRecipeCommand.h"
 #include "SampleDatabase.h"
 #include "SetGlassDisplayTextCommand.h"
 #include "SetGlassHotspotCommand.h"
+#include "SetIngredientValueCommand.h"
 #include "SetLineAmountCommand.h"
 #include "SetLinePriorityCommand.h"
 #include "SetRecipeGlassCommand.h"
@@ -32,6 +36,19 @@ namespace {
 // The key of a recipe's line at a position: line keys are made up anew for every sample.
 QString LineKey(const Database& db, const QString& recipe, int position) {
     return db.colRecipes.Item(recipe)->RecipeIngredients.KeyAt(position);
+}
+
+// How many recipe lines name an ingredient.
+int LinesNaming(const Database& db, const QString& ingredient) {
+    int count = 0;
+    for (const auto& recipe : db.colRecipes)
+        for (const auto& line : recipe->RecipeIngredients) count += line->Name == ingredient;
+    return count;
+}
+
+RecordCommand* SetValue(Database& db, const QString& name, SetIngredientValueCommand::Value value,
+                        const QVariant& to) {
+    return new SetIngredientValueCommand(db, name, value, to);
 }
 
 QStringList RecipeNames(const Database& db) {
@@ -143,6 +160,55 @@ void tst_EditCommands::doUndoRedo_data() {
     }) << "Set Hotspot" << Check([](const Database& db) {
         return db.colGlasses.Item("Coupe")->HotSpotID == 42;
     });
+    using V = SetIngredientValueCommand;
+    QTest::newRow("add ingredient")
+        << MakeCommand([](Database& db) { return new AddIngredientCommand(db, "Rum"); })
+        << "Add Ingredient" << Check([](const Database& db) {
+               return db.colIngredients.Item(AddIngredientCommand::NewName)->ParentItem() == "Rum";
+           });
+    QTest::newRow("remove ingredient with those below it")
+        << MakeCommand([](Database& db) { return new RemoveIngredientCommand(db, "Rum"); })
+        << "Remove Ingredient" << Check([](const Database& db) {
+               return !db.colIngredients.Contains("Rum") && !db.colIngredients.Contains("Dark Rum");
+           });
+    QTest::newRow("rename ingredient, carried into the lines") << MakeCommand([](Database& db) {
+        return new RenameIngredientCommand(db, "Lime Juice", "Fresh Lime Juice");
+    }) << "Rename Ingredient" << Check([](const Database& db) {
+        return LinesNaming(db, "Lime Juice") == 0 && LinesNaming(db, "Fresh Lime Juice") > 1;
+    });
+    QTest::newRow("rename ingredient, name field as the file had it")
+        << MakeCommand([](Database& db) {
+               return new RenameIngredientCommand(db, "Spirits", "Hard Liquor");
+           })
+        << "Rename Ingredient"
+        << Check([](const Database& db) { return db.colIngredients.Contains("Hard Liquor"); });
+    QTest::newRow("ingredient hotspot")
+        << MakeCommand([](Database& db) { return SetValue(db, "Gin", V::HotSpotID, 17); })
+        << "Set Hotspot ID" << Check([](const Database& db) {
+               return db.colIngredients.Item("Gin")->HotSpotID() == 17;
+           });
+    QTest::newRow("ingredient colour")
+        << MakeCommand([](Database& db) { return SetValue(db, "Gin", V::Color, 0x123456); })
+        << "Set Color" << Check([](const Database& db) {
+               return db.colIngredients.Item("Gin")->Color() == 0x123456;
+           });
+    QTest::newRow("ingredient opacity")
+        << MakeCommand([](Database& db) { return SetValue(db, "Gin", V::Opacity, 40); })
+        << "Set Opacity"
+        << Check([](const Database& db) { return db.colIngredients.Item("Gin")->Opacity() == 40; });
+    QTest::newRow("ingredient ounces, flag byte 2")
+        << MakeCommand([](Database& db) { return SetValue(db, "Spirits", V::Ounces, false); })
+        << "Set Ounces"
+        << Check([](const Database& db) { return !db.colIngredients.Item("Spirits")->Ounces(); });
+    QTest::newRow("ingredient action")
+        << MakeCommand([](Database& db) { return SetValue(db, "Gin", V::Action, true); })
+        << "Set Action"
+        << Check([](const Database& db) { return db.colIngredients.Item("Gin")->Action(); });
+    QTest::newRow("ingredient display text") << MakeCommand([](Database& db) {
+        return SetValue(db, "Gin", V::DisplayText, QStringLiteral("Juniper."));
+    }) << "Set Display Text" << Check([](const Database& db) {
+        return db.colIngredients.Item("Gin")->DisplayText() == "Juniper.";
+    });
     QTest::newRow("display text") << MakeCommand([](Database& db) {
         return new SetGlassDisplayTextCommand(db, "Coupe", "Broad and shallow.");
     }) << "Edit Display Text" << Check([](const Database& db) {
@@ -162,6 +228,16 @@ void tst_EditCommands::doUndoRedo() {
     db.strDataPath = folder.path() + '/';
     db.strRecipeDatabase = db.DefaultRecipesFile();
     db.colRecipes.Item("Manhattan")->Glass = "cocktail glass";
+    QVERIFY(db.SaveIngredients().ok);
+    QByteArray ingredients = ReadAll(db.IngredientsFile());
+    // The first record is "Spirits": a name field of " Spirits", an ounces byte of 2, which
+    // only a file can give a record.
+    QVERIFY(ingredients.mid(4, 7) == "Spirits");
+    ingredients.replace(4, 8, " Spirits");
+    ingredients[4 + 50] = 2;
+    QVERIFY(WriteAll(db.IngredientsFile(), ingredients));
+    QVERIFY(!db.LoadIngredients().HasProblems());
+    QCOMPARE(db.colIngredients.Item("Spirits")->OuncesByte(), quint8(2));
     const auto save = [&db] {
         for (const SaveResult& result : {db.SaveGlasses(), db.SaveIngredients(), db.SaveRecipes()})
             if (!result.ok) return QByteArray();

@@ -15,6 +15,7 @@
 #include "Ingredient.h"
 #include "SetIngredientValueCommand.h"
 #include "TextBoxText.h"
+#include "TextBoxUndo.h"
 #include "Twips.h"
 
 namespace {
@@ -160,6 +161,7 @@ IngredientPropertyPanel::IngredientPropertyPanel(AppContext& context, QWidget* p
     ShowHintOnFocus(cmdColor, m_context, ColorHint);
     ShowHintOnFocus(txtDisplayText, m_context, DisplayTextHint);
     txtDisplayText->installEventFilter(this);
+    TextBoxUndo::Install(txtDisplayText);
 
     RefreshNone();
 }
