@@ -222,8 +222,11 @@ void frmIngredients::FollowStep(const RecordCommand* step, bool undone) {
         if (record && !node) {
             AddNodeFor(*record);
         } else if (!record && node) {
+            // The ingredient it was added under is shown again.
+            QTreeWidgetItem* parent = node->parent() ? node->parent() : TV->Root();
+            key = TV->IsRoot(parent) ? QString() : IngredientTreeView::KeyOf(parent);
             const QScopedValueRollback reshaping(m_reshaping, true);
-            TV->setCurrentItem(node->parent() ? node->parent() : TV->Root());
+            TV->setCurrentItem(parent);
             TV->RemoveNode(node);
         }
         SetCaption();
@@ -241,7 +244,7 @@ void frmIngredients::FollowStep(const RecordCommand* step, bool undone) {
         return;  // not an ingredient: nothing of it shows here
     }
 
-    QTreeWidgetItem* node = TV->Node(key);
+    QTreeWidgetItem* node = key.isEmpty() ? nullptr : TV->Node(key);
     if (!node) node = TV->Root();
     for (QTreeWidgetItem* up = node->parent(); up; up = up->parent()) up->setExpanded(true);
     SelectNode(node);
