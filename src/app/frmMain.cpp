@@ -33,6 +33,8 @@ namespace {
 
 constexpr int HintBoxTop = 5580;  // twips
 const char* const WelcomeHint = "Watch this space for helpful hints ...";
+// How often a running load or save lets the window paint and moves the bar.
+constexpr qint64 kEventsEveryMs = 50;
 
 }  // namespace
 
@@ -288,24 +290,31 @@ void frmMain::ReportLoadProblems() {
 }
 
 void frmMain::Yield(const QString& file, qint64 done, qint64 total) {
+    // Called every few records: all but a few calls a second return here, so that the bar
+    // costs the load nothing a user could notice. A file done sooner never shows.
+    if (m_sinceEvents.isValid() && m_sinceEvents.elapsed() < kEventsEveryMs) return;
     const int max = static_cast<int>(std::clamp<qint64>(total, 1, INT_MAX));
-    prgCurrent->setRange(0, max);
-    prgCurrent->setValue(static_cast<int>(std::clamp<qint64>(done, 0, max)));
-    prgCurrent->setFormat(QFileInfo(file).fileName() + QStringLiteral(" - %p%"));
-    m_progressIdle.start(400);
-    // Let the window paint now and then; user input waits until the file is done, so nothing
-    // can act on half-loaded collections.
-    if (!m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= 40) {
-        const bool wasBusy = m_busy;
-        m_busy = true;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        m_busy = wasBusy;
-        m_sinceEvents.restart();
+    if (file != m_progressFile || total != m_progressTotal) {
+        m_progressFile = file;
+        m_progressTotal = total;
+        prgCurrent->setRange(0, max);
+        prgCurrent->setFormat(QFileInfo(file).fileName() + QStringLiteral(" - %p%"));
     }
+    prgCurrent->setValue(static_cast<int>(std::clamp<qint64>(done, 0, max)));
+    // Let the window paint; user input waits until the file is done, so nothing can act on
+    // half-loaded collections.
+    m_progressIdle.start(400);
+    const bool wasBusy = m_busy;
+    m_busy = true;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_busy = wasBusy;
+    m_sinceEvents.restart();
 }
 
 void frmMain::ResetProgress() {
     m_progressIdle.stop();
+    m_progressFile.clear();
+    m_progressTotal = -1;
     prgCurrent->setRange(0, 1);
     prgCurrent->setValue(0);
     prgCurrent->setFormat(QString());
@@ -442,7 +451,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
         for (const SaveResult& result : results)
             if (!result.ok)
                 m_context.messages->Information(QStringLiteral("SAVE ERROR"), result.message);
-        db.ClearCollections();
+        if (!processEndsOnClose) db.ClearCollections();
         m_loaded = false;
     }
     event->accept();

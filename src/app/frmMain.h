@@ -70,6 +70,10 @@ public:
     void Undo();
     void Redo();
 
+    // Set when the program ends with the frame: the records saved at exit are then left to
+    // the end of the process, which frees them all at once, instead of freed one by one.
+    bool processEndsOnClose = false;
+
     // Reports of the files that loaded with problems at the last start-up.
     const QList<LoadReport>& StartupProblems() const { return m_problems; }
 
@@ -97,6 +101,8 @@ private:
     QList<LoadReport> m_problems;
     QElapsedTimer m_sinceEvents;
     QTimer m_progressIdle;
+    QString m_progressFile;  // the file the bar shows, and its record count
+    qint64 m_progressTotal = -1;
     bool m_loaded = false;  // nothing is saved unless everything was loaded
     bool m_busy = false;
     bool m_closing = false;
