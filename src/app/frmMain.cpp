@@ -42,13 +42,41 @@ constexpr qint64 kEventsEveryMs = 50;
 frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget* parent)
     : QMainWindow(parent), m_context(context), m_applicationFolder(applicationFolder) {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Quenchly Database Editor"));
+    setWindowTitle(QStringLiteral("Quenchly Database Editor[*]"));
 
     mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuSave = mnuFile->addAction(QStringLiteral("&Save"));
+    mnuSave->setObjectName(QStringLiteral("mnuSave"));
+    mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(mnuSave, &QAction::triggered, this, &frmMain::Save);
     mnuQuit = mnuFile->addAction(QStringLiteral("&Quit"));
     mnuQuit->setShortcut(QKeySequence::Quit);
     mnuQuit->setMenuRole(QAction::QuitRole);
     connect(mnuQuit, &QAction::triggered, this, &QWidget::close);
+
+    // The stack's own actions name their step and follow what can be undone; only their
+    // trigger is ours, so that a pending typed edit is stored as a step first.
+    QUndoStack* stack = m_context.undoStack.get();
+    mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    mnuUndo = stack->createUndoAction(mnuEdit);
+    mnuUndo->setObjectName(QStringLiteral("mnuUndo"));
+    disconnect(mnuUndo, &QAction::triggered, stack, &QUndoStack::undo);
+    connect(mnuUndo, &QAction::triggered, this, &frmMain::Undo);
+    mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mnuRedo = stack->createRedoAction(mnuEdit);
+    mnuRedo->setObjectName(QStringLiteral("mnuRedo"));
+    disconnect(mnuRedo, &QAction::triggered, stack, &QUndoStack::redo);
+    connect(mnuRedo, &QAction::triggered, this, &frmMain::Redo);
+    mnuRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    mnuEdit->addAction(mnuUndo);
+    mnuEdit->addAction(mnuRedo);
+    // Opening the menu stores what is still typed, so that Undo names that step.
+    connect(mnuEdit, &QMenu::aboutToShow, m_context.events.get(), &DataEvents::CommitPendingEdits);
+    connect(stack, &QUndoStack::cleanChanged, this,
+            [this](bool clean) { setWindowModified(!clean); });
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -359,6 +387,36 @@ void frmMain::cmdGlasses_Click() {
 
 void frmMain::cmdIngredients_Click() {
     ShowChild(QStringLiteral("frmIngredients"), [this] { return new frmIngredients(m_context); });
+}
+
+void frmMain::Undo() {
+    if (m_busy) return;
+    emit m_context.events->CommitPendingEdits();
+    m_context.undoStack->undo();
+}
+
+void frmMain::Redo() {
+    if (m_busy) return;
+    emit m_context.events->CommitPendingEdits();
+    m_context.undoStack->redo();
+}
+
+bool frmMain::Save() {
+    if (!m_loaded || m_busy || m_closing) return false;
+    emit m_context.events->CommitPendingEdits();
+    SetBusy(true);
+    Database& db = *m_context.db;
+    const SaveResult results[] = {db.SaveGlasses(), db.SaveIngredients(), db.SaveRecipes()};
+    ResetProgress();
+    SetBusy(false);
+    bool ok = true;
+    for (const SaveResult& result : results) {
+        if (result.ok) continue;
+        ok = false;
+        m_context.messages->Information(QStringLiteral("SAVE ERROR"), result.message);
+    }
+    if (ok) m_context.undoStack->setClean();
+    return ok;
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

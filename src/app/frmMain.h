@@ -57,7 +57,18 @@ public:
     QLabel* picTemp = nullptr;
     QProgressBar* prgCurrent = nullptr;
     QMenu* mnuFile = nullptr;
+    QAction* mnuSave = nullptr;
     QAction* mnuQuit = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QAction* mnuUndo = nullptr;
+    QAction* mnuRedo = nullptr;
+
+    // File > Save: stores what is still typed, writes the three files now, and marks the
+    // history clean when all of them were written. False when any failed.
+    bool Save();
+    // Edit > Undo and Redo: what is still typed becomes a step of its own first.
+    void Undo();
+    void Redo();
 
     // Set when the program ends with the frame: the records saved at exit are then left to
     // the end of the process, which frees them all at once, instead of freed one by one.

@@ -16,6 +16,7 @@
 #include "Ingredient.h"
 #include "SetIngredientValueCommand.h"
 #include "TextBoxText.h"
+#include "TextBoxUndo.h"
 #include "Twips.h"
 
 namespace {
@@ -162,6 +163,7 @@ IngredientPropertyPanel::IngredientPropertyPanel(AppContext& context, QWidget* p
     ShowHintOnFocus(cmdColor, m_context, ColorHint);
     ShowHintOnFocus(txtDisplayText, m_context, DisplayTextHint);
     txtDisplayText->installEventFilter(this);
+    TextBoxUndo::Install(txtDisplayText);
 
     RefreshNone();
 }

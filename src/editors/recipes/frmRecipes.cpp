@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTextDocument>
+#include <algorithm>
 
 #include "AddRecipeCommand.h"
 #include "AddRecipeLineCommand.h"
@@ -36,6 +37,7 @@
 #include "SetRecipeInstructionsCommand.h"
 #include "SetRecipeLevelCommand.h"
 #include "TextBoxText.h"
+#include "TextBoxUndo.h"
 #include "Twips.h"
 #include "modCellarix.h"
 #include "modGeneralAmounts.h"
@@ -115,6 +117,7 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
     txtInstructions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtInstructions->setTabChangesFocus(true);
     txtInstructions->installEventFilter(this);
+    TextBoxUndo::Install(txtInstructions);
 
     lblGlass->setBuddy(cboGlass);
     lblLevel->setBuddy(cboLevel);
@@ -181,6 +184,12 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
         if (!m_showing) m_instructionsPending = true;
     });
 
+    connect(m_context.events.get(), &DataEvents::CommitPendingEdits, this, [this] {
+        lvRecipes->EndLabelEdit();
+        CommitPendingEdits();
+    });
+    connect(m_context.events.get(), &DataEvents::StepReplayed, this, &frmRecipes::FollowStep);
+
     SetRecipeControlsEnabled(false);
     SetLineControlsEnabled(false);
 }
@@ -204,6 +213,7 @@ void frmRecipes::Activated() {
 void frmRecipes::Load() {
     CommitPendingEdits();
     FillChoiceLists();
+    m_removedRows.clear();
 
     lvRecipes->Clear();
     const KeyedCollection<Recipe>& recipes = m_context.db->colRecipes;
@@ -504,7 +514,7 @@ void frmRecipes::RemoveRecipe() {
 
     const QString key = recipe->Name;
     m_context.Do(new RemoveRecipeCommand(*m_context.db, key));
-    lvRecipes->RemoveRow(key);
+    SyncRecipeRow(key);
     modCellarix::AutoSizeColumns(lvRecipes);
     ShowCurrentRecipe();
     SetTitle();
@@ -543,6 +553,78 @@ bool frmRecipes::RenameRecipe(const QString& key, const QString& newText) {
 
 void frmRecipes::StartRename() {
     if (CurrentRecipe() && !lvRecipes->IsEditing()) lvRecipes->StartLabelEdit();
+}
+
+void frmRecipes::SyncRecipeRow(const QString& key) {
+    const auto recipe = m_context.db->colRecipes.Item(key);
+    const int row = lvRecipes->IndexOfKey(key);
+    if (recipe && row < 0) {
+        const int at = std::clamp(m_removedRows.take(key), 0, lvRecipes->Count());
+        lvRecipes->AddRow(recipe->Name, recipe->Name, {TotalOuncesText(*recipe)}, at);
+    } else if (!recipe && row >= 0) {
+        m_removedRows.insert(key, row);
+        lvRecipes->RemoveRowAt(row);
+    }
+}
+
+void frmRecipes::FollowStep(const RecordCommand* step, bool undone) {
+    // The frame stored the pending edits before the step ran; what the boxes hold now is
+    // replaced by what the records hold.
+    m_instructionsPending = false;
+    m_amountPending = false;
+    lvRecipes->EndLabelEdit();
+
+    QString key = step->Key();
+    QString lineKey;
+    if (const auto* rename = dynamic_cast<const RenameRecipeCommand*>(step)) {
+        const QString from = undone ? rename->NewName() : rename->Key();
+        key = undone ? rename->Key() : rename->NewName();
+        if (const auto recipe = m_context.db->colRecipes.Item(key)) {
+            key = recipe->Name;
+            const int row = lvRecipes->IndexOfKey(from);
+            if (row >= 0) {
+                lvRecipes->SetKeyAt(row, key);
+                lvRecipes->SetTextAt(row, key);
+            }
+        }
+    } else if (dynamic_cast<const AddRecipeCommand*>(step) ||
+               dynamic_cast<const RemoveRecipeCommand*>(step)) {
+        SyncRecipeRow(key);
+        SetTitle();
+    } else if (const auto* add = dynamic_cast<const AddRecipeLineCommand*>(step)) {
+        lineKey = add->LineKey();
+    } else if (const auto* remove = dynamic_cast<const RemoveRecipeLineCommand*>(step)) {
+        lineKey = remove->LineKey();
+    } else if (const auto* amount = dynamic_cast<const SetLineAmountCommand*>(step)) {
+        lineKey = amount->LineKey();
+    } else if (const auto* priority = dynamic_cast<const SetLinePriorityCommand*>(step)) {
+        lineKey = priority->LineKey();
+    } else if (!dynamic_cast<const SetRecipeGlassCommand*>(step) &&
+               !dynamic_cast<const SetRecipeLevelCommand*>(step) &&
+               !dynamic_cast<const SetRecipeInstructionsCommand*>(step)) {
+        // A glass or an ingredient changed: the choice lists and the panel show them.
+        FillChoiceLists();
+        ShowCurrentRecipe();
+        return;
+    }
+
+    // The record the step changed is selected and shown again, with the line it changed.
+    const int row = lvRecipes->IndexOfKey(key);
+    if (row >= 0) {
+        if (lvRecipes->SelectedIndex() == row)
+            ShowCurrentRecipe();
+        else
+            lvRecipes->SelectIndex(row);
+        lvRecipes->EnsureRowVisible(row);
+        RefreshTotal(key);
+        if (!lineKey.isEmpty() && lvRecipeIng->IndexOfKey(lineKey) >= 0) {
+            lvRecipeIng->SelectKey(lineKey);
+            ShowCurrentLine();
+        }
+    } else {
+        ShowCurrentRecipe();
+    }
+    modCellarix::AutoSizeColumns(lvRecipes);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -633,16 +715,26 @@ void frmRecipes::LoadDatabase() {
 
     // What the user typed last belongs to the database being left.
     lvRecipes->EndLabelEdit();
+    emit m_context.events->CommitPendingEdits();
     CommitPendingEdits();
-    const SaveResult saved = db.SaveRecipes();
-    if (!saved.ok) {
+    // The history starts again from the saved state below, so everything it could take back
+    // is written first: the glasses and ingredients as well as the recipes.
+    const SaveResult saved[] = {db.SaveGlasses(), db.SaveIngredients(), db.SaveRecipes()};
+    bool ok = true;
+    for (const SaveResult& result : saved) {
+        if (result.ok) continue;
+        ok = false;
+        m_context.messages->Information(QStringLiteral("SAVE ERROR"), result.message);
+    }
+    if (!ok) {
         // Going on would release recipes that were never written: stay with this database.
-        m_context.messages->Information(QStringLiteral("SAVE ERROR"), saved.message);
         lvRecipes->setFocus();
         return;
     }
 
     db.strRecipeDatabase = QFileInfo(chosen).absoluteFilePath();
+    // No step may run on the new recipes: the keys it names belong to the old ones.
+    m_context.undoStack->clear();
     const LoadReport report = db.LoadRecipes();
     Load();
     emit m_context.events->RecipesReloaded();
