@@ -490,11 +490,18 @@ private slots:
             QVERIFY(fakes->messages.calls.isEmpty());
         }
         QCOMPARE(Editor() != nullptr, edits);
-        // A click on the selected node never starts an edit by itself.
-        if (!edits) {
+        // A click on the selected node never starts an edit by itself, not even on a node
+        // that has just been renamed. A view that edits on such a click does so once the
+        // double-click interval has passed without a second click, and not on the first click
+        // after an edit ended: click twice, each time waiting past that interval.
+        if (edits) {
+            QTest::keyClick(Editor(), Qt::Key_Escape);
+            QTRY_VERIFY(!Editor());
+        }
+        for (int click = 0; click < 2; ++click) {
             QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {},
                               Tree()->visualItemRect(Tree()->currentItem()).center());
-            QTest::qWait(1);
+            QTest::qWait(QApplication::doubleClickInterval() + 100);
             QVERIFY(!Editor());
         }
     }
