@@ -1,12 +1,16 @@
+// Failed saves leave the old file byte for byte, and the saver says which file could not be
+// saved: onto a full disk (a small tmpfs), as a user without the rights to write (the saver
+// run through setpriv, since root may write anywhere), a record the format cannot hold, and a
+// damaged file whose original could not be kept.
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QtTest>
 
 #include "ByteBuilder.h"
 #include "DataFileKind.h"
@@ -14,28 +18,24 @@
 #include "FileBytes.h"
 #include "TmpfsMount.h"
 
-// Failed saves must leave the old file byte for byte. A small tmpfs gives a real full disk;
-// permission cases run a copy of this program as an unprivileged user, since root may write
-// anywhere.
-
 namespace {
 
-constexpr char kHelperVariable[] = "CELLARIX_SAVE_HELPER";
-constexpr uid_t kNobody = 65534;
+constexpr uid_t Nobody = 65534;
 
-QByteArray OneGlassFile(const QString& name) { return ByteBuilder().Int32(1).Glass(name); }
-
-// The unprivileged side: saves one glass named "Helper" into the folder it is given.
-int RunHelper(const QString& folder) {
-    Database db;
-    db.strDataPath = folder + "/";
-    auto glass = std::make_shared<Glass>();
-    glass->Name = "Helper";
-    db.colGlasses.Add(glass, glass->Name);
-    const SaveResult result = db.SaveGlasses();
-    QTextStream(stdout) << result.message << " " << result.detail << Qt::endl;
-    return result.ok ? 0 : 1;
+QString RunSaver(const QString& program, const QStringList& arguments, int* exitCode) {
+    QProcess saver;
+    saver.start(program, arguments);
+    if (!saver.waitForFinished(120000)) return QStringLiteral("(timed out)");
+    *exitCode = saver.exitStatus() == QProcess::NormalExit ? saver.exitCode() : -1;
+    return QString::fromLocal8Bit(saver.readAllStandardOutput() + saver.readAllStandardError());
 }
+
+bool SetOwner(const QString& path, uid_t uid, mode_t mode) {
+    const QByteArray name = QFile::encodeName(path);
+    return chown(name.constData(), uid, uid) == 0 && chmod(name.constData(), mode) == 0;
+}
+
+using Kind = DataFileKind;
 
 }  // namespace
 
@@ -43,162 +43,225 @@ class tst_SaveFailures : public QObject {
     Q_OBJECT
 
 private slots:
-    void recordThatCannotBeSavedKeepsOldFile();
-    void fullDiskKeepsOldFile_data();
-    void fullDiskKeepsOldFile();
-    void damagedFileWithoutBackupIsNotSavedOver();
-    void unwritableFolderKeepsOldFile();
-    void readOnlyFileOfTheUserIsReplaced();
+    void fullDiskKeepsOldFile_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<qint64>("leave");  // bytes left free on the disk
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("file");
+        const QString glasses = QStringLiteral("Error saving glasses.");
+        const QString ingredients = QStringLiteral("Error saving ingredients.");
+        const QString recipes = QStringLiteral("Error saving recipes.");
+        QTest::newRow("glasses, disk full")
+            << Kind::Glasses << qint64(0) << glasses << "Glasses.Dat";
+        QTest::newRow("glasses, room for part")
+            << Kind::Glasses << qint64(64 * 1024) << glasses << "Glasses.Dat";
+        QTest::newRow("ingredients, disk full")
+            << Kind::Ingredients << qint64(0) << ingredients << "Ingredients.Dat";
+        QTest::newRow("ingredients, room for part")
+            << Kind::Ingredients << qint64(64 * 1024) << ingredients << "Ingredients.Dat";
+        QTest::newRow("recipes, disk full")
+            << Kind::Recipes << qint64(0) << recipes << "Recipes.Dat";
+        QTest::newRow("recipes, room for part")
+            << Kind::Recipes << qint64(64 * 1024) << recipes << "Recipes.Dat";
+    }
+
+    void fullDiskKeepsOldFile() {
+        QFETCH(Kind, kind);
+        QFETCH(qint64, leave);
+        QFETCH(QString, message);
+        QFETCH(QString, file);
+
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        TmpfsMount disk(temp.filePath(QStringLiteral("disk")), 8 * 1024 * 1024);
+        if (!disk.Mounted()) QSKIP(qPrintable(disk.Error()));
+        const QString data = temp.filePath(QStringLiteral("disk/Data"));
+        int exitCode = -1;
+        const QString output =
+            RunSaver(QStringLiteral(CELLARIX_STORE_SAVER),
+                     {QStringLiteral("write"), data, QStringLiteral("a")}, &exitCode);
+        QVERIFY2(exitCode == 0, qPrintable(output));
+        const QString path = data + QLatin1Char('/') + file;
+        const QByteArray old = ReadAll(path);
+        QVERIFY(!old.isEmpty());
+
+        Database db;
+        db.strDataPath = data + QLatin1Char('/');
+        db.strRecipeDatabase = db.DefaultRecipesFile();
+        QVERIFY(!db.LoadGlasses().HasProblems());
+        QVERIFY(!db.LoadIngredients().HasProblems());
+        QVERIFY(!db.LoadRecipes().HasProblems());
+        Grow(db, kind);  // well over the space left
+        QVERIFY(disk.FillUp(leave));
+
+        const SaveResult result = SaveFile(db, kind);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.message, message);
+        QVERIFY(!result.detail.isEmpty());
+        QCOMPARE(ReadAll(path), old);
+        QStringList left = QDir(data).entryList(QDir::Files | QDir::Hidden);
+        left.sort();
+        QCOMPARE(left,
+                 QStringList({QStringLiteral("Glasses.Dat"), QStringLiteral("Ingredients.Dat"),
+                              QStringLiteral("Recipes.Dat")}));
+
+        // With room again, the same save goes through and reads back whole.
+        QVERIFY(disk.FreeUp());
+        QVERIFY2(SaveFile(db, kind).ok, qPrintable(SaveFile(db, kind).detail));
+        Database reloaded;
+        reloaded.strDataPath = db.strDataPath;
+        reloaded.strRecipeDatabase = db.strRecipeDatabase;
+        QCOMPARE(Load(reloaded, kind), Count(db, kind));
+    }
+
+    // The saver run as an unprivileged user on files and folders with various rights.
+    void withoutRights_data() {
+        QTest::addColumn<bool>("folderOwned");  // the folder belongs to the user
+        QTest::addColumn<mode_t>("folderMode");
+        QTest::addColumn<bool>("filesOwned");
+        QTest::addColumn<mode_t>("fileMode");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("read-only files in own folder")
+            << true << mode_t(0755) << true << mode_t(0444) << true;
+        QTest::newRow("own files in read-only folder")
+            << true << mode_t(0555) << true << mode_t(0644) << false;
+        QTest::newRow("another user's folder and files")
+            << false << mode_t(0755) << false << mode_t(0644) << false;
+    }
+
+    void withoutRights() {
+        QFETCH(bool, folderOwned);
+        QFETCH(mode_t, folderMode);
+        QFETCH(bool, filesOwned);
+        QFETCH(mode_t, fileMode);
+        QFETCH(bool, saved);
+
+        if (geteuid() != 0) QSKIP("dropping to another user needs root");
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (setpriv.isEmpty()) QSKIP("setpriv is not installed");
+
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        QVERIFY(SetOwner(temp.path(), 0, 0755));
+        // The user may not reach the build folder: give it its own copy of the saver.
+        const QString saver = temp.filePath(QStringLiteral("store_saver"));
+        QVERIFY(QFile::copy(QStringLiteral(CELLARIX_STORE_SAVER), saver));
+        QVERIFY(SetOwner(saver, 0, 0755));
+
+        const QString data = temp.filePath(QStringLiteral("Data"));
+        int exitCode = -1;
+        QString output =
+            RunSaver(saver, {QStringLiteral("write"), data, QStringLiteral("a")}, &exitCode);
+        QVERIFY2(exitCode == 0, qPrintable(output));
+        QString reference = temp.filePath(QStringLiteral("b"));
+        output =
+            RunSaver(saver, {QStringLiteral("write"), reference, QStringLiteral("b")}, &exitCode);
+        QVERIFY2(exitCode == 0, qPrintable(output));
+
+        const QStringList files = {QStringLiteral("Glasses.Dat"), QStringLiteral("Ingredients.Dat"),
+                                   QStringLiteral("Recipes.Dat")};
+        QList<QByteArray> old, fresh;
+        for (const QString& file : files) {
+            old << ReadAll(data + QLatin1Char('/') + file);
+            fresh << ReadAll(reference + QLatin1Char('/') + file);
+            QVERIFY(SetOwner(data + QLatin1Char('/') + file, filesOwned ? Nobody : 0, fileMode));
+        }
+        QVERIFY(SetOwner(data, folderOwned ? Nobody : 0, folderMode));
+
+        output = RunSaver(setpriv,
+                          {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                           QStringLiteral("--clear-groups"), saver, QStringLiteral("write"), data,
+                           QStringLiteral("b")},
+                          &exitCode);
+        QCOMPARE(exitCode, saved ? 0 : 1);
+        const QStringList messages = {QStringLiteral("Error saving glasses."),
+                                      QStringLiteral("Error saving ingredients."),
+                                      QStringLiteral("Error saving recipes.")};
+        for (int i = 0; i < files.size(); ++i) {
+            const QString expected =
+                saved ? files[i] + QStringLiteral(" ok")
+                      : files[i] + QStringLiteral(" failed ") + messages[i] + '|';
+            QVERIFY2(output.contains(expected), qPrintable(output));
+            QCOMPARE(ReadAll(data + QLatin1Char('/') + files[i]), saved ? fresh[i] : old[i]);
+        }
+        QCOMPARE(QDir(data).entryList(QDir::Files | QDir::Hidden).size(), files.size());
+        SetOwner(data, 0, 0755);  // so that the temporary folder can be removed
+    }
+
+    void recordThatCannotBeSavedKeepsOldFile() {
+        QTemporaryDir dir;
+        Database db;
+        db.InitDataPath(dir.path());
+        db.strRecipeDatabase = db.DefaultRecipesFile();
+        const QByteArray old = ByteBuilder().Int32(1).Recipe("Old", 1).Line("Gin", 8);
+        QVERIFY(WriteAll(db.strRecipeDatabase, old));
+        QVERIFY(!db.LoadRecipes().HasProblems());
+        auto line = db.colRecipes.Item(1)->RecipeIngredients.Item(1);
+        line->Amount = 300;  // no amount code
+        const SaveResult result = db.SaveRecipes();
+        QVERIFY(!result.ok);
+        QCOMPARE(result.message, QString("Error saving recipes."));
+        QVERIFY2(result.detail.contains("Old"), qPrintable(result.detail));
+        QCOMPARE(ReadAll(db.strRecipeDatabase), old);
+        QCOMPARE(QDir(db.strDataPath).entryList(QDir::Files), QStringList{"Recipes.Dat"});
+    }
+
+    void damagedFileWithoutBackupIsNotSavedOver() {
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        const TmpfsMount disk(temp.path(), 64 * 1024);
+        if (!disk.Mounted()) QSKIP(qPrintable(disk.Error()));
+        Database db;
+        QVERIFY(db.InitDataPath(temp.path()));
+        // 40 KB of damaged glasses: a second copy does not fit on the 64 KiB disk.
+        ByteBuilder bytes;
+        bytes.Int32(101);
+        for (int i = 0; i < 100; ++i) bytes.Glass(QString("G%1").arg(i));
+        const QByteArray damaged = bytes;
+        QVERIFY(WriteAll(db.GlassesFile(), damaged));
+
+        const LoadReport report = db.LoadGlasses();
+        QCOMPARE(db.colGlasses.Count(), 100);
+        QVERIFY(report.backupPath.isEmpty());
+        QVERIFY2(report.problems.last().contains("could not be kept"),
+                 qPrintable(report.problems.last()));
+        db.colGlasses.Remove(1);  // so that the new file would fit
+        const SaveResult result = db.SaveGlasses();
+        QVERIFY(!result.ok);
+        QCOMPARE(result.message, QString("Error saving glasses."));
+        QCOMPARE(ReadAll(db.GlassesFile()), damaged);
+    }
 
 private:
-    // Runs the helper as user nobody on folder; skips the test when that is not possible.
-    bool RunAsNobody(const QString& folder, int& exitCode);
+    static void Grow(Database& db, Kind kind) {
+        const QString text(200, QLatin1Char('x'));
+        for (int i = 0; i < 2500; ++i) AddRecord(db, kind, QStringLiteral("Added %1").arg(i), text);
+    }
+
+    static int Load(Database& db, Kind kind) {
+        switch (kind) {
+            case Kind::Glasses:
+                return db.LoadGlasses().HasProblems() ? -1 : db.colGlasses.Count();
+            case Kind::Ingredients:
+                return db.LoadIngredients().HasProblems() ? -1 : db.colIngredients.Count();
+            case Kind::Recipes:
+                return db.LoadRecipes().HasProblems() ? -1 : db.colRecipes.Count();
+        }
+        return -1;
+    }
+
+    static int Count(const Database& db, Kind kind) {
+        switch (kind) {
+            case Kind::Glasses:
+                return db.colGlasses.Count();
+            case Kind::Ingredients:
+                return db.colIngredients.Count();
+            case Kind::Recipes:
+                return db.colRecipes.Count();
+        }
+        return -1;
+    }
 };
 
-bool tst_SaveFailures::RunAsNobody(const QString& folder, int& exitCode) {
-    const QString setpriv = QStandardPaths::findExecutable("setpriv");
-    if (geteuid() != 0 || setpriv.isEmpty()) return false;
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kHelperVariable, folder);
-    process.setProcessEnvironment(env);
-    process.start(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups",
-                            QCoreApplication::applicationFilePath()});
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-        return false;
-    exitCode = process.exitCode();
-    return exitCode == 0 || exitCode == 1;
-}
-
-void tst_SaveFailures::recordThatCannotBeSavedKeepsOldFile() {
-    QTemporaryDir dir;
-    Database db;
-    db.InitDataPath(dir.path());
-    db.strRecipeDatabase = db.DefaultRecipesFile();
-    const QByteArray old = ByteBuilder().Int32(1).Recipe("Old", 1).Line("Gin", 8);
-    QVERIFY(WriteAll(db.strRecipeDatabase, old));
-    QVERIFY(!db.LoadRecipes().HasProblems());
-    auto line = db.colRecipes.Item(1)->RecipeIngredients.Item(1);
-    line->Amount = 300;  // no amount code
-    const SaveResult result = db.SaveRecipes();
-    QVERIFY(!result.ok);
-    QCOMPARE(result.message, QString("Error saving recipes."));
-    QVERIFY2(result.detail.contains("Old"), qPrintable(result.detail));
-    QCOMPARE(ReadAll(db.strRecipeDatabase), old);
-    QCOMPARE(QDir(db.strDataPath).entryList(QDir::Files), QStringList{"Recipes.Dat"});
-}
-
-void tst_SaveFailures::fullDiskKeepsOldFile_data() {
-    QTest::addColumn<DataFileKind>("kind");
-    QTest::newRow("glasses") << DataFileKind::Glasses;
-    QTest::newRow("ingredients") << DataFileKind::Ingredients;
-    QTest::newRow("recipes") << DataFileKind::Recipes;
-}
-
-void tst_SaveFailures::fullDiskKeepsOldFile() {
-    QFETCH(DataFileKind, kind);
-    QTemporaryDir temp;
-    QVERIFY(temp.isValid());
-    const TmpfsMount disk(temp.path(), 64 * 1024);
-    if (!disk.Mounted()) QSKIP(qPrintable(disk.Error()));
-    Database db;
-    QVERIFY(db.InitDataPath(temp.path()));
-    db.strRecipeDatabase = db.DefaultRecipesFile();
-    const QString text = QString("x").repeated(4000);
-    QString path;
-    QString message;
-    if (kind == DataFileKind::Glasses) {
-        path = db.GlassesFile();
-        message = "Error saving glasses.";
-    } else if (kind == DataFileKind::Ingredients) {
-        path = db.IngredientsFile();
-        message = "Error saving ingredients.";
-    } else {
-        path = db.strRecipeDatabase;
-        message = "Error saving recipes.";
-    }
-    const QByteArray old = kind == DataFileKind::Glasses ? OneGlassFile("Old")
-                           : kind == DataFileKind::Ingredients
-                               ? ByteBuilder().Int32(1).Ingredient("Old").Bytes()
-                               : ByteBuilder().Int32(1).Recipe("Old").Bytes();
-    QVERIFY(WriteAll(path, old));
-    // About 160 KB: more than the disk holds.
-    for (int i = 0; i < 40; ++i) AddRecord(db, kind, QString("N%1").arg(i), text);
-    const SaveResult result = SaveFile(db, kind);
-    QVERIFY(!result.ok);
-    QCOMPARE(result.message, message);
-    QCOMPARE(ReadAll(path), old);
-    QCOMPARE(QDir(db.strDataPath).entryList(QDir::Files).size(), 1);  // no temporary left
-}
-
-void tst_SaveFailures::damagedFileWithoutBackupIsNotSavedOver() {
-    QTemporaryDir temp;
-    QVERIFY(temp.isValid());
-    const TmpfsMount disk(temp.path(), 64 * 1024);
-    if (!disk.Mounted()) QSKIP(qPrintable(disk.Error()));
-    Database db;
-    QVERIFY(db.InitDataPath(temp.path()));
-    // 40 KB of damaged glasses: a second copy does not fit on the 64 KiB disk.
-    ByteBuilder bytes;
-    bytes.Int32(101);
-    for (int i = 0; i < 100; ++i) bytes.Glass(QString("G%1").arg(i));
-    const QByteArray damaged = bytes;
-    QVERIFY(WriteAll(db.GlassesFile(), damaged));
-
-    const LoadReport report = db.LoadGlasses();
-    QCOMPARE(db.colGlasses.Count(), 100);
-    QVERIFY(report.backupPath.isEmpty());
-    QVERIFY2(report.problems.last().contains("could not be kept"),
-             qPrintable(report.problems.last()));
-    db.colGlasses.Remove(1);  // so that the new file would fit
-    const SaveResult result = db.SaveGlasses();
-    QVERIFY(!result.ok);
-    QCOMPARE(result.message, QString("Error saving glasses."));
-    QCOMPARE(ReadAll(db.GlassesFile()), damaged);
-}
-
-void tst_SaveFailures::unwritableFolderKeepsOldFile() {
-    QTemporaryDir dir;
-    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                  QFile::ExeOwner | QFile::ReadOther |
-                                                  QFile::ExeOther));
-    const QString path = dir.path() + "/Glasses.Dat";
-    const QByteArray old = OneGlassFile("Old");
-    QVERIFY(WriteAll(path, old));
-    // The user may write the file itself, but not create the new one beside it.
-    if (geteuid() != 0 || chown(qPrintable(path), kNobody, kNobody) != 0)
-        QSKIP("cannot hand the file to an unprivileged user");
-    int exitCode = -1;
-    if (!RunAsNobody(dir.path(), exitCode)) QSKIP("cannot run a helper as an unprivileged user");
-    QCOMPARE(exitCode, 1);
-    QCOMPARE(ReadAll(path), old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Glasses.Dat"});
-}
-
-void tst_SaveFailures::readOnlyFileOfTheUserIsReplaced() {
-    QTemporaryDir dir;
-    const QString path = dir.path() + "/Glasses.Dat";
-    QVERIFY(WriteAll(path, OneGlassFile("Old")));
-    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadOther));
-    if (geteuid() != 0 || chown(qPrintable(dir.path()), kNobody, kNobody) != 0 ||
-        chown(qPrintable(path), kNobody, kNobody) != 0)
-        QSKIP("cannot hand the folder to an unprivileged user");
-    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                  QFile::ExeOwner | QFile::ReadOther |
-                                                  QFile::ExeOther));
-    int exitCode = -1;
-    if (!RunAsNobody(dir.path(), exitCode)) QSKIP("cannot run a helper as an unprivileged user");
-    QCOMPARE(exitCode, 0);
-    QCOMPARE(ReadAll(path), OneGlassFile("Helper"));
-}
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    if (qEnvironmentVariableIsSet(kHelperVariable))
-        return RunHelper(qEnvironmentVariable(kHelperVariable));
-    tst_SaveFailures test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_GUILESS_MAIN(tst_SaveFailures)
 #include "tst_SaveFailures.moc"
