@@ -92,6 +92,7 @@ private slots:
     void entriesThatNoLongerMatchShowTheirOwnRecipeOrNothing();
     void placesTheControlsForTheWindowSize_data();
     void placesTheControlsForTheWindowSize();
+    void followsTheOuterSizeOfItsFrameWindow_data();
     void followsTheOuterSizeOfItsFrameWindow();
     void hintsOnFocusAndNeverClears();
     void printsTheClientAreaAsShown_data();
@@ -306,7 +307,25 @@ void tst_frmBrowse::placesTheControlsForTheWindowSize() {
     QCOMPARE(browser.Label("lblAmt")->font(), browser.Label("lblIngs")->font());
 }
 
+// Outer sizes of the frame window and where the button must then be, all in twips from the
+// window's design: the button 1415 twips from the right edge (never left of 2420, the list's
+// side) and 875 from the bottom; the names as tall as the window.
+void tst_frmBrowse::followsTheOuterSizeOfItsFrameWindow_data() {
+    QTest::addColumn<int>("W");
+    QTest::addColumn<int>("H");
+    QTest::addColumn<int>("buttonLeft");
+    QTest::addColumn<int>("buttonTop");
+    QTest::newRow("wide") << 13500 << 7500 << 12085 << 6625;
+    QTest::newRow("narrow: the button stays right of the list") << 3900 << 1800 << 2485 << 925;
+    QTest::newRow("narrower still") << 3600 << 1800 << 2420 << 925;
+    QTest::newRow("large") << 19500 << 13500 << 18085 << 12625;
+}
+
 void tst_frmBrowse::followsTheOuterSizeOfItsFrameWindow() {
+    QFETCH(int, W);
+    QFETCH(int, H);
+    QFETCH(int, buttonLeft);
+    QFETCH(int, buttonTop);
     Database db;
     AddRecipe(db, MakeRecipe("Mojito", "Highball", "Muddle."));
     FakeServices fakes(&db);
@@ -320,16 +339,10 @@ void tst_frmBrowse::followsTheOuterSizeOfItsFrameWindow() {
     area.show();
     QCOMPARE(sub->pos(), QPoint(37, 41));  // loading does not move the window
 
-    for (const QSize size : {QSize(900, 500), QSize(260, 120), QSize(1300, 900)}) {
-        sub->resize(size);
-        const double W = Twips::FromPixelsX(sub->width());
-        const double H = Twips::FromPixelsY(sub->height());
-        const auto* button = form->findChild<QPushButton*>("cmdPrint");
-        const int left = std::max(2420, static_cast<int>(RoundHalfEven(W - 1415)));
-        QCOMPARE(button->geometry(),
-                 Twips::ToPixels(left, static_cast<int>(RoundHalfEven(H - 875)), 1215, 375));
-        QCOMPARE(form->findChild<QLabel*>("lblIngs")->height(), Twips::ToPixelsY(RoundHalfEven(H)));
-    }
+    sub->resize(Twips::ToPixelsX(W), Twips::ToPixelsY(H));
+    QCOMPARE(form->findChild<QPushButton*>("cmdPrint")->geometry(),
+             Twips::ToPixels(buttonLeft, buttonTop, 1215, 375));
+    QCOMPARE(form->findChild<QLabel*>("lblIngs")->height(), Twips::ToPixelsY(H));
 }
 
 void tst_frmBrowse::hintsOnFocusAndNeverClears() {
