@@ -7,4 +7,5 @@ class RealMessageBoxes : public MessageBoxes {
 public:
     bool Question(const QString& title, const QString& text) override;
     void Information(const QString& title, const QString& text) override;
+    int Choose(const QString& title, const QString& text, const QStringList& buttons) override;
 };

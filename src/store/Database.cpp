@@ -197,7 +197,7 @@ QString KeepBackup(const QString& path, const QByteArray& bytes) {
 template <class T, class Parse>
 LoadReport LoadFile(const QString& path, KeyedCollection<T>& into, Parse parse,
                     const Database::YieldFunction& Yield, bool keepBackup,
-                    QSet<QString>& unprotected) {
+                    QSet<QString>& unprotected, QHash<QString, FileState>& states) {
     Database::YieldFunction yield;
     if (Yield) {
         yield = [&Yield, path](const QString&, qint64 done, qint64 total) {
@@ -207,7 +207,14 @@ LoadReport LoadFile(const QString& path, KeyedCollection<T>& into, Parse parse,
     LoadReport report;
     QByteArray bytes;
     QString problem;
-    if (!ReadWholeFile(path, bytes, problem)) {
+    FileState state = keepBackup ? FileState::Examine(path) : FileState();
+    const bool readable = ReadWholeFile(path, bytes, problem);
+    if (keepBackup) {
+        if (!state.IsKnown()) state = FileState::Examine(path);  // created just now
+        state.SetContents(bytes);
+        states.insert(path, state);
+    }
+    if (!readable) {
         into.Clear();
         report.fileName = path;
         report.problems << problem;
@@ -237,14 +244,35 @@ LoadReport LoadFile(const QString& path, KeyedCollection<T>& into, Parse parse,
 // which replaces it only when everything was written and flushed; on any failure the old
 // file stays as it was.
 SaveResult SaveFile(const QString& path, const QString& message, const QSet<QString>& unprotected,
+                    QHash<QString, FileState>& states, bool keepUnknown,
                     const std::function<bool(DataWriter&, QString&)>& writeRecords) {
     auto failure = [&](const QString& detail) {
-        return SaveResult{false, message, QStringLiteral("%1: %2").arg(path, detail)};
+        return SaveResult{false, message, QStringLiteral("%1: %2").arg(path, detail), {}};
     };
     if (unprotected.contains(path)) {
         return failure(QStringLiteral(
             "the file loaded with problems and its original could not be kept, so it was "
             "left as it was"));
+    }
+    // A version written by someone else since the load is kept before it is replaced.
+    QString keptChangedAs;
+    const bool tracked = states.contains(path);
+    const bool foreign =
+        tracked ? states.value(path).ChangedOnDisk(path) : keepUnknown && QFileInfo(path).isFile();
+    if (foreign && QFileInfo(path).isFile()) {
+        QFile current(path);
+        QByteArray bytes;
+        if (current.open(QIODevice::ReadOnly)) bytes = current.readAll();
+        if (!current.isOpen() || current.error() != QFileDevice::NoError)
+            return failure(QStringLiteral("the file was changed by another program and that "
+                                          "version could not be read to keep it: %1")
+                               .arg(current.errorString()));
+        keptChangedAs = KeepBackup(path, bytes);
+        if (keptChangedAs.isEmpty())
+            return failure(
+                QStringLiteral("the file was changed by another program and that "
+                               "version could not be kept as a backup, so it was "
+                               "left as it was"));
     }
     // QSaveFile refuses a read-only target; the old file is replaced anyway, so make it
     // writable first (and put its permissions back if the save fails).
@@ -275,7 +303,11 @@ SaveResult SaveFile(const QString& path, const QString& message, const QSet<QStr
         if (madeWritable) QFile::setPermissions(path, oldPermissions);
         return failure(file.errorString());
     }
-    return SaveResult{};
+    // From now on the file on disk is the editor's own (its bytes are not hashed again).
+    if (tracked) states.insert(path, FileState::Examine(path));
+    SaveResult saved;
+    saved.keptChangedAs = keptChangedAs;
+    return saved;
 }
 
 }  // namespace
@@ -316,21 +348,23 @@ LoadReport Database::ParseHelpTopics(const QByteArray& bytes, KeyedCollection<He
 }
 
 LoadReport Database::LoadGlasses() {
-    return LoadFile(GlassesFile(), colGlasses, &ParseGlasses, Yield, true, m_unprotected);
+    return LoadFile(GlassesFile(), colGlasses, &ParseGlasses, Yield, true, m_unprotected, m_states);
 }
 
 LoadReport Database::LoadIngredients() {
     return LoadFile(IngredientsFile(), colIngredients, &ParseIngredients, Yield, true,
-                    m_unprotected);
+                    m_unprotected, m_states);
 }
 
 LoadReport Database::LoadRecipes() {
-    return LoadFile(strRecipeDatabase, colRecipes, &ParseRecipes, Yield, true, m_unprotected);
+    return LoadFile(strRecipeDatabase, colRecipes, &ParseRecipes, Yield, true, m_unprotected,
+                    m_states);
 }
 
 LoadReport Database::LoadHelpTopics() {
     // Help.Dat is never written, so it needs no backup.
-    return LoadFile(HelpFile(), colHelpTopics, &ParseHelpTopics, Yield, false, m_unprotected);
+    return LoadFile(HelpFile(), colHelpTopics, &ParseHelpTopics, Yield, false, m_unprotected,
+                    m_states);
 }
 
 namespace {
@@ -361,10 +395,10 @@ bool WriteRecords(DataWriter& writer, QString& detail, const QString& path, qint
 
 }  // namespace
 
-SaveResult Database::SaveGlasses() {
-    const QString path = GlassesFile();
-    return SaveFile(path, QStringLiteral("Error saving glasses."), m_unprotected,
-                    [&](DataWriter& writer, QString& detail) {
+SaveResult Database::SaveGlasses(const QString& to) {
+    const QString path = to.isEmpty() ? GlassesFile() : to;
+    return SaveFile(path, QStringLiteral("Error saving glasses."), m_unprotected, m_states,
+                    !to.isEmpty(), [&](DataWriter& writer, QString& detail) {
                         return WriteRecords<Glass>(
                             writer, detail, path, colGlasses.Count(),
                             [&](const auto& write) {
@@ -374,10 +408,10 @@ SaveResult Database::SaveGlasses() {
                     });
 }
 
-SaveResult Database::SaveIngredients() {
-    const QString path = IngredientsFile();
-    return SaveFile(path, QStringLiteral("Error saving ingredients."), m_unprotected,
-                    [&](DataWriter& writer, QString& detail) {
+SaveResult Database::SaveIngredients(const QString& to) {
+    const QString path = to.isEmpty() ? IngredientsFile() : to;
+    return SaveFile(path, QStringLiteral("Error saving ingredients."), m_unprotected, m_states,
+                    !to.isEmpty(), [&](DataWriter& writer, QString& detail) {
                         return WriteRecords<Ingredient>(
                             writer, detail, path, colIngredients.Count(),
                             [&](const auto& write) {
@@ -394,10 +428,10 @@ SaveResult Database::SaveIngredients() {
                     });
 }
 
-SaveResult Database::SaveRecipes() {
-    const QString path = strRecipeDatabase;
-    return SaveFile(path, QStringLiteral("Error saving recipes."), m_unprotected,
-                    [&](DataWriter& writer, QString& detail) {
+SaveResult Database::SaveRecipes(const QString& to) {
+    const QString path = to.isEmpty() ? strRecipeDatabase : to;
+    return SaveFile(path, QStringLiteral("Error saving recipes."), m_unprotected, m_states,
+                    !to.isEmpty(), [&](DataWriter& writer, QString& detail) {
                         return WriteRecords<Recipe>(
                             writer, detail, path, colRecipes.Count(),
                             [&](const auto& write) {

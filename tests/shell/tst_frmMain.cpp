@@ -94,22 +94,95 @@ private slots:
         QVERIFY(fakes.messages.calls.isEmpty());
     }
 
-    // A failed save is reported and the other files are still saved.
-    void failedSaveIsReportedAndShutdownGoesOn() {
+    // A failed save at quitting is reported with the file's path and the reason, the other
+    // files are still saved, and the user decides what happens to the edits: nothing is
+    // thrown away unasked.
+    void failedSaveAtQuitOffersChoices_data() {
+        QTest::addColumn<QList<int>>("choices");   // 0 Retry, 1 another folder, 2 quit, -1 closed
+        QTest::addColumn<QList<bool>>("answers");  // to "quit without saving?"
+        QTest::addColumn<bool>("removeCause");     // the folder in the file's place goes meanwhile
+        QTest::addColumn<QString>("otherFolder");  // answer of the folder dialog
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("glassesSaved");
+
+        QTest::newRow("box closed: the frame stays open")
+            << QList<int>{-1} << QList<bool>{} << false << QString() << false << false;
+        QTest::newRow("retry after the cause is gone")
+            << QList<int>{0} << QList<bool>{} << true << QString() << true << true;
+        QTest::newRow("retry fails again, then quit without saving")
+            << QList<int>{0, 2} << QList<bool>{true} << false << QString() << true << false;
+        QTest::newRow("quit without saving, not confirmed")
+            << QList<int>{2, -1} << QList<bool>{false} << false << QString() << false << false;
+        QTest::newRow("another folder, dialog cancelled")
+            << QList<int>{1, -1} << QList<bool>{} << false << QString() << false << false;
+        QTest::newRow("another folder") << QList<int>{1} << QList<bool>{} << false
+                                        << QStringLiteral("Elsewhere") << true << false;
+    }
+
+    void failedSaveAtQuitOffersChoices() {
+        QFETCH(QList<int>, choices);
+        QFETCH(QList<bool>, answers);
+        QFETCH(bool, removeCause);
+        QFETCH(QString, otherFolder);
+        QFETCH(bool, closes);
+        QFETCH(bool, glassesSaved);
+
         Database db;
         FakeServices fakes(&db);
         frmMain frame(fakes.context, m_app->path());
         frame.Start();
         // Glasses.Dat cannot be replaced while a folder stands in its place.
-        QVERIFY(QFile::remove(m_data + "/Glasses.Dat"));
-        QVERIFY(QDir().mkdir(m_data + "/Glasses.Dat"));
+        const QString glasses = m_data + "/Glasses.Dat";
+        QVERIFY(QFile::remove(glasses));
+        QVERIFY(QDir().mkdir(glasses));
         db.colRecipes.Item(1)->Instructions = QStringLiteral("Changed.");
-        frame.close();
-        QCOMPARE(fakes.messages.calls.size(), 1);
-        QCOMPARE(fakes.messages.Last().title, QStringLiteral("SAVE ERROR"));
-        QCOMPARE(fakes.messages.Last().text, QStringLiteral("Error saving glasses."));
-        QCOMPARE(fakes.messages.Last().style, FakeMessageBoxes::Style::Information);
+        db.colGlasses.Item(1)->DisplayText = QStringLiteral("Glass changed.");
+        fakes.messages.choices = choices;
+        fakes.messages.answers = answers;
+        const QString elsewhere = otherFolder.isEmpty() ? QString() : m_app->filePath(otherFolder);
+        if (!elsewhere.isEmpty()) QVERIFY(QDir().mkdir(elsewhere));
+        fakes.folderDialog.answers = {elsewhere};
+        if (removeCause) {
+            fakes.messages.whileShown = [&](const FakeMessageBoxes::Call&) {
+                QDir().rmdir(glasses);
+            };
+        }
+
+        QCOMPARE(frame.close(), closes);
+        QCOMPARE(frame.isVisible(), !closes);
+        QVERIFY(!fakes.messages.calls.isEmpty());
+        const auto& first = fakes.messages.calls.constFirst();
+        QCOMPARE(first.style, FakeMessageBoxes::Style::Choice);
+        QCOMPARE(first.title, QStringLiteral("SAVE ERROR"));
+        QCOMPARE(first.buttons,
+                 (QStringList{"Retry", "Save to another folder", "Quit without saving"}));
+        const QStringList lines = first.text.split('\n');
+        QCOMPARE(lines.size(), 2);  // only the file that failed
+        QCOMPARE(lines[0], QStringLiteral("Error saving glasses."));
+        QVERIFY2(lines[1].startsWith(QDir::toNativeSeparators(glasses) + ": ") &&
+                     lines[1].size() > glasses.size() + 2,
+                 qPrintable(lines[1]));  // the path, then the system's reason
+        int choicesShown = 0;
+        for (const auto& call : fakes.messages.calls)
+            choicesShown += call.style == FakeMessageBoxes::Style::Choice;
+        QCOMPARE(choicesShown, choices.size());
+        QCOMPARE(fakes.messages.calls.size(), choices.size() + answers.size());
+        // The files that could be saved were saved at the first attempt.
         QVERIFY(ReadAll(m_data + "/Recipes.Dat").contains("Changed."));
+        QCOMPARE(ReadAll(glasses).contains("Glass changed."), glassesSaved);
+        if (!elsewhere.isEmpty()) {
+            QCOMPARE(QDir(elsewhere).entryList(QDir::Files),
+                     (QStringList{"Glasses.Dat", "Ingredients.Dat", "Recipes.Dat"}));
+            QVERIFY(ReadAll(elsewhere + "/Glasses.Dat").contains("Glass changed."));
+            QCOMPARE(ReadAll(elsewhere + "/Recipes.Dat"), ReadAll(m_data + "/Recipes.Dat"));
+        }
+        // Still open: the edits are all still there, and quitting again can save them.
+        if (!closes) {
+            QCOMPARE(db.colGlasses.Item(1)->DisplayText, QStringLiteral("Glass changed."));
+            QVERIFY(QDir().rmdir(glasses));
+            QVERIFY(frame.close());
+            QVERIFY(ReadAll(glasses).contains("Glass changed."));
+        }
     }
 
     // A damaged file: the records that could be read are loaded, the user is told once, and

@@ -18,9 +18,11 @@
 #include "DialogIngredientPicker.h"
 #include "FileOpenDialog.h"
 #include "FixedText.h"
+#include "FolderLocks.h"
 #include "KeyedListView.h"
 #include "MessageBoxes.h"
 #include "NewUniqueKey.h"
+#include "SaveFailureFlow.h"
 #include "TextBoxText.h"
 #include "Twips.h"
 #include "modCellarix.h"
@@ -607,18 +609,53 @@ void frmRecipes::LoadDatabase() {
         return;
     }
 
+    // A database in another folder is claimed there too, so that another copy of the editor
+    // whose data folder that is cannot save over it, nor this copy over that one's.
+    const QString oldFolder = QFileInfo(db.strRecipeDatabase).absolutePath();
+    const QString newFolder = QFileInfo(chosen).absolutePath();
+    bool lockedNewFolder = false;
+    if (m_context.locks && !m_context.locks->Holds(newFolder)) {
+        QString holder;
+        const DataFolderLock::Result lock = m_context.locks->Lock(newFolder, &holder);
+        if (lock == DataFolderLock::Result::InUse) {
+            m_context.messages->Information(
+                QStringLiteral("FOLDER IN USE"),
+                QStringLiteral("The folder %1 is in use by another copy of the editor (%2).\n\n"
+                               "The recipe database there was not opened.")
+                    .arg(QDir::toNativeSeparators(newFolder), holder));
+            lvRecipes->setFocus();
+            return;
+        }
+        lockedNewFolder = lock == DataFolderLock::Result::Locked;
+    }
+
     // What the user typed last belongs to the database being left.
     lvRecipes->EndLabelEdit();
     CommitPendingEdits();
-    const SaveResult saved = db.SaveRecipes();
-    if (!saved.ok) {
-        // Going on would release recipes that were never written: stay with this database.
-        m_context.messages->Information(QStringLiteral("SAVE ERROR"), saved.message);
-        lvRecipes->setFocus();
-        return;
+    QList<SaveResult> saved = {db.SaveRecipes()};
+    if (!saved.constFirst().ok) {
+        // Going on would release recipes that were never written: the user decides.
+        SaveFailureFlow flow(
+            m_context, {QStringLiteral("Open without saving"), QStringLiteral("OPEN DATABASE"),
+                        QStringLiteral("Open the other recipe database without saving? The "
+                                       "changes to the recipes will be lost.")});
+        const SaveFailureFlow::File file = {
+            QFileInfo(db.strRecipeDatabase).fileName(), [&db] { return db.SaveRecipes(); },
+            [&db](const QString& path) { return db.SaveRecipes(path); }};
+        if (flow.Run({file}, saved) == SaveFailureFlow::Outcome::Cancelled) {
+            if (lockedNewFolder) m_context.locks->Unlock(newFolder);
+            lvRecipes->setFocus();
+            return;
+        }
+        saved += flow.ElsewhereResults();
     }
+    SaveFailureFlow::TellKeptVersions(*m_context.messages, saved);
 
     db.strRecipeDatabase = QFileInfo(chosen).absoluteFilePath();
+    // The claim on the folder left goes with its database; the data folder's stays.
+    if (m_context.locks && FolderLocks::Key(oldFolder) != FolderLocks::Key(newFolder) &&
+        FolderLocks::Key(oldFolder) != FolderLocks::Key(db.strDataPath))
+        m_context.locks->Unlock(oldFolder);
     const LoadReport report = db.LoadRecipes();
     Load();
     if (report.HasProblems()) ReportLoadProblems(report);
