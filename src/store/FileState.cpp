@@ -11,6 +11,8 @@ struct Stat {
     qint64 size = 0;
     qint64 seconds = 0;
     qint64 nanoseconds = 0;
+    qint64 changeSeconds = 0;  // the inode's change time, which no program can set back
+    qint64 changeNanoseconds = 0;
     quint64 inode = 0;
     quint64 device = 0;
 };
@@ -23,6 +25,8 @@ Stat StatOf(const QString& path) {
     result.size = static_cast<qint64>(info.st_size);
     result.seconds = static_cast<qint64>(info.st_mtim.tv_sec);
     result.nanoseconds = static_cast<qint64>(info.st_mtim.tv_nsec);
+    result.changeSeconds = static_cast<qint64>(info.st_ctim.tv_sec);
+    result.changeNanoseconds = static_cast<qint64>(info.st_ctim.tv_nsec);
     result.inode = static_cast<quint64>(info.st_ino);
     result.device = static_cast<quint64>(info.st_dev);
     return result;
@@ -56,6 +60,8 @@ FileState FileState::Examine(const QString& path) {
     state.m_size = now.size;
     state.m_mtimeSeconds = now.seconds;
     state.m_mtimeNanoseconds = now.nanoseconds;
+    state.m_changeSeconds = now.changeSeconds;
+    state.m_changeNanoseconds = now.changeNanoseconds;
     state.m_inode = now.inode;
     state.m_device = now.device;
     return state;
@@ -67,6 +73,7 @@ bool FileState::ChangedOnDisk(const QString& path) const {
     if (!now.ok) return true;
     if (now.size != m_size) return true;
     if (now.seconds == m_mtimeSeconds && now.nanoseconds == m_mtimeNanoseconds &&
+        now.changeSeconds == m_changeSeconds && now.changeNanoseconds == m_changeNanoseconds &&
         now.inode == m_inode && now.device == m_device)
         return false;
     // Same size, but touched or replaced: only the bytes can tell.

@@ -7,7 +7,9 @@
 // What a data file was when the editor read it, to tell later whether another program has
 // changed it since. Size, modification time to the nanosecond and inode decide almost
 // always; only when they disagree with each other (same size, but a new time or inode) are
-// the bytes on disk hashed and compared with the hash taken at load.
+// the bytes on disk hashed and compared with the hash taken at load. The inode's change time
+// is compared too: a program that writes a file and sets its modification time back cannot
+// set that one back.
 class FileState {
 public:
     // The size, time and inode of the file at path; taken before the file is read, so that a
@@ -33,6 +35,8 @@ private:
     qint64 m_size = 0;
     qint64 m_mtimeSeconds = 0;
     qint64 m_mtimeNanoseconds = 0;
+    qint64 m_changeSeconds = 0;
+    qint64 m_changeNanoseconds = 0;
     quint64 m_inode = 0;
     quint64 m_device = 0;
     quint64 m_hash = 0;

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
@@ -11,6 +12,7 @@
 #include "Database.h"
 #include "FakeServices.h"
 #include "FileBytes.h"
+#include "RealMessageBoxes.h"
 #include "SampleDatabase.h"
 #include "Twips.h"
 #include "frmMain.h"
@@ -183,6 +185,165 @@ private slots:
             QVERIFY(frame.close());
             QVERIFY(ReadAll(glasses).contains("Glass changed."));
         }
+    }
+
+    // A second copy on the same data folder says who holds it, loads and saves nothing, and
+    // ends; the first one keeps the folder until it quits.
+    void secondCopyOnTheFolderEnds() {
+        QHash<QString, QByteArray> before;
+        const QStringList files = {"Glasses.Dat", "Ingredients.Dat", "Recipes.Dat", "Help.Dat"};
+        for (const QString& name : files) before[name] = ReadAll(m_data + '/' + name);
+        Database firstDb;
+        FakeServices first(&firstDb);
+        frmMain firstFrame(first.context, m_app->path());
+        firstFrame.Start();
+        QVERIFY(QFile::exists(m_data + "/Cellarix.lock"));
+
+        Database db;
+        FakeServices fakes(&db);  // a copy of its own: its own locks
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        QVERIFY(frame.LockedOut());
+        QCOMPARE(fakes.messages.calls.size(), 1);
+        QCOMPARE(fakes.messages.Last().title, QStringLiteral("FOLDER IN USE"));
+        QVERIFY2(fakes.messages.Last().text.contains(
+                     QStringLiteral("process %1").arg(QCoreApplication::applicationPid())),
+                 qPrintable(fakes.messages.Last().text));
+        QCOMPARE(db.colRecipes.Count(), 0);
+        QTRY_VERIFY(!frame.isVisible());  // it ends by itself
+        for (const QString& name : files) QCOMPARE(ReadAll(m_data + '/' + name), before[name]);
+
+        QVERIFY(firstFrame.close());
+        QVERIFY(!QFile::exists(m_data + "/Cellarix.lock"));
+    }
+
+    // Ended by the system (a signal, the session's end): the edits are saved without a
+    // question; what cannot be saved in place goes to a recovery folder, and the next start
+    // says where.
+    void unattendedCloseSavesOrRecovers_data() {
+        QTest::addColumn<bool>("glassesBlocked");
+        QTest::newRow("saved in place") << false;
+        QTest::newRow("saved in a recovery folder") << true;
+    }
+
+    void unattendedCloseSavesOrRecovers() {
+        QFETCH(bool, glassesBlocked);
+        QTemporaryDir userData;
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.SetRecoveryBase(userData.path());
+        frame.Start();
+        frame.cmdRecipes_Click();
+        db.colRecipes.Item(1)->Instructions = QStringLiteral("Changed.");
+        if (glassesBlocked) {
+            QVERIFY(QFile::remove(m_data + "/Glasses.Dat"));
+            QVERIFY(QDir().mkdir(m_data + "/Glasses.Dat"));
+        }
+        frame.CloseUnattended();
+        QTRY_VERIFY(!frame.isVisible());
+        QVERIFY(fakes.messages.calls.isEmpty());  // nobody was asked anything
+        QVERIFY(frame.mdiArea->subWindowList().isEmpty());
+        QVERIFY(ReadAll(m_data + "/Recipes.Dat").contains("Changed."));
+        const QStringList recovered =
+            QDir(userData.filePath("Recovery")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(recovered.size(), glassesBlocked ? 1 : 0);
+        if (!glassesBlocked) return;
+        const QString folder = userData.filePath("Recovery/" + recovered.constFirst());
+        QCOMPARE(QDir(folder).entryList(QDir::Files),
+                 (QStringList{"Glasses.Dat", "Ingredients.Dat", "Recipes.Dat"}));
+        QCOMPARE(ReadAll(folder + "/Recipes.Dat"), ReadAll(m_data + "/Recipes.Dat"));
+
+        QVERIFY(QDir().rmdir(m_data + "/Glasses.Dat"));
+        Database next;
+        FakeServices told(&next);
+        {
+            frmMain nextFrame(told.context, m_app->path());
+            nextFrame.SetRecoveryBase(userData.path());
+            nextFrame.Start();
+        }
+        QCOMPARE(told.messages.calls.size(), 1);
+        QCOMPARE(told.messages.Last().title, QStringLiteral("SAVE ERROR"));
+        QVERIFY2(told.messages.Last().text.contains(QDir::toNativeSeparators(folder)),
+                 qPrintable(told.messages.Last().text));
+    }
+
+    // The system ends the program while the user has a real message box open: it is closed
+    // as if cancelled, and the files go where they can.
+    void unattendedCloseAnswersAnOpenBox() {
+        QTemporaryDir userData;
+        Database db;
+        FakeServices fakes(&db);
+        RealMessageBoxes real;
+        fakes.context.messages = &real;
+        frmMain frame(fakes.context, m_app->path());
+        frame.SetRecoveryBase(userData.path());
+        frame.Start();
+        QVERIFY(QFile::remove(m_data + "/Glasses.Dat"));
+        QVERIFY(QDir().mkdir(m_data + "/Glasses.Dat"));
+        bool boxSeen = false;
+        QTimer::singleShot(200, &frame, [&] {
+            boxSeen = QApplication::activeModalWidget() != nullptr;
+            frame.CloseUnattended();
+        });
+        QVERIFY(frame.close());  // the "SAVE ERROR" choice opens, and is closed from outside
+        QVERIFY(boxSeen);
+        QCOMPARE(
+            QDir(userData.filePath("Recovery")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(),
+            1);
+    }
+
+    // At the end of the desktop session the files are saved before the call returns.
+    void endOfSessionSavesAtOnce() {
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        db.colRecipes.Item(1)->Instructions = QStringLiteral("Changed.");
+        frame.EndOfSession();
+        QVERIFY(!frame.isVisible());
+        QVERIFY(ReadAll(m_data + "/Recipes.Dat").contains("Changed."));
+    }
+
+    // A file that another program changed while the editor ran is kept before it is
+    // replaced at quitting, and the user is told where, once.
+    void fileChangedOnDiskIsKeptAtQuit() {
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        const QByteArray theirs = ReadAll(m_data + "/Recipes.Dat") + QByteArray(1, '\0');
+        QVERIFY(WriteAll(m_data + "/Recipes.Dat", theirs));
+        const QByteArray glasses = ReadAll(m_data + "/Glasses.Dat");
+        QVERIFY(frame.close());
+        QCOMPARE(fakes.messages.calls.size(), 1);
+        QCOMPARE(fakes.messages.Last().style, FakeMessageBoxes::Style::Information);
+        QCOMPARE(fakes.messages.Last().title, QStringLiteral("FILE CHANGED"));
+        QVERIFY2(fakes.messages.Last().text.endsWith(
+                     QDir::toNativeSeparators(m_data + "/Recipes.Dat.bak")),
+                 qPrintable(fakes.messages.Last().text));
+        QCOMPARE(ReadAll(m_data + "/Recipes.Dat.bak"), theirs);
+        QCOMPARE(ReadAll(m_data + "/Recipes.Dat"), theirs.chopped(1));
+        QCOMPARE(ReadAll(m_data + "/Glasses.Dat"), glasses);
+        QVERIFY(!QFile::exists(m_data + "/Glasses.Dat.bak"));
+    }
+
+    // What will not be saveable is said at start-up, before any editing.
+    void startupSaysWhatCannotBeSaved() {
+        QVERIFY(QFile::remove(m_data + "/Ingredients.Dat"));
+        QVERIFY(QDir().mkdir(m_data + "/Ingredients.Dat"));
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        const auto found = std::find_if(
+            fakes.messages.calls.cbegin(), fakes.messages.calls.cend(),
+            [](const FakeMessageBoxes::Call& call) { return call.title == "SAVE ERROR"; });
+        QVERIFY(found != fakes.messages.calls.cend());
+        QVERIFY2(found->text.contains(QDir::toNativeSeparators(m_data + "/Ingredients.Dat") +
+                                      ": it is not a regular file"),
+                 qPrintable(found->text));
+        QVERIFY(!found->text.contains("Glasses.Dat"));
     }
 
     // A damaged file: the records that could be read are loaded, the user is told once, and
