@@ -228,7 +228,7 @@ void frmMain::Start() {
         lockProblem = QStringLiteral(
                           "no lock can be taken in the data folder %1, so another "
                           "copy of the editor could save over these files")
-                          .arg(QDir::toNativeSeparators(db.strDataPath));
+                          .arg(QDir::toNativeSeparators(QDir::cleanPath(db.strDataPath)));
     const auto keep = [this](const LoadReport& report) {
         if (report.HasProblems()) m_problems.append(report);
     };
@@ -258,24 +258,31 @@ bool frmMain::TakeDataFolderLock() {
         QStringLiteral("FOLDER IN USE"),
         QStringLiteral("The data folder %1 is in use by another copy of the editor (%2).\n\n"
                        "This copy has changed nothing there and ends now.")
-            .arg(QDir::toNativeSeparators(folder), holder));
+            .arg(QDir::toNativeSeparators(QDir::cleanPath(folder)), holder));
     QTimer::singleShot(0, this, &QWidget::close);
     return false;
 }
 
 void frmMain::ReportSaveProblems(const QString& lockProblem) {
     const Database& db = *m_context.db;
-    QStringList lines;
+    // Files with the same problem (a folder that cannot be written) are named together.
+    QStringList problems;
+    QHash<QString, QStringList> files;
     for (const QString& path : {db.GlassesFile(), db.IngredientsFile(), db.strRecipeDatabase}) {
         const QString problem = Saveability::Problem(path);
-        if (!problem.isEmpty())
-            lines << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), problem);
+        if (problem.isEmpty()) continue;
+        if (!files.contains(problem)) problems << problem;
+        files[problem] << QFileInfo(path).fileName();
     }
+    QStringList lines;
+    for (const QString& problem : std::as_const(problems))
+        lines << QStringLiteral("%1: %2").arg(files[problem].join(QStringLiteral(", ")), problem);
     if (!lockProblem.isEmpty()) lines << lockProblem;
     if (lines.isEmpty()) return;
     m_context.messages->Information(
         QStringLiteral("SAVE ERROR"),
-        QStringLiteral("These files cannot be saved where they are:\n\n") +
+        QStringLiteral("These files in %1 cannot be saved where they are:\n\n")
+                .arg(QDir::toNativeSeparators(QDir::cleanPath(db.strDataPath))) +
             lines.join(QLatin1Char('\n')) +
             QStringLiteral("\n\nWhen you quit, you can retry or save them to another folder."));
 }

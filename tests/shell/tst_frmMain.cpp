@@ -340,8 +340,8 @@ private slots:
             fakes.messages.calls.cbegin(), fakes.messages.calls.cend(),
             [](const FakeMessageBoxes::Call& call) { return call.title == "SAVE ERROR"; });
         QVERIFY(found != fakes.messages.calls.cend());
-        QVERIFY2(found->text.contains(QDir::toNativeSeparators(m_data + "/Ingredients.Dat") +
-                                      ": it is not a regular file"),
+        QVERIFY2(found->text.contains(QDir::toNativeSeparators(m_data)) &&
+                     found->text.contains("\nIngredients.Dat: it is not a regular file"),
                  qPrintable(found->text));
         QVERIFY(!found->text.contains("Glasses.Dat"));
     }
