@@ -146,7 +146,6 @@ void BM_SelectRecipe(benchmark::State& state) {
         QElapsedTimer timer;
         timer.start();
         w.lvRecipes->SelectIndex(next);
-        emit w.lvRecipes->ItemClick(next);
         state.SetIterationTime(Seconds(timer));
         next = (next + 7919) % rows;
     }
@@ -155,7 +154,6 @@ void BM_SelectRecipe(benchmark::State& state) {
 void BM_AddLine(benchmark::State& state) {
     frmRecipes& w = SetupFor(static_cast<int>(state.range(0))).Form();
     w.lvRecipes->SelectIndex(w.lvRecipes->Count() / 2);
-    emit w.lvRecipes->ItemClick(w.lvRecipes->Count() / 2);
     TimeCommand(
         state, [&] { w.AddIngredient(); }, [&] { w.RemoveIngredient(); });
 }
@@ -163,7 +161,6 @@ void BM_AddLine(benchmark::State& state) {
 void BM_RemoveLine(benchmark::State& state) {
     frmRecipes& w = SetupFor(static_cast<int>(state.range(0))).Form();
     w.lvRecipes->SelectIndex(w.lvRecipes->Count() / 2);
-    emit w.lvRecipes->ItemClick(w.lvRecipes->Count() / 2);
     TimeCommand(
         state, [&] { w.RemoveIngredient(); }, [&] { w.AddIngredient(); });
 }
@@ -187,7 +184,6 @@ void BM_RenameRecipe(benchmark::State& state) {
     frmRecipes& w = SetupFor(static_cast<int>(state.range(0))).Form();
     const int row = w.lvRecipes->Count() / 3;
     w.lvRecipes->SelectIndex(row);
-    emit w.lvRecipes->ItemClick(row);
     DrainEvents();
     // Names never repeat, however often the benchmark library runs this function.
     static int round = 0;

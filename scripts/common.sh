@@ -7,8 +7,9 @@ JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 # Debian packages the build, the tests and the program need.
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev libgl-dev libbenchmark-dev)
 RUN_PACKAGES=(fonts-liberation fonts-wine fonts-dejavu-core)
-# The end-to-end test drives the real program in a virtual X server with real key presses.
-E2E_PACKAGES=(xvfb xauth xdotool)
+# The end-to-end test drives the real program in a virtual X server with real key presses,
+# inside a D-Bus session bus as on a desktop.
+E2E_PACKAGES=(xvfb xauth xdotool dbus-daemon)
 # scripts/test checks that every source file is formatted as .clang-format says.
 FORMAT_PACKAGES=(clang-format)
 # Only scripts/fuzz needs clang and libFuzzer.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "DataEvents.h"
 #include "RecordCommand.h"
 
 class ColorDialog;
@@ -30,6 +31,8 @@ struct AppContext {
     std::function<void(const QString&)> ShowHint = [](const QString&) {};
     // The history of the data's edits: one stack for all the open data.
     std::shared_ptr<QUndoStack> undoStack = std::make_shared<QUndoStack>();
+    // Changes of the data that other windows must follow.
+    std::shared_ptr<DataEvents> events = std::make_shared<DataEvents>();
 
     // Makes an edit: the stack runs the command's redo() and keeps it.
     void Do(RecordCommand* command) const { undoStack->push(command); }

@@ -66,6 +66,18 @@ Qt::ItemFlags KeyedListModel::flags(const QModelIndex& index) const {
     return f;
 }
 
+bool KeyedListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !index.isValid() || index.column() != 0 || index.row() >= Count())
+        return false;
+    const QString text = value.toString();
+    if (!m_rename) {
+        SetTextAt(index.row(), 0, text);
+        return true;
+    }
+    // The handler updates the row itself when it accepts: it may give it another key too.
+    return m_rename(KeyAt(index.row()), text);
+}
+
 void KeyedListModel::SetColumns(const QStringList& headers) {
     const int before = ColumnCount();
     const int after = static_cast<int>(headers.size());

@@ -34,6 +34,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A row text typed in the in-place editor: the rename handler decides (see KeyedListView).
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    void SetRenameHandler(KeyedListView::RenameHandler handler) { m_rename = std::move(handler); }
 
     void SetColumns(const QStringList& headers);
     int ColumnCount() const { return static_cast<int>(m_headers.size()); }
@@ -109,6 +112,7 @@ private:
     void WidthsRowRemoved(const Row* row);
     static int CachedWidth(const Row* row, int column);
 
+    KeyedListView::RenameHandler m_rename;
     QStringList m_headers;
     QStringList m_headerTags;
     std::vector<RowPtr> m_rows;  // owned

@@ -16,6 +16,16 @@ void PageLabel::SetFirstWrappedLine(int line) {
     update();
 }
 
+QStringList PageLabel::Lines() const {
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
+    QStringList lines = text().split(lineEnd);
+    const QFontMetrics metrics(font());
+    const int width = contentsRect().width();
+    for (int i = 0; i < lines.size() && i < m_firstWrappedLine; ++i)
+        lines[i] = metrics.elidedText(lines.at(i), Qt::ElideRight, width);
+    return lines;
+}
+
 void PageLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
@@ -23,8 +33,7 @@ void PageLabel::paintEvent(QPaintEvent*) {
     painter.setClipRect(area);
     const qreal pitch = QFontMetricsF(font()).lineSpacing();
 
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
-    const QStringList lines = text().split(lineEnd);
+    const QStringList lines = Lines();
     qreal y = area.top();
     for (int i = 0; i < lines.size() && y < area.bottom(); ++i) {
         QTextLayout layout(lines.at(i), font(), this);

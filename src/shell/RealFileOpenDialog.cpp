@@ -3,13 +3,35 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QMessageBox>
+
+namespace {
+
+// "*.*" stands for every file, as on the platform these filters come from, while Qt's own
+// matching wants a dot in the name. The filter keeps its text; the list matches every file.
+void MatchEveryFileForStarDotStar(QFileDialog& dialog) {
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (!model) return;
+    QStringList patterns = model->nameFilters();
+    if (!patterns.contains(QStringLiteral("*.*"))) return;
+    for (QString& pattern : patterns)
+        if (pattern == QLatin1String("*.*")) pattern = QStringLiteral("*");
+    model->setNameFilters(patterns);
+}
+
+}  // namespace
 
 QString RealFileOpenDialog::GetOpenFileName(const FileOpenRequest& request) {
     QFileDialog dialog(QApplication::activeWindow(), request.title);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // Qt's own dialog, whose list can be told what "*.*" means.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilter(request.filter);
+    MatchEveryFileForStarDotStar(dialog);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog] { MatchEveryFileForStarDotStar(dialog); });
     // A link is returned as itself, not as its target.
     dialog.setOption(QFileDialog::DontResolveSymlinks);
     if (!request.initialFile.isEmpty()) {

@@ -10,6 +10,7 @@
 #include "Database.h"
 #include "FakeServices.h"
 #include "KeyedListView.h"
+#include "RecordCommand.h"
 #include "Twips.h"
 #include "frmGlasses.h"
 
@@ -120,6 +121,7 @@ private slots:
     void displayTextTypedGoesIntoGlass();
     void showingGlassLeavesItsTextAlone();
     void enterMovesFocusOn();
+    void everyEditIsACommand();
     void hints();
 };
 
@@ -157,6 +159,7 @@ void tst_frmGlasses::emptyDatabase() {
     QVERIFY(!w.cboHotspotID->isEnabled());
     QVERIFY(!w.txtDisplayText->isEnabled());
     QVERIFY(w.txtDisplayText->toPlainText().isEmpty());
+    QCOMPARE(w.cboHotspotID->currentText(), QString());  // no number for no glass
 
     // Nothing to remove, nothing to rename: no question, no message.
     QTest::keyClick(w.LV, Qt::Key_Delete);
@@ -259,23 +262,31 @@ void tst_frmGlasses::insertTwiceAddsOne() {
 
 void tst_frmGlasses::declinedCommandsChangeNothing_data() {
     QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
-    QTest::newRow("insert") << int(Qt::Key_Insert) << "ADD GLASS"
+    const int none = Qt::NoModifier;
+    QTest::newRow("insert") << int(Qt::Key_Insert) << none << "ADD GLASS"
                             << "Add a new glass to the database ?";
-    QTest::newRow("delete") << int(Qt::Key_Delete) << "REMOVE GLASS"
+    QTest::newRow("Ctrl+Insert") << int(Qt::Key_Insert) << int(Qt::ControlModifier) << "ADD GLASS"
+                                 << "Add a new glass to the database ?";
+    QTest::newRow("delete") << int(Qt::Key_Delete) << none << "REMOVE GLASS"
                             << "Remove glass 'Coupe' ?";
+    QTest::newRow("Shift+Alt+Delete")
+        << int(Qt::Key_Delete) << int(Qt::ShiftModifier | Qt::AltModifier) << "REMOVE GLASS"
+        << "Remove glass 'Coupe' ?";
 }
 
 void tst_frmGlasses::declinedCommandsChangeNothing() {
     QFETCH(int, key);
+    QFETCH(int, modifiers);
     QFETCH(QString, title);
     QFETCH(QString, text);
     Fixture f({"Coupe", "Flute"});
     frmGlasses& w = f.Open();
     f.fakes.messages.answers = {false};
 
-    QTest::keyClick(w.LV, Qt::Key(key));
+    QTest::keyClick(w.LV, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(f.fakes.messages.calls.size(), 1);
     QCOMPARE(f.fakes.messages.Last().style, Style::Question);
     QCOMPARE(f.fakes.messages.Last().title, title);
@@ -311,6 +322,7 @@ void tst_frmGlasses::removingLastGlass() {
     QVERIFY(!w.CurrentGlass());
     QVERIFY(!w.cboHotspotID->isEnabled() && !w.txtDisplayText->isEnabled());
     QVERIFY(w.txtDisplayText->toPlainText().isEmpty());
+    QCOMPARE(w.cboHotspotID->currentText(), QString());  // not the removed glass's 12
     QCOMPARE(w.windowTitle(), QStringLiteral("Glasses - (0 Entries)"));
     QCOMPARE(recipe->Glass, QStringLiteral("Coupe"));  // recipes keep the name
 
@@ -432,14 +444,15 @@ void tst_frmGlasses::renameStoresStoredForm() {
 void tst_frmGlasses::renameCarriedIntoRecipes() {
     Fixture f({"Coupe", "Flute"});
     auto daiquiri = PutRecipe(f.db, "Daiquiri", "Coupe");
-    auto sidecar = PutRecipe(f.db, "Sidecar", "coupe");  // other letter case: not this name
+    // Recipes find their glass ignoring letter case: this one is served in the renamed glass.
+    auto sidecar = PutRecipe(f.db, "Sidecar", "coupe");
     auto mimosa = PutRecipe(f.db, "Mimosa", "Flute");
     frmGlasses& w = f.Open();
 
     f.Rename("Cocktail Glass");
     QCOMPARE(ListTexts(w.LV), (QStringList{"Cocktail Glass", "Flute"}));
     QCOMPARE(daiquiri->Glass, QStringLiteral("Cocktail Glass"));
-    QCOMPARE(sidecar->Glass, QStringLiteral("coupe"));
+    QCOMPARE(sidecar->Glass, QStringLiteral("Cocktail Glass"));
     QCOMPARE(mimosa->Glass, QStringLiteral("Flute"));
 }
 
@@ -505,6 +518,30 @@ void tst_frmGlasses::showingGlassLeavesItsTextAlone() {
     QCOMPARE(coupe->HotSpotID, quint8(1));
     QCOMPARE(flute->HotSpotID, quint8(2));
     QCOMPARE(w.CurrentGlass(), coupe);
+}
+
+// Every edit is one command naming its glass, on the shared undo stack; a run of typing into
+// one glass's display text is one step.
+void tst_frmGlasses::everyEditIsACommand() {
+    Fixture f({"Coupe"});
+    frmGlasses& w = f.Open();
+    QTest::keyClick(w.LV, Qt::Key_Insert);
+    f.Rename("Flute");
+    w.cboHotspotID->setFocus();
+    QTest::keyClick(w.cboHotspotID, Qt::Key_Up);
+    w.txtDisplayText->setFocus();
+    QTest::keyClicks(w.txtDisplayText, "Tall");
+    w.LV->setFocus();
+    QTest::keyClick(w.LV, Qt::Key_Delete);
+    const QUndoStack& stack = *f.fakes.context.undoStack;
+    QStringList commands;
+    for (int i = 0; i < stack.count(); ++i)
+        commands << stack.text(i) + ':' +
+                        static_cast<const RecordCommand*>(stack.command(i))->Key();
+    QCOMPARE(commands, (QStringList{"Add Glass:New Glass (change this)",
+                                    "Rename Glass:New Glass (change this)", "Set Hotspot:Flute",
+                                    "Edit Display Text:Flute", "Remove Glass:Flute"}));
+    QCOMPARE(GlassNames(f.db), QStringList{"Coupe"});
 }
 
 void tst_frmGlasses::enterMovesFocusOn() {

@@ -19,8 +19,10 @@
 #include "IngredientTreeView.h"
 #include "KeyedListView.h"
 #include "NewUniqueKey.h"
+#include "RecordCommand.h"
 #include "SampleDatabase.h"
 #include "frmAddIngredient.h"
+#include "frmBrowse.h"
 #include "frmMain.h"
 #include "frmRecipes.h"
 
@@ -142,6 +144,24 @@ void ClickHeader(KeyedListView* lv, int column) {
     const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
                     header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+}
+
+// Press on one row, move to another and release there.
+void DragRows(KeyedListView* lv, int from, int to) {
+    const QPoint start = lv->visualRect(lv->model()->index(from, 0)).center();
+    const QPoint end = lv->visualRect(lv->model()->index(to, 0)).center();
+    QTest::mousePress(lv->viewport(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(lv->viewport(), end);
+    QTest::mouseRelease(lv->viewport(), Qt::LeftButton, {}, end);
+}
+
+// The commands on the undo stack, as "text:key".
+QStringList Commands(const QUndoStack& stack) {
+    QStringList commands;
+    for (int i = 0; i < stack.count(); ++i)
+        commands << stack.text(i) + ':' +
+                        static_cast<const RecordCommand*>(stack.command(i))->Key();
+    return commands;
 }
 
 void ChooseEntry(QComboBox* combo, int index) {
@@ -330,9 +350,10 @@ private slots:
         QCOMPARE(w.cboAmount->currentText(), QStringLiteral("2 oz"));
         QCOMPARE(w.cboPriority->currentText(), QStringLiteral("Priority 1"));
 
-        // Clicking the selected recipe shows it afresh; records stay as they were.
+        // Clicking the selected recipe changes no selection: the panel stays as it is, and
+        // records stay as they were.
         ClickRow(w.lvRecipes, "Gimlet");
-        QCOMPARE(w.CurrentIngredient()->Name, QStringLiteral("Lime Wedge"));
+        QCOMPARE(w.CurrentIngredient()->Name, QStringLiteral("London Dry Gin"));
         const auto gimlet = e.Find("Gimlet");
         QCOMPARE(gimlet->Instructions, QStringLiteral("Shake with ice.\r\nStrain."));
         QCOMPARE(gimlet->Glass, QStringLiteral("Cocktail Glass"));
@@ -612,7 +633,8 @@ private slots:
         if (!stored.isEmpty()) QVERIFY(!e.db.colRecipes.Contains(QStringLiteral("Gimlet")));
     }
 
-    // Clicking another recipe ends the edit: the new name still goes to the edited one.
+    // Clicking another recipe ends the edit: the new name still goes to the edited one, and
+    // the clicked one is selected and shown.
     void renamingEndsWhenAnotherRecipeIsClicked() {
         Editor e;
         frmRecipes& w = e.Open();
@@ -633,7 +655,10 @@ private slots:
         QCOMPARE(e.db.colRecipes.Item(QStringLiteral("Vodka Soda")), soda);
         QCOMPARE(w.lvRecipes->TextAt(w.lvRecipes->IndexOfKey(QStringLiteral("Vodka Soda"))),
                  QStringLiteral("Vodka Soda"));
-        QCOMPARE(w.CurrentRecipe(), gimlet);
+        QCOMPARE(w.lvRecipes->TextAt(w.lvRecipes->IndexOfKey(QStringLiteral("Lime Gimlet"))),
+                 QStringLiteral("Lime Gimlet"));
+        QCOMPARE(w.CurrentRecipe(), soda);
+        QCOMPARE(w.txtInstructions->toPlainText(), QStringLiteral("Build over ice."));
     }
 
     void columnHeadersSortTheRecipes() {
@@ -1198,6 +1223,247 @@ private slots:
         QCOMPARE(e.fakes.messages.Last().style, Style::Information);
         QCOMPARE(e.fakes.messages.Last().title, QStringLiteral("LOAD ERROR"));
         QVERIFY(e.fakes.messages.Last().text.contains(QDir::toNativeSeparators(damaged)));
+    }
+
+    // ---- the panel follows the lists' selection ----
+
+    void dragInAListShowsTheRowItEndsOn_data() {
+        QTest::addColumn<bool>("lines");  // in the line list, else in the recipe list
+        QTest::newRow("recipes") << false;
+        QTest::newRow("lines") << true;
+    }
+    // Press on one row, release on another: the panel shows the row the selection ended on and
+    // the next choice goes to its record; what was typed before goes to the record it was
+    // typed for.
+    void dragInAListShowsTheRowItEndsOn() {
+        QFETCH(bool, lines);
+        Editor e;
+        frmRecipes& w = e.Open();
+        ClickRow(w.lvRecipes, "Gimlet");
+        const auto gimlet = e.Find("Gimlet");
+        const auto soda = e.Find("Vodka Soda");
+        if (!lines) {
+            w.txtInstructions->setFocus();
+            QTest::keyClicks(w.txtInstructions, "Chill. ");
+            DragRows(w.lvRecipes, 1, 2);
+            QCOMPARE(w.CurrentRecipe(), soda);
+            QCOMPARE(w.txtInstructions->toPlainText(), QStringLiteral("Build over ice."));
+            QCOMPARE(w.cboLevel->currentIndex(), 0);
+            QCOMPARE(gimlet->Instructions, QStringLiteral("Chill. Shake with ice.\r\nStrain."));
+            ChooseEntry(w.cboLevel, 7);
+            QCOMPARE(soda->Level, quint8(7));
+            QCOMPARE(gimlet->Level, quint8(2));
+        } else {
+            // Rows: Lime Wedge (Garnish, no amount), London Dry Gin, Lime Juice (1 oz).
+            const auto wedge = LineAt(*gimlet, 3);
+            const auto juice = LineAt(*gimlet, 2);
+            ChooseEntry(w.cboAmount, 3);
+            DragRows(w.lvRecipeIng, 0, 2);
+            QCOMPARE(w.CurrentIngredient(), juice);
+            QCOMPARE(w.cboAmount->currentText(), QStringLiteral("1 oz"));
+            QCOMPARE(w.cboPriority->currentText(), QStringLiteral("Priority 2"));
+            QCOMPARE(wedge->Amount, 3.0);
+            ChooseEntry(w.cboPriority, 4);
+            QCOMPARE(juice->Priority, quint8(4));
+            QCOMPARE(wedge->Priority, quint8(9));
+            QCOMPARE(juice->Amount, 16.0);
+        }
+    }
+
+    void noSelectedRowClearsAndDisablesThePanel_data() {
+        QTest::addColumn<bool>("lines");  // in the line list, else in the recipe list
+        QTest::addColumn<bool>("below");  // a click below the last row, else Ctrl+click
+        QTest::newRow("recipes, click below") << false << true;
+        QTest::newRow("recipes, Ctrl+click") << false << false;
+        QTest::newRow("lines, click below") << true << true;
+        QTest::newRow("lines, Ctrl+click") << true << false;
+    }
+    // Whatever leaves a list without a selected row leaves no record in the panel: nothing
+    // chosen afterwards can land anywhere.
+    void noSelectedRowClearsAndDisablesThePanel() {
+        QFETCH(bool, lines);
+        QFETCH(bool, below);
+        Editor e;
+        frmRecipes& w = e.Open();
+        ClickRow(w.lvRecipes, "Gimlet");
+        KeyedListView* lv = lines ? w.lvRecipeIng : w.lvRecipes;
+        const int row = lv->SelectedIndex();
+        const QRect last = lv->visualRect(lv->model()->index(lv->Count() - 1, 0));
+        const QPoint at = below ? QPoint(last.center().x(), last.bottom() + last.height())
+                                : lv->visualRect(lv->model()->index(row, 0)).center();
+        QVERIFY(lv->viewport()->rect().contains(at));
+        QTest::mousePress(lv->viewport(), Qt::LeftButton,
+                          below ? Qt::NoModifier : Qt::ControlModifier, at);
+        QTest::mouseRelease(lv->viewport(), Qt::LeftButton,
+                            below ? Qt::NoModifier : Qt::ControlModifier, at);
+
+        if (lv->SelectedIndex() >= 0) {
+            // The list kept its row: the panel still shows it.
+            QVERIFY(below);
+            QCOMPARE(lv->SelectedIndex(), row);
+            QCOMPARE(w.CurrentRecipe(), e.Find("Gimlet"));
+            QVERIFY(w.cboLevel->isEnabled() && w.cboPriority->isEnabled());
+            return;
+        }
+        QVERIFY(!w.cboPriority->isEnabled());
+        QVERIFY(!w.cboAmount->isEnabled());
+        QCOMPARE(w.cboPriority->currentIndex(), -1);
+        QCOMPARE(w.cboAmount->currentText(), QStringLiteral("(NONE)"));
+        QCOMPARE(w.CurrentIngredient(), nullptr);
+        if (!lines) {
+            QCOMPARE(w.CurrentRecipe(), nullptr);
+            for (QWidget* control : std::initializer_list<QWidget*>{
+                     w.cboGlass, w.cboLevel, w.lvRecipeIng, w.txtInstructions})
+                QVERIFY(!control->isEnabled());
+            QCOMPARE(w.cboLevel->currentIndex(), -1);
+            QCOMPARE(w.cboGlass->currentIndex(), -1);
+            QCOMPARE(w.lvRecipeIng->Count(), 0);
+            QCOMPARE(w.txtInstructions->toPlainText(), QString());
+        }
+    }
+
+    void totalOuncesFollowTheLines_data() {
+        QTest::addColumn<int>("edit");  // 0 an amount, 1 a new line, 2 a line removed
+        QTest::addColumn<QString>("total");
+        QTest::newRow("amount") << 0 << "4";
+        QTest::newRow("new line") << 1 << "4";
+        QTest::newRow("line removed") << 2 << "1";
+    }
+    // Gimlet: 2 oz London Dry Gin, 1 oz Lime Juice and a garnish, 3 oz in all.
+    void totalOuncesFollowTheLines() {
+        QFETCH(int, edit);
+        QFETCH(QString, total);
+        Editor e;
+        frmRecipes& w = e.Open();
+        ClickRow(w.lvRecipes, "Gimlet");
+        const int row = w.lvRecipes->IndexOfKey(QStringLiteral("Gimlet"));
+        QCOMPARE(w.lvRecipes->SubItemAt(row, 1), QStringLiteral("3"));
+        ClickRow(w.lvRecipeIng, "London Dry Gin");
+        if (edit == 0) {
+            ChooseEntry(w.cboAmount, 48);
+        } else if (edit == 1) {
+            e.picker.answers = {QStringLiteral("Gin")};
+            w.lvRecipeIng->setFocus();
+            QTest::keyClick(w.lvRecipeIng, Qt::Key_Insert);
+            ChooseEntry(w.cboAmount, 16);
+        } else {
+            w.lvRecipeIng->setFocus();
+            QTest::keyClick(w.lvRecipeIng, Qt::Key_Delete);
+        }
+        w.lvRecipeIng->setFocus();  // leaving the amount stores it
+        QCOMPARE(w.lvRecipes->SubItemAt(row, 1), total);
+    }
+
+    void keyCommandsIgnoreModifiers_data() {
+        QTest::addColumn<bool>("lines");  // on the line list, else on the recipe list
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("asked");  // the question's title; "" for none
+        QTest::newRow("Shift+Insert adds a recipe")
+            << false << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << "ADD RECIPE";
+        QTest::newRow("Ctrl+Insert adds a recipe")
+            << false << int(Qt::Key_Insert) << int(Qt::ControlModifier) << "ADD RECIPE";
+        QTest::newRow("Alt+Delete removes a recipe")
+            << false << int(Qt::Key_Delete) << int(Qt::AltModifier) << "REMOVE RECIPE";
+        QTest::newRow("Shift+F2 renames a recipe")
+            << false << int(Qt::Key_F2) << int(Qt::ShiftModifier) << "";
+        QTest::newRow("Ctrl+Shift+Insert adds a line")
+            << true << int(Qt::Key_Insert) << int(Qt::ControlModifier | Qt::ShiftModifier) << "";
+        QTest::newRow("Ctrl+Delete removes a line")
+            << true << int(Qt::Key_Delete) << int(Qt::ControlModifier) << "REMOVE INGREDIENT";
+    }
+    // The windows look at the key alone; the list's in-place editor keeps its own keys.
+    void keyCommandsIgnoreModifiers() {
+        QFETCH(bool, lines);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, asked);
+        Editor e;
+        frmRecipes& w = e.Open();
+        ClickRow(w.lvRecipes, "Gimlet");
+        KeyedListView* lv = lines ? w.lvRecipeIng : w.lvRecipes;
+        e.fakes.messages.answers = {false};
+        lv->setFocus();
+        QTest::keyClick(lv, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(e.fakes.messages.Last().title, asked);
+        if (key == Qt::Key_F2) QVERIFY(w.lvRecipes->IsEditing());
+        if (lines && key == Qt::Key_Insert) QCOMPARE(e.picker.parents.size(), 1);
+
+        // In the rename editor the same key is the editor's.
+        if (!w.lvRecipes->IsEditing()) {
+            w.lvRecipes->setFocus();
+            QTest::keyClick(w.lvRecipes, Qt::Key_F2);
+        }
+        QVERIFY(w.lvRecipes->IsEditing());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        const int calls = static_cast<int>(e.fakes.messages.calls.size());
+        for (const int k : {int(Qt::Key_Insert), int(Qt::Key_Delete), int(Qt::Key_F2)})
+            QTest::keyClick(editor, Qt::Key(k), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(e.fakes.messages.calls.size(), calls);
+        QVERIFY(w.lvRecipes->IsEditing());
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCOMPARE(e.db.colRecipes.Count(), 3);
+    }
+
+    // Every edit of the editor is one command naming its recipe, on the shared undo stack.
+    void everyEditIsACommandOnTheUndoStack() {
+        Editor e;
+        frmRecipes& w = e.Open();
+        ClickRow(w.lvRecipes, "Gimlet");
+        // One step each from "Level 3", "Cocktail Glass", "Garnish" and "(NONE)".
+        for (QComboBox* combo : {w.cboLevel, w.cboGlass, w.cboPriority, w.cboAmount}) {
+            combo->setFocus();
+            QTest::keyClick(
+                combo, combo == w.cboLevel || combo == w.cboAmount ? Qt::Key_Down : Qt::Key_Up);
+        }
+        w.txtInstructions->setFocus();
+        QTest::keyClicks(w.txtInstructions, "Cold. ");
+        e.picker.answers = {QStringLiteral("Vodka")};
+        w.lvRecipeIng->setFocus();
+        QTest::keyClick(w.lvRecipeIng, Qt::Key_Insert);
+        QTest::keyClick(w.lvRecipeIng, Qt::Key_Delete);
+        w.lvRecipes->setFocus();
+        QTest::keyClick(w.lvRecipes, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("Lime Gimlet"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!w.lvRecipes->IsEditing());
+        QTest::keyClick(w.lvRecipes, Qt::Key_Insert);
+        QTest::keyClick(w.lvRecipes, Qt::Key_Delete);
+        QCOMPARE(Commands(*e.fakes.context.undoStack),
+                 (QStringList{"Set Level:Gimlet", "Set Glass:Gimlet", "Set Priority:Gimlet",
+                              "Set Amount:Gimlet", "Edit Instructions:Gimlet",
+                              "Add Ingredient:Gimlet", "Remove Ingredient:Gimlet",
+                              "Rename Recipe:Gimlet", "Add Recipe:New Recipe (change this)",
+                              "Remove Recipe:New Recipe (change this)"}));
+        const auto gimlet = e.Find("Lime Gimlet");
+        QCOMPARE(gimlet->Level, quint8(3));
+        QCOMPARE(gimlet->Glass, QStringLiteral("Highball"));
+        QCOMPARE(LineAt(*gimlet, 3)->Priority, quint8(8));
+        QCOMPARE(LineAt(*gimlet, 3)->Amount, 1.0);
+        QVERIFY(gimlet->Instructions.startsWith(QStringLiteral("Cold. ")));
+        QVERIFY(!e.db.colRecipes.Contains(QStringLiteral("New Recipe (change this)")));
+    }
+
+    // The recipe browser lists the recipes of the database just opened.
+    void theBrowserFollowsAnotherDatabase() {
+        Editor e;
+        const QString other = e.WriteRecipeFile(
+            QStringLiteral("Other.Dat"),
+            {MakeRecipe(QStringLiteral("Zombie"), QStringLiteral("Highball"), 0, {}, {})});
+        frmBrowse browser(e.fakes.context);
+        browser.Load();
+        auto* list = browser.findChild<KeyedListView*>(QStringLiteral("lvRecipes"));
+        QCOMPARE(list->Count(), 3);
+        frmRecipes& w = e.Open();
+        e.fakes.fileOpen.answers = {other};
+        w.LoadDatabase();
+        QCOMPARE(Texts(list), QStringList{"Zombie"});
+        list->SelectIndex(0);
+        QCOMPARE(browser.findChild<QLabel*>(QStringLiteral("lblName"))->text(),
+                 QStringLiteral("Zombie"));
     }
 };
 

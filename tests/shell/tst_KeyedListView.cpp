@@ -1,3 +1,5 @@
+#include <QAbstractItemModelTester>
+#include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -8,8 +10,10 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "KeyCommand.h"
 #include "KeyedListView.h"
 #include "Twips.h"
+#include "modCellarix.h"
 
 namespace {
 
@@ -79,7 +83,9 @@ private slots:
     void labelEdit_data();
     void labelEdit();
     void labelEditHandlerMayReplaceRows();
-    void keyDownCanSwallowKeys();
+    void keyCommandsIgnoreModifiers_data();
+    void keyCommandsIgnoreModifiers();
+    void modelPassesQtChecks();
     void headerClickDoesNotSort();
     void keysMoveWholeRows_data();
     void keysMoveWholeRows();
@@ -308,21 +314,24 @@ void tst_KeyedListView::textWidthCacheFollowsChanges() {
 }
 
 void tst_KeyedListView::labelEdit_data() {
-    QTest::addColumn<int>("ending");  // 0 Return, 1 focus leaves, 2 Escape
-    QTest::addColumn<bool>("cancel");
-    QTest::addColumn<QStringList>("emitted");
+    QTest::addColumn<int>("ending");  // 0 Return, 1 focus leaves, 2 Escape, 3 EndLabelEdit
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QStringList>("asked");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("Return commits") << 0 << false << QStringList{"Sour"} << "Sour";
-    QTest::newRow("focus out commits") << 1 << false << QStringList{"Sour"} << "Sour";
-    QTest::newRow("handler cancels") << 0 << true << QStringList{"Sour"} << "Negroni";
-    QTest::newRow("Escape abandons") << 2 << false << QStringList{} << "Negroni";
+    QTest::newRow("Return commits") << 0 << true << QStringList{"k2:Sour"} << "Sour";
+    QTest::newRow("focus out commits") << 1 << true << QStringList{"k2:Sour"} << "Sour";
+    QTest::newRow("EndLabelEdit commits") << 3 << true << QStringList{"k2:Sour"} << "Sour";
+    QTest::newRow("handler refuses") << 0 << false << QStringList{"k2:Sour"} << "Negroni";
+    QTest::newRow("Escape abandons") << 2 << true << QStringList{} << "Negroni";
 }
 
+// The typed text reaches the rename handler once, with the edited row's key; the row takes
+// the text only when the handler accepts.
 void tst_KeyedListView::labelEdit() {
     QFETCH(int, ending);
-    QFETCH(bool, cancel);
-    QFETCH(QStringList, emitted);
+    QFETCH(bool, accept);
+    QFETCH(QStringList, asked);
     QFETCH(QString, text);
 
     EditFixture f;
@@ -333,10 +342,10 @@ void tst_KeyedListView::labelEdit() {
     QCOMPARE(got.count(), 1);
     f.lv->SelectKey("k2");
     QStringList received;
-    connect(f.lv, &KeyedListView::AfterLabelEdit, this, [&](const QString& newText, bool* c) {
-        received << newText;
-        QVERIFY(!f.lv->IsEditing());  // the editor has closed
-        *c = cancel;
+    f.lv->SetRenameHandler([&](const QString& key, const QString& newText) {
+        received << key + ':' + newText;
+        if (accept) f.lv->SetTextAt(f.lv->IndexOfKey(key), newText);
+        return accept;
     });
     QSignalSpy lost(f.lv, &KeyedListView::LostFocus);
     f.lv->StartLabelEdit();
@@ -350,11 +359,12 @@ void tst_KeyedListView::labelEdit() {
     if (ending == 0) QTest::keyClick(editor, Qt::Key_Return);
     if (ending == 1) f.other->setFocus();
     if (ending == 2) QTest::keyClick(editor, Qt::Key_Escape);
+    if (ending == 3) f.lv->EndLabelEdit();
 
-    QTRY_VERIFY(!f.lv->IsEditing());
-    QTRY_COMPARE(received, emitted);
+    QTRY_VERIFY(!f.lv->IsEditing());  // Return commits through the event queue
+    QCOMPARE(received, asked);
     QTest::qWait(20);
-    QCOMPARE(received, emitted);  // once
+    QCOMPARE(received, asked);  // once
     QCOMPARE(f.lv->TextAt(f.lv->IndexOfKey("k2")), text);
     QCOMPARE(lost.count(), ending == 1 ? 1 : 0);
     QCOMPARE(got.count(), 1);  // coming back from its own editor is not a new focus
@@ -366,12 +376,13 @@ void tst_KeyedListView::labelEditHandlerMayReplaceRows() {
     f.lv->setFocus();
     f.lv->SelectKey("k1");
     int calls = 0;
-    connect(f.lv, &KeyedListView::AfterLabelEdit, this, [&](const QString& newText, bool*) {
+    f.lv->SetRenameHandler([&](const QString& key, const QString& newText) {
         ++calls;
-        // The handler files the row under a new key, as the editors do on renames.
-        f.lv->RemoveRow("k1");
+        // The handler files the row under a new key, as a window may on renames.
+        f.lv->RemoveRow(key);
         f.lv->AddRow(newText, newText, {"Highball"});
         f.lv->SelectKey(newText);
+        return true;
     });
     f.lv->StartLabelEdit();
     QLineEdit* editor = f.Editor();
@@ -379,43 +390,73 @@ void tst_KeyedListView::labelEditHandlerMayReplaceRows() {
     editor->setText("Caipirinha");
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(calls, 1);
+    QVERIFY(!f.lv->IsEditing());
     QCOMPARE(f.lv->IndexOfKey("k1"), -1);
     QCOMPARE(f.lv->TextAt(f.lv->IndexOfKey("Caipirinha")), QStringLiteral("Caipirinha"));
     QCOMPARE(f.lv->SelectedKey(), QStringLiteral("Caipirinha"));
 }
 
-void tst_KeyedListView::keyDownCanSwallowKeys() {
+void tst_KeyedListView::keyCommandsIgnoreModifiers_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    for (const int key : {int(Qt::Key_Insert), int(Qt::Key_Delete), int(Qt::Key_F2)}) {
+        for (int m = 0; m < 8; ++m) {
+            const int modifiers = (m & 1 ? int(Qt::ShiftModifier) : 0) |
+                                  (m & 2 ? int(Qt::ControlModifier) : 0) |
+                                  (m & 4 ? int(Qt::AltModifier) : 0);
+            QTest::addRow("%s+%d", qPrintable(QKeySequence(key).toString()), m) << key << modifiers;
+        }
+    }
+}
+
+// A key command on the list runs with any of Shift, Ctrl and Alt held, and never while its
+// in-place editor has the key: there the key edits the text.
+void tst_KeyedListView::keyCommandsIgnoreModifiers() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+
     EditFixture f;
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    int runs = 0;
+    connect(AddKeyCommand(f.lv, Qt::Key(key), QStringLiteral("Command")), &QAction::triggered, this,
+            [&] { ++runs; });
     f.lv->setFocus();
-    QSignalSpy clicks(f.lv, &KeyedListView::ItemClick);
-    f.lv->SelectIndex(0);
-    QCOMPARE(clicks.count(), 0);  // selection by code is not a click
-
-    bool swallow = true;
-    QList<int> keys;
-    connect(f.lv, &KeyedListView::KeyDown, this, [&](QKeyEvent* event) {
-        keys << event->key();
-        if (swallow && event->key() == Qt::Key_Down) event->accept();
-    });
-    QTest::keyClick(f.lv, Qt::Key_Down);
-    QCOMPARE(f.lv->SelectedIndex(), 0);
-    QCOMPARE(clicks.count(), 0);
-
-    swallow = false;
-    QTest::keyClick(f.lv, Qt::Key_Down);
+    f.lv->SelectIndex(1);
+    QTest::keyClick(f.lv, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(runs, 1);
+    QVERIFY(!f.lv->IsEditing());  // F2 edits only when the window says so
     QCOMPARE(f.lv->SelectedIndex(), 1);
-    QCOMPARE(clicks.count(), 1);
-    QCOMPARE(clicks.first().first().toInt(), 1);
-    QCOMPARE(keys, (QList<int>{Qt::Key_Down, Qt::Key_Down}));
 
-    QTest::keyClick(f.lv, Qt::Key_F2);  // editing is the windows' decision
-    QVERIFY(!f.lv->IsEditing());
+    f.lv->StartLabelEdit();
+    QLineEdit* editor = f.Editor();
+    QVERIFY(editor);
+    editor->setCursorPosition(0);
+    QTest::keyClick(editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(runs, 1);
+    QVERIFY(f.lv->IsEditing() || key == Qt::Key_F2);
+    f.lv->EndLabelEdit();
+}
 
-    const QRect row2 = f.lv->visualRect(f.lv->model()->index(2, 0));
-    QTest::mouseClick(f.lv->viewport(), Qt::LeftButton, {}, row2.center());
-    QCOMPARE(f.lv->SelectedIndex(), 2);
-    QCOMPARE(clicks.count(), 2);
+// The list under Qt's model checks while rows come, go, move and change.
+void tst_KeyedListView::modelPassesQtChecks() {
+    KeyedListView lv;
+    QAbstractItemModelTester tester(lv.model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    lv.SetColumns({"Name", "Glass"});
+    lv.AddRows({{"c", "Cherry", {"x"}}, {"a", "Apple", {}}, {"b", "Banana", {"y"}}});
+    lv.AddRow("d", "Date", {"z"}, 1);
+    lv.SelectKey("b");
+    modCellarix::SortListView(&lv, 0, true);
+    lv.SetTextAt(lv.IndexOfKey("a"), "Zucchini");  // moves in the sorted list
+    modCellarix::SortListView(&lv, 0, false);
+    lv.SetSubItemAt(0, 1, "w");
+    QVERIFY(lv.model()->setData(lv.model()->index(0, 0), "Elder"));
+    lv.RemoveRow("c");
+    lv.SetColumns({"Name"});
+    lv.SetColumns({"Name", "Glass", "More"});
+    lv.Clear();
+    lv.AddRow("e", "Elder");
+    QCOMPARE(lv.SelectedKey(), QString());
 }
 
 void tst_KeyedListView::headerClickDoesNotSort() {

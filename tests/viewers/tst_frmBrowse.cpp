@@ -10,6 +10,7 @@
 #include "Database.h"
 #include "FakeServices.h"
 #include "KeyedListView.h"
+#include "PageLabel.h"
 #include "Twips.h"
 #include "frmBrowse.h"
 #include "modGeneralAmounts.h"
@@ -175,6 +176,13 @@ void tst_frmBrowse::aLongNameNeverPushesTheAmountsOffTheirNames() {
     for (int n = 0; n < namesInk.size(); ++n) QCOMPARE(LineHasInk(page, ings, n), namesInk.at(n));
     QVERIFY(!LineHasInk(page, amounts, 0));
     QVERIFY(LineHasInk(page, amounts, 1));  // "2 oz" beside "Gin"
+
+    // The long name is not cut mid-letter: it ends in "…" within the column, on screen and
+    // so on paper, which prints the screen.
+    const QString shown = static_cast<const PageLabel*>(ings)->Lines().constFirst();
+    QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+    QVERIFY(shown.startsWith(QStringLiteral("Extraordinarily")));
+    QVERIFY(QFontMetrics(ings->font()).horizontalAdvance(shown) <= ings->contentsRect().width());
 }
 
 void tst_frmBrowse::opensOnTheFirstRecipeAndFollowsClicks() {

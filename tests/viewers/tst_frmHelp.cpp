@@ -1,4 +1,7 @@
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QtTest>
 #include <memory>
 
@@ -30,7 +33,10 @@ struct HelpBrowser {
         return form->findChild<KeyedListView*>(QStringLiteral("lvHelpTopics"));
     }
     QLabel* Label(const char* name) const { return form->findChild<QLabel*>(QLatin1String(name)); }
-    QString Shown() const { return Label("lblName")->text() + '#' + Label("lblInst")->text(); }
+    QPlainTextEdit* Text() const {
+        return form->findChild<QPlainTextEdit*>(QStringLiteral("lblInst"));
+    }
+    QString Shown() const { return Label("lblName")->text() + '#' + Text()->toPlainText(); }
 };
 
 const QList<QPair<QString, QString>> SampleTopics = {
@@ -49,6 +55,7 @@ private slots:
     void placesTheTextForTheWindowSize_data();
     void placesTheTextForTheWindowSize();
     void hintsOnFocusAndNeverClears();
+    void longTextScrollsInsideTheWindow();
 };
 
 void tst_frmHelp::opensOnTheFirstTopicAndFollowsClicks() {
@@ -62,9 +69,9 @@ void tst_frmHelp::opensOnTheFirstTopicAndFollowsClicks() {
         QCOMPARE(lv->TagAt(i).toInt(), i + 1);
     }
     QCOMPARE(lv->SelectedIndex(), 0);
-    // Several lines of text stay several lines.
+    // Several lines of text stay several lines (shown with plain line breaks).
     QCOMPARE(help.Shown(),
-             QString("Getting Started#Pick a glass.\r\nAdd the ingredients.\r\n\r\nServe."));
+             QString("Getting Started#Pick a glass.\nAdd the ingredients.\n\nServe."));
 
     for (int i : {2, 1}) {
         const QRect cell = lv->visualRect(lv->model()->index(i, 0));
@@ -103,7 +110,9 @@ void tst_frmHelp::placesTheTextForTheWindowSize() {
     help.form->ArrangeControls(W, H);
 
     QCOMPARE(help.List()->geometry(), Twips::ToPixels(0, 0, 2220, listHeight));
-    QCOMPARE(help.Label("lblInst")->geometry(), Twips::ToPixels(2520, 600, instWidth, H));
+    // The text reaches down to the bottom of the window, whatever its outer size.
+    const int clientHeight = static_cast<int>(Twips::FromPixelsY(help.form->height()) + 0.5);
+    QCOMPARE(help.Text()->geometry(), Twips::ToPixels(2520, 600, instWidth, clientHeight - 600));
     QCOMPARE(help.Label("lblName")->geometry(), Twips::ToPixels(2400, 120, 4695, 375));
 }
 
@@ -119,6 +128,26 @@ void tst_frmHelp::hintsOnFocusAndNeverClears() {
     help.form->close();
     QCOMPARE(help.fakes.hint,
              QString("Select a Help Topic from the list to display it on screen."));
+}
+
+// A text longer than the window is all there to read: it ends inside the window and scrolls,
+// in the page's font, and cannot be changed.
+void tst_frmHelp::longTextScrollsInsideTheWindow() {
+    QStringList lines;
+    for (int i = 1; i <= 80; ++i) lines << QStringLiteral("Line %1 of the long topic.").arg(i);
+    HelpBrowser help({{"Long", lines.join("\r\n")}});
+    help.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(help.form.get()));
+    QPlainTextEdit* text = help.Text();
+    QVERIFY(text);
+    QVERIFY(text->isReadOnly());
+    QCOMPARE(text->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(text->font().pointSizeF(), 12.0);
+    QVERIFY(text->geometry().bottom() < help.form->height());
+    QVERIFY(text->verticalScrollBar()->maximum() > 0);
+    text->verticalScrollBar()->setValue(text->verticalScrollBar()->maximum());
+    QCOMPARE(text->cursorForPosition(QPoint(1, text->viewport()->height() - 2)).block().text(),
+             QStringLiteral("Line 80 of the long topic."));
 }
 
 QTEST_MAIN(tst_frmHelp)

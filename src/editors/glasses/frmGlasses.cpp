@@ -1,6 +1,6 @@
 #include "frmGlasses.h"
 
-#include <QAbstractItemDelegate>
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -10,10 +10,16 @@
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 
+#include "AddGlassCommand.h"
 #include "Database.h"
 #include "FixedText.h"
+#include "KeyCommand.h"
 #include "KeyedListView.h"
 #include "MessageBoxes.h"
+#include "RemoveGlassCommand.h"
+#include "RenameGlassCommand.h"
+#include "SetGlassDisplayTextCommand.h"
+#include "SetGlassHotspotCommand.h"
 #include "TextBoxText.h"
 #include "Twips.h"
 #include "modCellarix.h"
@@ -84,8 +90,16 @@ frmGlasses::frmGlasses(AppContext& context, QWidget* parent) : ChildForm(context
     LV->installEventFilter(this);
     cboHotspotID->installEventFilter(this);
 
-    connect(LV, &KeyedListView::ItemClick, this, &frmGlasses::ShowEntry);
-    connect(LV, &KeyedListView::AfterLabelEdit, this, &frmGlasses::LV_AfterLabelEdit);
+    connect(LV->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { ShowEntry(LV->SelectedIndex()); });
+    LV->SetRenameHandler(
+        [this](const QString& key, const QString& text) { return RenameGlass(key, text); });
+    connect(AddKeyCommand(LV, Qt::Key_Insert, QStringLiteral("Add Glass")), &QAction::triggered,
+            this, &frmGlasses::AddGlass);
+    connect(AddKeyCommand(LV, Qt::Key_Delete, QStringLiteral("Remove Glass")), &QAction::triggered,
+            this, &frmGlasses::RemoveGlass);
+    connect(AddKeyCommand(LV, Qt::Key_F2, QStringLiteral("Rename Glass")), &QAction::triggered,
+            this, &frmGlasses::StartRename);
     connect(LV, &KeyedListView::GotFocus, this, [this] { m_context.ShowHint(ListHint); });
     connect(LV, &KeyedListView::LostFocus, this, [this] { m_context.ShowHint(QString()); });
     connect(cboHotspotID, &QComboBox::activated, this, &frmGlasses::cboHotspotID_Click);
@@ -145,6 +159,8 @@ void frmGlasses::ShowEntry(int index) {
         cboHotspotID->setEnabled(false);
         txtDisplayText->setEnabled(false);
         objCurrentGlass.reset();
+        // No glass, no number: a filled list would otherwise show its first entry.
+        cboHotspotID->setCurrentIndex(-1);
         txtDisplayText->clear();
     } else {
         lblHotspotID->setEnabled(true);
@@ -158,12 +174,16 @@ void frmGlasses::ShowEntry(int index) {
 }
 
 void frmGlasses::cboHotspotID_Click(int index) {
-    if (objCurrentGlass && index >= 0) objCurrentGlass->HotSpotID = static_cast<quint8>(index);
+    if (objCurrentGlass && index >= 0 && objCurrentGlass->HotSpotID != index)
+        m_context.Do(new SetGlassHotspotCommand(*m_context.db, objCurrentGlass->Name,
+                                                static_cast<quint8>(index)));
 }
 
 void frmGlasses::txtDisplayText_Change() {
     if (m_showing || !objCurrentGlass) return;
-    objCurrentGlass->DisplayText = TextBoxText::ForRecord(txtDisplayText->toPlainText());
+    const QString text = TextBoxText::ForRecord(txtDisplayText->toPlainText());
+    if (objCurrentGlass->DisplayText != text)
+        m_context.Do(new SetGlassDisplayTextCommand(*m_context.db, objCurrentGlass->Name, text));
 }
 
 void frmGlasses::AddGlass() {
@@ -172,15 +192,12 @@ void frmGlasses::AddGlass() {
     LV->setFocus();
     if (!yes) return;
 
-    auto glass = std::make_shared<Glass>();
-    glass->Name = NewGlassName;
-    glass->HotSpotID = 255;
     // A glass of that name already there is selected instead, without a word.
-    if (m_context.db->colGlasses.Add(glass, glass->Name)) LV->AddRow(glass->Name, glass->Name);
-
+    m_context.Do(new AddGlassCommand(*m_context.db, NewGlassName));
     // The list's keys are exact names; the existing glass may differ in letter case.
-    const auto existing = m_context.db->colGlasses.Item(NewGlassName);
-    const int index = existing ? LV->IndexOfKey(existing->Name) : -1;
+    const auto glass = m_context.db->colGlasses.Item(NewGlassName);
+    if (glass && LV->IndexOfKey(glass->Name) < 0) LV->AddRow(glass->Name, glass->Name);
+    const int index = glass ? LV->IndexOfKey(glass->Name) : -1;
     modCellarix::AutoSizeColumns(LV);
     if (index >= 0) LV->EnsureRowVisible(index);
     ShowEntry(index);
@@ -195,7 +212,7 @@ void frmGlasses::RemoveGlass() {
     LV->setFocus();
     if (!yes) return;
 
-    m_context.db->colGlasses.Remove(name);
+    m_context.Do(new RemoveGlassCommand(*m_context.db, name));
     LV->RemoveRow(name);
     if (LV->Count() > 0) LV->SelectIndex(0);
     modCellarix::AutoSizeColumns(LV);
@@ -203,45 +220,39 @@ void frmGlasses::RemoveGlass() {
     SetCaption();
 }
 
-void frmGlasses::LV_AfterLabelEdit(const QString& newText, bool* cancel) {
-    // The list never takes the edited text itself: a refused name keeps the old entry, and
-    // an accepted one gets a fresh entry below.
-    *cancel = true;
-
+bool frmGlasses::RenameGlass(const QString& key, const QString& newText) {
     // The name as the glasses file will keep it, so that what is tested is what is saved.
     const QString newName = FixedText::StoredForm(newText);
     KeyedCollection<Glass>& colGlasses = m_context.db->colGlasses;
-    // The glass whose name was edited, even when the click that ended the edit has already
-    // made another glass the current one.
-    const auto glass = colGlasses.Item(LV->LabelEditKey());
-    if (newName.trimmed().isEmpty() || !glass) return;
+    // The glass whose name was edited, even when the click that ended the edit is about to
+    // make another glass the current one.
+    const auto glass = colGlasses.Item(key);
+    if (newName.trimmed().isEmpty() || !glass) return false;
 
     if (const auto holder = colGlasses.Item(newName)) {
         m_context.messages->Information(
             QStringLiteral("INPUT ERROR"),
             QStringLiteral("Glass '%1' already in the database.").arg(newName));
         LV->setFocus();
-        ShowEntry(LV->IndexOfKey(holder->Name));
-        return;
+        LV->SelectKey(holder->Name);
+        return false;
     }
 
     const QString oldName = glass->Name;
-    colGlasses.Remove(oldName);
+    m_context.Do(new RenameGlassCommand(*m_context.db, oldName, newName));
+    // The entry takes the new key and name; the sorted list puts it in its place.
     const int position = LV->IndexOfKey(oldName);
-    LV->RemoveRow(oldName);
-    glass->Name = newName;
-    colGlasses.Add(glass, newName);
-    const int index = LV->AddRow(newName, newName, {}, position);
+    LV->SetKeyAt(position, glass->Name);
+    LV->SetTextAt(position, glass->Name);
+    const int index = LV->IndexOfKey(glass->Name);
     LV->SelectIndex(index);
     modCellarix::AutoSizeColumns(LV);
     ShowEntry(index);
-    CarryGlassName(oldName, newName);
+    return true;
 }
 
-void frmGlasses::CarryGlassName(const QString& oldName, const QString& newName) {
-    // Recipes name their glass; keep them pointing at the renamed one.
-    for (const auto& recipe : m_context.db->colRecipes)
-        if (recipe->Glass == oldName) recipe->Glass = newName;
+void frmGlasses::StartRename() {
+    if (LV->SelectedIndex() >= 0 && !LV->IsEditing()) LV->StartLabelEdit();
 }
 
 bool frmGlasses::eventFilter(QObject* watched, QEvent* event) {
@@ -254,21 +265,6 @@ bool frmGlasses::eventFilter(QObject* watched, QEvent* event) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         focusNextChild();
         return true;
-    }
-    if (watched == LV) {
-        switch (key) {
-            case Qt::Key_F2:
-                if (LV->SelectedIndex() >= 0) LV->StartLabelEdit();
-                return true;
-            case Qt::Key_Insert:
-                AddGlass();
-                return true;
-            case Qt::Key_Delete:
-                RemoveGlass();
-                return true;
-            default:
-                break;
-        }
     }
     return ChildForm::eventFilter(watched, event);
 }

@@ -11,7 +11,8 @@ class QLabel;
 class QPlainTextEdit;
 
 // The glasses editor: the list of glass names with add, rename (F2) and remove, and the
-// hotspot number and display text of the selected glass. Edits go into colGlasses at once.
+// hotspot number and display text of the selected glass. Edits go into colGlasses at once,
+// each as a command on the context's undo stack. The panel follows the list's selection.
 class frmGlasses : public ChildForm {
     Q_OBJECT
 public:
@@ -60,10 +61,11 @@ private:
     void SetCaption();
     // Shows the entry at index in the panel, or no glass with -1.
     void ShowEntry(int index);
-    void LV_AfterLabelEdit(const QString& newText, bool* cancel);
+    // The rename path of LV: renames the glass and its entry, or refuses.
+    bool RenameGlass(const QString& key, const QString& newText);
+    void StartRename();
     void cboHotspotID_Click(int index);
     void txtDisplayText_Change();
-    void CarryGlassName(const QString& oldName, const QString& newName);
 
     std::shared_ptr<Glass> objCurrentGlass;
     // Set while the panel is filled from a glass, so that filling is not taken for an edit.

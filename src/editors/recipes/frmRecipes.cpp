@@ -14,15 +14,26 @@
 #include <QScopedValueRollback>
 #include <QTextDocument>
 
+#include "AddRecipeCommand.h"
+#include "AddRecipeLineCommand.h"
 #include "Database.h"
 #include "DialogIngredientPicker.h"
 #include "FileOpenDialog.h"
 #include "FixedText.h"
 #include "FolderLocks.h"
+#include "KeyCommand.h"
 #include "KeyedListView.h"
 #include "MessageBoxes.h"
 #include "NewUniqueKey.h"
+#include "RemoveRecipeCommand.h"
+#include "RemoveRecipeLineCommand.h"
+#include "RenameRecipeCommand.h"
 #include "SaveFailureFlow.h"
+#include "SetLineAmountCommand.h"
+#include "SetLinePriorityCommand.h"
+#include "SetRecipeGlassCommand.h"
+#include "SetRecipeInstructionsCommand.h"
+#include "SetRecipeLevelCommand.h"
 #include "TextBoxText.h"
 #include "Twips.h"
 #include "modCellarix.h"
@@ -126,11 +137,22 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
     addAction(mnuOpenDatabase);
     connect(mnuOpenDatabase, &QAction::triggered, this, &frmRecipes::LoadDatabase);
 
-    connect(lvRecipes, &KeyedListView::ItemClick, this, [this](int) { ShowCurrentRecipe(); });
-    connect(lvRecipes, &KeyedListView::AfterLabelEdit, this, &frmRecipes::lvRecipes_AfterLabelEdit);
+    // The panels show what the lists' selections say, however the selection came about.
+    connect(lvRecipes->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &frmRecipes::ShowCurrentRecipe);
+    connect(lvRecipeIng->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &frmRecipes::ShowCurrentLine);
+
+    lvRecipes->SetRenameHandler(
+        [this](const QString& key, const QString& text) { return RenameRecipe(key, text); });
+    connect(AddKeyCommand(lvRecipes, Qt::Key_Insert, QStringLiteral("Add Recipe")),
+            &QAction::triggered, this, &frmRecipes::AddRecipe);
+    connect(AddKeyCommand(lvRecipes, Qt::Key_Delete, QStringLiteral("Remove Recipe")),
+            &QAction::triggered, this, &frmRecipes::RemoveRecipe);
+    connect(AddKeyCommand(lvRecipes, Qt::Key_F2, QStringLiteral("Rename Recipe")),
+            &QAction::triggered, this, &frmRecipes::StartRename);
     connect(lvRecipes, &KeyedListView::ColumnClick, this,
             [this](int column) { SortRows(lvRecipes, column, false); });
-    connect(lvRecipes, &KeyedListView::KeyDown, this, &frmRecipes::lvRecipes_KeyDown);
     connect(lvRecipes, &KeyedListView::GotFocus, this, [this] {
         m_context.ShowHint(QStringLiteral(
             "Press F2 to edit the name of the recipe, INS to add a new recipe, and DEL to "
@@ -138,10 +160,12 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
     });
     connect(lvRecipes, &KeyedListView::LostFocus, this, [this] { m_context.ShowHint(QString()); });
 
-    connect(lvRecipeIng, &KeyedListView::ItemClick, this, [this](int) { ShowCurrentLine(); });
+    connect(AddKeyCommand(lvRecipeIng, Qt::Key_Insert, QStringLiteral("Add Ingredient")),
+            &QAction::triggered, this, &frmRecipes::AddIngredient);
+    connect(AddKeyCommand(lvRecipeIng, Qt::Key_Delete, QStringLiteral("Remove Ingredient")),
+            &QAction::triggered, this, &frmRecipes::RemoveIngredient);
     connect(lvRecipeIng, &KeyedListView::ColumnClick, this,
             [this](int column) { SortRows(lvRecipeIng, column, false); });
-    connect(lvRecipeIng, &KeyedListView::KeyDown, this, &frmRecipes::lvRecipeIng_KeyDown);
     connect(lvRecipeIng, &KeyedListView::GotFocus, this, [this] {
         m_context.ShowHint(QStringLiteral(
             "Press INS to add a new ingredient to the recipe, and DEL to delete the current "
@@ -328,15 +352,14 @@ void frmRecipes::ShowCurrentRecipe() {
     m_shownRecipe = recipe;
 
     if (!recipe) {
-        m_shownLine.reset();
         SetRecipeControlsEnabled(false);
-        SetLineControlsEnabled(false);
         cboGlass->setCurrentIndex(-1);
         cboLevel->setCurrentIndex(-1);
         lvRecipeIng->Clear();
         txtInstructions->clear();
         m_instructionsPending = false;
-        m_amountPending = false;
+        // No line either: the line controls are cleared too, so that nothing stale shows.
+        ShowCurrentLine();
         return;
     }
 
@@ -382,17 +405,32 @@ void frmRecipes::ShowCurrentLine() {
 }
 
 void frmRecipes::CommitPendingEdits() {
+    // The edits go to the records they were typed for (the ones shown), by key.
     if (m_instructionsPending) {
         m_instructionsPending = false;
-        if (m_shownRecipe)
-            m_shownRecipe->Instructions =
-                TextBoxText::ForRecord(txtInstructions->document()->toRawText());
+        const QString text = TextBoxText::ForRecord(txtInstructions->document()->toRawText());
+        if (m_shownRecipe && m_shownRecipe->Instructions != text)
+            m_context.Do(
+                new SetRecipeInstructionsCommand(*m_context.db, m_shownRecipe->Name, text));
     }
     if (m_amountPending) {
         m_amountPending = false;
-        if (m_shownLine && cboAmount->currentIndex() >= 0)
-            m_shownLine->Amount = cboAmount->currentIndex();
+        const int amount = cboAmount->currentIndex();
+        if (m_shownRecipe && m_shownLine && amount >= 0 && m_shownLine->Amount != amount) {
+            const QString recipeKey = m_shownRecipe->Name;
+            m_context.Do(
+                new SetLineAmountCommand(*m_context.db, recipeKey, m_shownLine->ThisKey, amount));
+            RefreshTotal(recipeKey);
+        }
     }
+}
+
+void frmRecipes::RefreshTotal(const QString& recipeKey) {
+    const auto recipe = m_context.db->colRecipes.Item(recipeKey);
+    const int row = lvRecipes->IndexOfKey(recipeKey);
+    if (!recipe || row < 0) return;
+    lvRecipes->SetSubItemAt(row, 1, TotalOuncesText(*recipe));
+    modCellarix::AutoSizeColumns(lvRecipes);
 }
 
 void frmRecipes::cboGlass_Click() {
@@ -402,7 +440,9 @@ void frmRecipes::cboGlass_Click() {
         cboGlass->setCurrentIndex(-1);
         return;
     }
-    if (const auto recipe = CurrentRecipe()) recipe->Glass = glass->Name;
+    const auto recipe = CurrentRecipe();
+    if (recipe && recipe->Glass != glass->Name)
+        m_context.Do(new SetRecipeGlassCommand(*m_context.db, recipe->Name, glass->Name));
 }
 
 void frmRecipes::cboLevel_Click() {
@@ -413,16 +453,21 @@ void frmRecipes::cboLevel_Click() {
         cboLevel->setCurrentIndex(-1);
         return;
     }
-    recipe->Level = static_cast<quint8>(index);
+    if (recipe->Level != index)
+        m_context.Do(
+            new SetRecipeLevelCommand(*m_context.db, recipe->Name, static_cast<quint8>(index)));
 }
 
 void frmRecipes::cboPriority_Click() {
     const int index = cboPriority->currentIndex();
+    const auto recipe = CurrentRecipe();
     const auto line = CurrentIngredient();
     if (index < 0 || !line) return;
-    line->Priority = static_cast<quint8>(index);
+    if (line->Priority != index)
+        m_context.Do(new SetLinePriorityCommand(*m_context.db, recipe->Name, line->ThisKey,
+                                                static_cast<quint8>(index)));
     const int row = lvRecipeIng->IndexOfKey(line->ThisKey);
-    if (row >= 0) lvRecipeIng->SetSubItemAt(row, 1, PriorityText(index));
+    if (row >= 0) lvRecipeIng->SetSubItemAt(row, 1, PriorityText(line->Priority));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -435,14 +480,12 @@ void frmRecipes::AddRecipe() {
     if (!yes) return;
     CommitPendingEdits();
 
-    KeyedCollection<Recipe>& recipes = m_context.db->colRecipes;
-    auto recipe = recipes.Item(NewRecipeName);
-    if (!recipe) {
-        recipe = std::make_shared<Recipe>();
-        recipe->Name = NewRecipeName;
-        recipes.Add(recipe, recipe->Name);
+    m_context.Do(new AddRecipeCommand(*m_context.db, NewRecipeName));
+    // A recipe of that name that was there already (in any letter case) is selected instead.
+    const auto recipe = m_context.db->colRecipes.Item(NewRecipeName);
+    if (!recipe) return;
+    if (lvRecipes->IndexOfKey(recipe->Name) < 0)
         lvRecipes->AddRow(recipe->Name, recipe->Name, {TotalOuncesText(*recipe)}, 0);
-    }
     lvRecipes->SelectKey(recipe->Name);
     lvRecipes->EnsureRowVisible(lvRecipes->SelectedIndex());
     modCellarix::AutoSizeColumns(lvRecipes);
@@ -464,21 +507,19 @@ void frmRecipes::RemoveRecipe() {
     if (!yes) return;
     CommitPendingEdits();
 
-    const QString key = lvRecipes->SelectedKey();
-    m_context.db->colRecipes.Remove(key);
+    const QString key = recipe->Name;
+    m_context.Do(new RemoveRecipeCommand(*m_context.db, key));
     lvRecipes->RemoveRow(key);
     modCellarix::AutoSizeColumns(lvRecipes);
     ShowCurrentRecipe();
     SetTitle();
 }
 
-void frmRecipes::lvRecipes_AfterLabelEdit(const QString& newText, bool* cancel) {
-    // The row gets its new key and text below; the list must not change its text itself.
-    *cancel = true;
+bool frmRecipes::RenameRecipe(const QString& key, const QString& newText) {
     // Names are kept in the form the file gives them back, so that no two names can
     // collide after the next load.
     const QString name = FixedText::StoredForm(newText);
-    if (name.isEmpty()) return;
+    if (name.isEmpty()) return false;
 
     KeyedCollection<Recipe>& recipes = m_context.db->colRecipes;
     if (recipes.Contains(name)) {
@@ -486,42 +527,27 @@ void frmRecipes::lvRecipes_AfterLabelEdit(const QString& newText, bool* cancel) 
             InputError,
             QStringLiteral("Recipe '") + name + QStringLiteral("' already in the database."));
         lvRecipes->setFocus();
-        return;
+        return false;
     }
-    // The list reports the edit after it has ended, by which time a click may have selected
-    // another row: the name belongs to the row whose edit F2 started.
-    const QString oldKey = lvRecipes->LabelEditKey();
-    const auto recipe = lvRecipes->IndexOfKey(oldKey) < 0 ? nullptr : recipes.Item(oldKey);
-    if (!recipe) return;
+    // The edited row names the recipe, whichever row is selected by now.
+    const int row = lvRecipes->IndexOfKey(key);
+    const auto recipe = row < 0 ? nullptr : recipes.Item(key);
+    if (!recipe) return false;
     CommitPendingEdits();
 
-    recipes.Remove(oldKey);
-    recipe->Name = name;
-    recipes.Add(recipe, name);
+    m_context.Do(new RenameRecipeCommand(*m_context.db, key, name));
     // The row keeps its place and takes the new key and name (the list is not kept sorted).
-    const int row = lvRecipes->IndexOfKey(oldKey);
-    lvRecipes->SetKeyAt(row, name);
-    lvRecipes->SetTextAt(row, name);
+    lvRecipes->SetKeyAt(row, recipe->Name);
+    lvRecipes->SetTextAt(row, recipe->Name);
     lvRecipes->SetSubItemAt(row, 1, TotalOuncesText(*recipe));
     lvRecipes->SelectIndex(row);
     modCellarix::AutoSizeColumns(lvRecipes);
     ShowCurrentRecipe();
+    return true;
 }
 
-void frmRecipes::lvRecipes_KeyDown(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Insert:
-            AddRecipe();
-            break;
-        case Qt::Key_Delete:
-            RemoveRecipe();
-            break;
-        case Qt::Key_F2:
-            if (CurrentRecipe() && !lvRecipes->IsEditing()) lvRecipes->StartLabelEdit();
-            break;
-        default:
-            break;
-    }
+void frmRecipes::StartRename() {
+    if (CurrentRecipe() && !lvRecipes->IsEditing()) lvRecipes->StartLabelEdit();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -539,17 +565,18 @@ void frmRecipes::AddIngredient() {
     lvRecipeIng->setFocus();
     if (chosen.isEmpty()) return;
 
-    auto line = std::make_shared<RecipeIngredient>();
-    line->Name = chosen;
-    line->ThisKey = NewUniqueKey();
-    line->Priority = 0;
-    line->Amount = 0;
-    if (line->ThisKey.isEmpty() || !recipe->RecipeIngredients.Add(line, line->ThisKey)) return;
+    const QString lineKey = NewUniqueKey();
+    if (lineKey.isEmpty()) return;
+    m_context.Do(new AddRecipeLineCommand(*m_context.db, recipe->Name, lineKey, chosen));
+    const auto line = recipe->RecipeIngredients.Item(lineKey);
+    if (!line) return;
 
-    const int row = lvRecipeIng->AddRow(line->ThisKey, line->Name, {PriorityText(0)}, 0);
+    const int row =
+        lvRecipeIng->AddRow(line->ThisKey, line->Name, {PriorityText(line->Priority)}, 0);
     lvRecipeIng->SelectIndex(row);
     modCellarix::AutoSizeColumns(lvRecipeIng);
     ShowCurrentLine();
+    RefreshTotal(recipe->Name);
 }
 
 void frmRecipes::RemoveIngredient() {
@@ -573,23 +600,11 @@ void frmRecipes::RemoveIngredient() {
     CommitPendingEdits();
 
     const QString key = line->ThisKey;
-    recipe->RecipeIngredients.Remove(key);
+    m_context.Do(new RemoveRecipeLineCommand(*m_context.db, recipe->Name, key));
     lvRecipeIng->RemoveRow(key);
     modCellarix::AutoSizeColumns(lvRecipeIng);
     ShowCurrentLine();
-}
-
-void frmRecipes::lvRecipeIng_KeyDown(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Insert:
-            AddIngredient();
-            break;
-        case Qt::Key_Delete:
-            RemoveIngredient();
-            break;
-        default:
-            break;
-    }
+    RefreshTotal(recipe->Name);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -658,6 +673,7 @@ void frmRecipes::LoadDatabase() {
         m_context.locks->Unlock(oldFolder);
     const LoadReport report = db.LoadRecipes();
     Load();
+    emit m_context.events->RecipesReloaded();
     if (report.HasProblems()) ReportLoadProblems(report);
     lvRecipes->setFocus();
 }

@@ -13,14 +13,14 @@ struct LoadReport;
 class KeyedListView;
 class QAction;
 class QComboBox;
-class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
 
 // The recipe editor: the recipe list above, the panel of the current recipe below (glass,
 // level, ingredient lines with amount and priority, instructions), and the switch to another
-// recipe database. Every edit goes straight into the records of the database in memory.
+// recipe database. Every edit goes into the records of the database in memory as a command
+// on the context's undo stack. The panel follows the selection of the lists.
 class frmRecipes : public ChildForm {
     Q_OBJECT
 public:
@@ -82,9 +82,11 @@ private:
     void SelectGlass(const QString& name);
     void ReportLoadProblems(const LoadReport& report);
 
-    void lvRecipes_AfterLabelEdit(const QString& newText, bool* cancel);
-    void lvRecipes_KeyDown(QKeyEvent* event);
-    void lvRecipeIng_KeyDown(QKeyEvent* event);
+    // The rename path of lvRecipes: renames the recipe and its row, or refuses.
+    bool RenameRecipe(const QString& key, const QString& newText);
+    void StartRename();
+    // The recipe's "Total Ounces" cell, after its lines or amounts changed.
+    void RefreshTotal(const QString& recipeKey);
     void cboGlass_Click();
     void cboLevel_Click();
     void cboPriority_Click();

@@ -95,7 +95,10 @@ frmBrowse::frmBrowse(AppContext& context, QWidget* parent) : ChildForm(context, 
     QAction* print = mnuPrint->addAction(QStringLiteral("&Print Recipe"));
     print->setObjectName(QStringLiteral("mnuPrintRecipe"));
 
-    connect(lvRecipes, &KeyedListView::ItemClick, this, [this](int) { ShowRecipe(); });
+    connect(lvRecipes->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &frmBrowse::ShowRecipe);
+    // Another recipe database makes this list stale: list the recipes now in memory.
+    connect(m_context.events.get(), &DataEvents::RecipesReloaded, this, &frmBrowse::Load);
     connect(lvRecipes, &KeyedListView::GotFocus, this, [this] { m_context.ShowHint(Hint); });
     connect(cmdPrint, &QPushButton::clicked, this, &frmBrowse::PrintRecipe);
     connect(print, &QAction::triggered, this, &frmBrowse::PrintRecipe);

@@ -2,12 +2,12 @@
 
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <algorithm>
 
 #include "Database.h"
 #include "KeyedListView.h"
-#include "PageLabel.h"
 #include "Twips.h"
 #include "modGeneralAmounts.h"
 
@@ -52,16 +52,23 @@ frmHelp::frmHelp(AppContext& context, QWidget* parent) : ChildForm(context, pare
     lblName->setFont(ArialFont(14.25, true));
     lblName->setTextFormat(Qt::PlainText);
     lblName->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblInst = new PageLabel(this);
+    // The text reads like a page, and scrolls when it is longer than the window.
+    lblInst = new QPlainTextEdit(this);
     lblInst->setObjectName(QStringLiteral("lblInst"));
     lblInst->setFont(ArialFont(12, false));
-    lblInst->SetFirstWrappedLine(0);
+    lblInst->setReadOnly(true);
+    lblInst->setFrameShape(QFrame::NoFrame);
+    lblInst->setFocusPolicy(Qt::NoFocus);
+    lblInst->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lblInst->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    lblInst->document()->setDocumentMargin(0);
 
     lvHelpTopics->setGeometry(Twips::ToPixels(ListLeft, ListTop, ListWidth, ListHeight));
     lblName->setGeometry(Twips::ToPixels(NameLeft, NameTop, NameWidth, NameHeight));
     lblInst->setGeometry(Twips::ToPixels(InstLeft, InstTop, InstWidth, InstHeight));
 
-    connect(lvHelpTopics, &KeyedListView::ItemClick, this, [this](int) { ShowHelpTopic(); });
+    connect(lvHelpTopics->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &frmHelp::ShowHelpTopic);
     connect(lvHelpTopics, &KeyedListView::GotFocus, this, [this] { m_context.ShowHint(Hint); });
 
     resize(sizeHint());
@@ -93,7 +100,9 @@ std::shared_ptr<HelpTopic> frmHelp::TopicOfEntry(int index) const {
 void frmHelp::ShowHelpTopic() {
     const auto topic = TopicOfEntry(lvHelpTopics->SelectedIndex());
     lblName->setText(topic ? topic->Name : QString());
-    lblInst->setText(topic ? topic->Data : QString());
+    QString text = topic ? topic->Data : QString();
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    lblInst->setPlainText(text);
 }
 
 void frmHelp::resizeEvent(QResizeEvent* event) {
@@ -107,7 +116,9 @@ void frmHelp::resizeEvent(QResizeEvent* event) {
 void frmHelp::ArrangeControls(double W, double H) {
     // Sizes below zero (a tiny or minimized window) are kept at zero.
     const int listHeight = std::max(0, static_cast<int>(RoundHalfEven(H - 430)));
-    const int instHeight = std::max(0, static_cast<int>(RoundHalfEven(H)));
+    // The text ends at the bottom of the window, where its scroll bar can reach the end.
+    const int instHeight =
+        std::max(0, static_cast<int>(RoundHalfEven(Twips::FromPixelsY(height()) - InstTop)));
     const int w = static_cast<int>(RoundHalfEven(W - InstLeft - Gap));
     const int instWidth = std::clamp(w, InstMinWidth, InstMaxWidth);
 

@@ -6,8 +6,8 @@
 #include "HelpTopic.h"
 
 class KeyedListView;
-class PageLabel;
 class QLabel;
+class QPlainTextEdit;
 
 // The help browser: the help topics by name, and the name and text of the selected one.
 // It only reads colHelpTopics.
@@ -36,5 +36,5 @@ private:
 
     KeyedListView* lvHelpTopics;
     QLabel* lblName;
-    PageLabel* lblInst;
+    QPlainTextEdit* lblInst;
 };

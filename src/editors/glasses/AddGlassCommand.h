@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Database.h"
+#include "RecordCommand.h"
+
+// Adds a glass under a name, with no hotspot; nothing when a glass of that name (any letter
+// case) is already there.
+class AddGlassCommand : public RecordCommand {
+public:
+    AddGlassCommand(Database& db, const QString& name)
+        : RecordCommand(QStringLiteral("Add Glass"), name), m_db(db) {}
+
+    void redo() override {
+        if (m_db.colGlasses.Contains(Key())) return;
+        auto glass = std::make_shared<Glass>();
+        glass->Name = Key();
+        glass->HotSpotID = 255;
+        m_db.colGlasses.Add(glass, glass->Name);
+    }
+
+private:
+    Database& m_db;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Database.h"
+#include "RecordCommand.h"
+
+// Removes a glass. Recipes keep naming it.
+class RemoveGlassCommand : public RecordCommand {
+public:
+    RemoveGlassCommand(Database& db, const QString& name)
+        : RecordCommand(QStringLiteral("Remove Glass"), name), m_db(db) {}
+
+    void redo() override { m_removed = m_db.colGlasses.Remove(Key()); }
+
+private:
+    Database& m_db;
+    std::shared_ptr<Glass> m_removed;  // kept for taking the removal back
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Database.h"
+#include "RecordCommand.h"
+
+// Sets a glass's hotspot number (255 stands for "(Unassigned)").
+class SetGlassHotspotCommand : public RecordCommand {
+public:
+    SetGlassHotspotCommand(Database& db, const QString& glass, quint8 hotspot)
+        : RecordCommand(QStringLiteral("Set Hotspot"), glass), m_db(db), m_hotspot(hotspot) {}
+
+    void redo() override {
+        if (const auto glass = m_db.colGlasses.Item(Key())) glass->HotSpotID = m_hotspot;
+    }
+
+private:
+    Database& m_db;
+    quint8 m_hotspot;
+};

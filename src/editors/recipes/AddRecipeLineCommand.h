@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Database.h"
+#include "RecordCommand.h"
+
+// Appends an ingredient line (priority 1, no amount) to a recipe under a given line key.
+class AddRecipeLineCommand : public RecordCommand {
+public:
+    AddRecipeLineCommand(Database& db, const QString& recipe, const QString& lineKey,
+                         const QString& ingredient)
+        : RecordCommand(QStringLiteral("Add Ingredient"), recipe),
+          m_db(db),
+          m_lineKey(lineKey),
+          m_ingredient(ingredient) {}
+
+    void redo() override {
+        const auto recipe = m_db.colRecipes.Item(Key());
+        if (!recipe) return;
+        auto line = std::make_shared<RecipeIngredient>();
+        line->Name = m_ingredient;
+        line->ThisKey = m_lineKey;
+        line->Priority = 0;
+        line->Amount = 0;
+        recipe->RecipeIngredients.Add(line, m_lineKey);
+    }
+
+private:
+    Database& m_db;
+    QString m_lineKey;
+    QString m_ingredient;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Database.h"
+#include "RecordCommand.h"
+
+// Sets the amount code of one ingredient line of a recipe.
+class SetLineAmountCommand : public RecordCommand {
+public:
+    SetLineAmountCommand(Database& db, const QString& recipe, const QString& lineKey, int amount)
+        : RecordCommand(QStringLiteral("Set Amount"), recipe),
+          m_db(db),
+          m_lineKey(lineKey),
+          m_amount(amount) {}
+
+    void redo() override {
+        const auto recipe = m_db.colRecipes.Item(Key());
+        if (const auto line = recipe ? recipe->RecipeIngredients.Item(m_lineKey) : nullptr)
+            line->Amount = m_amount;
+    }
+
+private:
+    Database& m_db;
+    QString m_lineKey;
+    int m_amount;
+};
