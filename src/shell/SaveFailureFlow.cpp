@@ -1,8 +1,8 @@
 #include "SaveFailureFlow.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QStringList>
+#include <algorithm>
 
 #include "AppContext.h"
 #include "FolderDialog.h"
