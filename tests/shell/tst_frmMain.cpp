@@ -268,6 +268,23 @@ private slots:
                  qPrintable(told.messages.Last().text));
     }
 
+    // Told to end while the start-up still loads: the load finishes first, then everything
+    // is saved whole.
+    void unattendedCloseWaitsForTheLoad() {
+        const QByteArray recipes = ReadAll(m_data + "/Recipes.Dat");
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.SetRecoveryBase(m_app->filePath("user"));
+        frame.show();
+        frame.CloseUnattended();  // its turn comes in the first event round of the loaders
+        frame.Start();
+        QCOMPARE(db.colRecipes.Count() > 0, true);
+        QTRY_VERIFY(!frame.isVisible());
+        QCOMPARE(ReadAll(m_data + "/Recipes.Dat"), recipes);
+        QVERIFY(fakes.messages.calls.isEmpty());
+    }
+
     // The system ends the program while the user has a real message box open: it is closed
     // as if cancelled, and the files go where they can.
     void unattendedCloseAnswersAnOpenBox() {
