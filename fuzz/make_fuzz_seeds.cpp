@@ -2,7 +2,8 @@
 //   make_fuzz_seeds <folder>
 // gives <folder>/glasses, ingredients, recipes, helptopics and image, each holding whole
 // valid files (the sample database and a few small databases of edge cases) and damaged
-// copies of them (cut short, counts and lengths out of range).
+// copies of them (cut short, counts and lengths out of range), and <folder>/datafile, the
+// same files with the data-file target's two leading bytes (which file, which backups).
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -155,7 +156,7 @@ int main(int argc, char* argv[]) {
     const QDir out(args[1]);
     const QStringList targets = {QStringLiteral("glasses"), QStringLiteral("ingredients"),
                                  QStringLiteral("recipes"), QStringLiteral("helptopics"),
-                                 QStringLiteral("image")};
+                                 QStringLiteral("image"),   QStringLiteral("datafile")};
     for (const QString& target : targets) {
         if (!out.mkpath(target)) {
             err << "cannot create " << out.filePath(target) << '\n';
@@ -194,6 +195,9 @@ int main(int argc, char* argv[]) {
         {QStringLiteral("recipes"), QStringLiteral("Recipes.Dat"), 102},
         {QStringLiteral("helptopics"), QStringLiteral("Help.Dat"), 50},
     };
+    // The data-file target's first byte: 0 glasses, 1 ingredients, 2 recipes.
+    const QStringList dataFileKinds = {QStringLiteral("glasses"), QStringLiteral("ingredients"),
+                                       QStringLiteral("recipes")};
     for (const FileSeed& seed : files) {
         const QString folder = out.filePath(seed.target);
         WriteVariants(folder, QStringLiteral("sample"), ReadAll(sample + '/' + seed.file),
@@ -203,6 +207,18 @@ int main(int argc, char* argv[]) {
             WriteVariants(folder, QStringLiteral("edge"), edgeFile, seed.lengthOffset);
         WriteSeed(folder, QStringLiteral("empty"), QByteArray());
         WriteSeed(folder, QStringLiteral("count-zero"), QByteArray(4, '\0'));
+
+        const qsizetype kind = dataFileKinds.indexOf(seed.target);
+        if (kind < 0) continue;
+        const QByteArray valid = ReadAll(sample + '/' + seed.file);
+        const QByteArray half = valid.left(valid.size() / 2);
+        for (char backups : {0, 1, 2, 3}) {
+            const QByteArray prefix{static_cast<char>(kind), backups};
+            const QString stem = seed.target + QString::number(backups);
+            WriteSeed(out.filePath(QStringLiteral("datafile")), stem, prefix + valid);
+            WriteSeed(out.filePath(QStringLiteral("datafile")), stem + QStringLiteral("-half"),
+                      prefix + half);
+        }
     }
     // Recipes: the first line count of the sample out of range too.
     const QByteArray recipes = ReadAll(sample + QStringLiteral("/Recipes.Dat"));

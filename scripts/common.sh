@@ -12,8 +12,9 @@ RUN_PACKAGES=(fonts-liberation fonts-wine fonts-dejavu-core)
 E2E_PACKAGES=(xvfb xauth xdotool dbus-daemon)
 # scripts/test checks that every source file is formatted as .clang-format says.
 FORMAT_PACKAGES=(clang-format)
-# Only scripts/fuzz needs clang and libFuzzer.
+# The fuzzers need clang and libFuzzer.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+FUZZ_TARGETS=(glasses ingredients recipes helptopics image datafile)
 
 install_missing() {
     local missing=()
@@ -39,6 +40,14 @@ configure_and_build() {
     local targets=()
     [ -n "${BUILD_TARGETS:-}" ] && read -r -a targets <<<"$BUILD_TARGETS"
     cmake --build "$dir" -j "$JOBS" ${targets[@]:+--target "${targets[@]}"}
+}
+
+# build_fuzzers BUILD_DIR: the libFuzzer programs, built with clang.
+build_fuzzers() {
+    local dir="$1"
+    cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+        -DCELLARIX_FUZZ=ON -DCELLARIX_BENCH=OFF >/dev/null
+    cmake --build "$dir" -j "$JOBS" --target fuzzers
 }
 
 # check_format: fails, listing the files, when a C++ source is not formatted as .clang-format
