@@ -5,7 +5,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # Debian packages the build, the tests and the program need.
-BUILD_PACKAGES=(cmake g++ make qt6-base-dev libgl-dev libbenchmark-dev)
+BUILD_PACKAGES=(cmake g++ make qt6-base-dev libgl-dev libbenchmark-dev rapidjson-dev)
 RUN_PACKAGES=(fonts-liberation fonts-wine fonts-dejavu-core)
 # The end-to-end test drives the real program in a virtual X server with real key presses,
 # inside a D-Bus session bus as on a desktop.

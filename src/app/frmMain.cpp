@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -20,12 +21,14 @@
 
 #include "ChildForm.h"
 #include "Database.h"
+#include "FocusHint.h"
 #include "FolderLocks.h"
 #include "MessageBoxes.h"
 #include "RecoveryFolder.h"
 #include "SaveFailureFlow.h"
 #include "Saveability.h"
 #include "Twips.h"
+#include "WindowKeys.h"
 #include "frmBrowse.h"
 #include "frmGlasses.h"
 #include "frmHelp.h"
@@ -68,6 +71,9 @@ frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget*
 
     mdiArea = new QMdiArea(central);
     mdiArea->setBackground(QApplication::palette().brush(QPalette::Dark));
+    // A child window moved partly out of the area stays reachable.
+    mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     row->addWidget(mdiArea, 1);
     connect(mdiArea, &QMdiArea::subWindowActivated, this, &frmMain::SubWindowActivated);
 
@@ -119,15 +125,13 @@ frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget*
     connect(cmdIngredients, &QPushButton::clicked, this, &frmMain::cmdIngredients_Click);
 
     // Focus hints. "Show Help" has none; every other button clears the box when left.
-    m_focusHints.insert(cmdRecipes,
-                        QStringLiteral("Edit and view the recipes in the database ..."));
-    m_focusHints.insert(cmdBrowse, QStringLiteral("Browse the recipes in the database ..."));
-    m_focusHints.insert(cmdGlasses,
-                        QStringLiteral("Edit and view the glasses in the database ..."));
-    m_focusHints.insert(cmdIngredients,
-                        QStringLiteral("Edit and view the ingredients in the database ..."));
-    for (auto it = m_focusHints.cbegin(); it != m_focusHints.cend(); ++it)
-        it.key()->installEventFilter(this);
+    ShowHintOnFocus(cmdRecipes, m_context,
+                    QStringLiteral("Edit and view the recipes in the database ..."));
+    ShowHintOnFocus(cmdBrowse, m_context, QStringLiteral("Browse the recipes in the database ..."));
+    ShowHintOnFocus(cmdGlasses, m_context,
+                    QStringLiteral("Edit and view the glasses in the database ..."));
+    ShowHintOnFocus(cmdIngredients, m_context,
+                    QStringLiteral("Edit and view the ingredients in the database ..."));
 
     txtHelp = new QPlainTextEdit(picToolbox);
     txtHelp->setObjectName(QStringLiteral("txtHelp"));
@@ -145,7 +149,10 @@ frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget*
     picTemp->hide();
 
     SetTabOrder();
+    ApplyWindowKeys(this);
+    cmdRecipes->setFocus();
     resize(Twips::ToPixelsX(11175), Twips::ToPixelsY(8310) + menuBar()->sizeHint().height());
+    FitToScreen();
 
     m_context.ShowHint = [this](const QString& text) { ShowHint(text); };
     m_context.db->Yield = [this](const QString& file, qint64 done, qint64 total) {
@@ -185,7 +192,21 @@ void frmMain::SetTabOrder() {
     order << txtHelp << picToolbox;
     for (int i : {3, 5, 4, 6, 7, 8, 9}) order.append(placeholderButtons[i]);
     order << picTemp << prgCurrent << cmdBrowse << cmdShowHelp;
+    // Qt drops every pair with a control that takes no focus, which would break the chain
+    // there; those are left out. Hidden and disabled buttons stay in it: Tab skips them.
+    order.removeIf([](QWidget* w) { return w->focusPolicy() == Qt::NoFocus; });
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void frmMain::FitToScreen() {
+    const QScreen* screen = this->screen();
+    if (!screen) return;
+    // The designed size, but never more than the screen offers (at a large scale the design
+    // is taller than the screen); the window frame's own margins come off too.
+    const QRect available = screen->availableGeometry();
+    const QSize margins = frameGeometry().size() - geometry().size();
+    const QSize fitted = size().boundedTo(available.size() - margins);
+    if (fitted != size()) resize(fitted);
 }
 
 void frmMain::LayoutHintBox() {
@@ -197,24 +218,20 @@ void frmMain::LayoutHintBox() {
 void frmMain::ShowHint(const QString& text) { txtHelp->setPlainText(text); }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == picToolbox && event->type() == QEvent::Resize) {
-        LayoutHintBox();
-    } else if (event->type() == QEvent::FocusIn && m_focusHints.contains(watched)) {
-        ShowHint(m_focusHints.value(watched));
-    } else if (event->type() == QEvent::FocusOut && m_focusHints.contains(watched)) {
-        ShowHint(QString());
-    }
+    if (watched == picToolbox && event->type() == QEvent::Resize) LayoutHintBox();
     return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMain::Start() {
     ShowHint(QString::fromLatin1(WelcomeHint));
     show();
+    FitToScreen();
     SetBusy(true);
     Database& db = *m_context.db;
     m_problems.clear();
     if (!db.InitDataPath(m_applicationFolder)) {
         SetBusy(false);
+        cmdRecipes->setFocus();
         m_context.messages->Information(
             QStringLiteral("LOAD ERROR"),
             QStringLiteral("The data folder %1 could not be created. Nothing was loaded, and "
@@ -240,6 +257,9 @@ void frmMain::Start() {
     m_loaded = true;
     ResetProgress();
     SetBusy(false);
+    // The disabled toolbox lost the focus during the load (or the window was activated
+    // while nothing could take it): the first button takes it now.
+    cmdRecipes->setFocus();
     ReportRecoveredFiles();
     ReportLoadProblems();
     ReportSaveProblems(lockProblem);
@@ -376,9 +396,21 @@ ChildForm* frmMain::ShowChild(const QString& name, const std::function<ChildForm
 void frmMain::SubWindowActivated(QMdiSubWindow* window) {
     for (QAction* action : std::as_const(m_childMenuActions)) menuBar()->removeAction(action);
     m_childMenuActions.clear();
+    for (const QPointer<QAction>& action : std::as_const(m_childShortcuts))
+        if (action) removeAction(action);
+    m_childShortcuts.clear();
     auto* child = window ? qobject_cast<ChildForm*>(window->widget()) : nullptr;
     if (!child) return;
-    for (QMenu* menu : child->Menus()) m_childMenuActions.append(menuBar()->addMenu(menu));
+    for (QMenu* menu : child->Menus()) {
+        m_childMenuActions.append(menuBar()->addMenu(menu));
+        // What the menu bar offers works from anywhere in the frame while the child is the
+        // active one, also while the focus is in the toolbox.
+        for (QAction* action : menu->actions()) {
+            if (action->shortcut().isEmpty() || action->menu()) continue;
+            addAction(action);
+            m_childShortcuts.append(action);
+        }
+    }
     child->Activated();
 }
 

@@ -82,6 +82,7 @@ private:
     QPushButton* AddToolboxButton(const QString& caption, int top);
     void LayoutHintBox();
     void SetTabOrder();
+    void FitToScreen();
     void SubWindowActivated(QMdiSubWindow* window);
     void Yield(const QString& file, qint64 done, qint64 total);
     void SetBusy(bool busy);
@@ -97,8 +98,9 @@ private:
     AppContext& m_context;
     QString m_applicationFolder;
     QHash<QString, QPointer<ChildForm>> m_children;
-    QHash<QObject*, QString> m_focusHints;  // control -> hint shown while it has the focus
     QList<QAction*> m_childMenuActions;
+    QList<QPointer<QAction>>
+        m_childShortcuts;  // the active child's menu actions, added to the frame
     QList<LoadReport> m_problems;
     QElapsedTimer m_sinceEvents;
     QTimer m_progressIdle;

@@ -1,8 +1,41 @@
 #include "ChildForm.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 
+#include "WindowKeys.h"
+
+class ChildForm::EnterAsTab : public QObject {
+public:
+    explicit EnterAsTab(ChildForm* form) : QObject(form), m_form(form) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && QApplication::focusWidget() == watched) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_form->focusNextChild();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    ChildForm* m_form;
+};
+
 QMdiSubWindow* ChildForm::SubWindow() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
+
+void ChildForm::EnterMovesFocus(const QList<QWidget*>& controls) {
+    if (!m_enterAsTab) m_enterAsTab = new EnterAsTab(this);
+    for (QWidget* control : controls) control->installEventFilter(m_enterAsTab);
+}
+
+void ChildForm::showEvent(QShowEvent* event) {
+    ApplyWindowKeys(this);
+    QWidget::showEvent(event);
+}
 
 ChildForm::~ChildForm() {
     // The base QWidget still moves the focus and hides the controls while it tears them down;

@@ -32,5 +32,16 @@ protected:
     // The frame's sub-window holding this window, or null outside a frame.
     QMdiSubWindow* SubWindow() const;
 
+    // Enter in the control moves the focus on as Tab does. Keys an in-place editor inside the
+    // control passes up are left alone: the editor is the focus widget then.
+    void EnterMovesFocus(const QList<QWidget*>& controls);
+
+    // The shared key and wheel rules reach every control once the window is first shown.
+    void showEvent(QShowEvent* event) override;
+
     AppContext& m_context;
+
+private:
+    class EnterAsTab;
+    EnterAsTab* m_enterAsTab = nullptr;
 };

@@ -26,6 +26,11 @@ public:
     }
 
     const QString& Key() const { return m_key; }
+
+    // Siblings sort by their text, letter case ignored.
+    bool operator<(const QTreeWidgetItem& other) const override {
+        return text(0).toCaseFolded().compare(other.text(0).toCaseFolded()) < 0;
+    }
     void SetKey(const QString& key) { m_key = key; }
 
     // Scratch space of a bulk build: the node's place in the build order.

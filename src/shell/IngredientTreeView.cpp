@@ -1,5 +1,8 @@
 #include "IngredientTreeView.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -18,6 +21,65 @@ IngredientTreeView::IngredientTreeView(QWidget* parent) : QTreeWidget(parent) {
     setSortingEnabled(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformRowHeights(true);
+    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& collapsed) {
+        for (QModelIndex up = currentIndex().parent(); up.isValid(); up = up.parent()) {
+            if (up == collapsed) {
+                setCurrentIndex(collapsed);
+                return;
+            }
+        }
+    });
+}
+
+void IngredientTreeView::FinishEdit() {
+    if (state() != EditingState) return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+    }
+}
+
+void IngredientTreeView::AbandonEdit() {
+    if (state() != EditingState) return;
+    if (QWidget* editor = indexWidget(currentIndex()))
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+void IngredientTreeView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    // The editor loses the focus to the tree when the user presses the mouse on it; that press
+    // arrives right after the edit has ended, in the same round of event handling.
+    if (QApplication::mouseButtons() != Qt::NoButton && QApplication::focusWidget() == this) {
+        m_pressEndedEdit = true;
+        QTimer::singleShot(0, this, [this] { m_pressEndedEdit = false; });
+    }
+    QTreeWidget::closeEditor(editor, hint);
+}
+
+void IngredientTreeView::mousePressEvent(QMouseEvent* event) {
+    if (m_pressEndedEdit) {
+        m_pressEndedEdit = false;
+        m_swallowingPress = true;
+        event->accept();
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
+void IngredientTreeView::mouseMoveEvent(QMouseEvent* event) {
+    if (m_swallowingPress) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::mouseMoveEvent(event);
+}
+
+void IngredientTreeView::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_swallowingPress) {
+        m_swallowingPress = false;
+        event->accept();
+        return;
+    }
+    QTreeWidget::mouseReleaseEvent(event);
 }
 
 QTreeWidgetItem* IngredientTreeView::MakeItem(const QString& key, bool sorted) {
@@ -70,19 +132,19 @@ int IngredientTreeView::SortedPosition(const QTreeWidgetItem* parent, const QStr
 
 QTreeWidgetItem* IngredientTreeView::AddNode(QTreeWidgetItem* parent, const QString& key,
                                              bool sorted) {
-    if (m_nodes.contains(key)) return nullptr;
+    if (m_nodes.contains(Folded(key))) return nullptr;
     if (!parent) parent = AddRoot();
     QTreeWidgetItem* item = MakeItem(key, sorted);
     if (IsSorted(parent))
         parent->insertChild(SortedPosition(parent, key), item);
     else
         parent->addChild(item);
-    m_nodes.insert(key, item);
+    m_nodes.insert(Folded(key), item);
     return item;
 }
 
 QTreeWidgetItem* IngredientTreeView::Node(const QString& key) const {
-    return m_nodes.value(key, nullptr);
+    return m_nodes.value(Folded(key), nullptr);
 }
 
 void IngredientTreeView::ForgetSubtree(QTreeWidgetItem* node) {
@@ -90,7 +152,7 @@ void IngredientTreeView::ForgetSubtree(QTreeWidgetItem* node) {
     while (!pending.empty()) {
         QTreeWidgetItem* item = pending.back();
         pending.pop_back();
-        const auto it = m_nodes.constFind(KeyOf(item));
+        const auto it = m_nodes.constFind(Folded(KeyOf(item)));
         if (it != m_nodes.constEnd() && it.value() == item) m_nodes.erase(it);
         for (int i = 0; i < item->childCount(); ++i) pending.push_back(item->child(i));
     }
@@ -110,9 +172,11 @@ bool IngredientTreeView::RenameNode(QTreeWidgetItem* node, const QString& newKey
     if (!node || node == m_root) return false;
     const QString oldKey = KeyOf(node);
     if (oldKey != newKey) {
-        if (m_nodes.contains(newKey)) return false;
-        m_nodes.remove(oldKey);
-        m_nodes.insert(newKey, node);
+        const QString oldFolded = Folded(oldKey);
+        const QString newFolded = Folded(newKey);
+        if (oldFolded != newFolded && m_nodes.contains(newFolded)) return false;
+        m_nodes.remove(oldFolded);
+        m_nodes.insert(newFolded, node);
         if (IngredientNode::Is(node)) static_cast<IngredientNode*>(node)->SetKey(newKey);
     }
     node->setText(0, newKey);
@@ -127,20 +191,9 @@ bool IngredientTreeView::RenameNode(QTreeWidgetItem* node, const QString& newKey
                             key.compare(Folded(parent->child(index + 1)->text(0))) <= 0;
     if (afterPrevious && beforeNext) return true;
 
-    // Taking the node out loses its view state; keep what the user sees.
-    const bool wasCurrent = currentItem() == node;
-    std::vector<QTreeWidgetItem*> expanded;
-    std::vector<QTreeWidgetItem*> pending{node};
-    while (!pending.empty()) {
-        QTreeWidgetItem* item = pending.back();
-        pending.pop_back();
-        if (item->isExpanded()) expanded.push_back(item);
-        for (int i = 0; i < item->childCount(); ++i) pending.push_back(item->child(i));
-    }
-    parent->takeChild(index);
-    parent->insertChild(SortedPosition(parent, newKey), node);
-    for (QTreeWidgetItem* item : expanded) item->setExpanded(true);
-    if (wasCurrent) setCurrentItem(node);
+    // Sorted in place rather than taken out and put back: the view keeps the node's state
+    // and any in-place editor open on it.
+    parent->sortChildren(0, Qt::AscendingOrder);
     return true;
 }
 
@@ -157,8 +210,8 @@ void IngredientTreeView::FillNodes(QList<NodeSpec> nodes) {
     m_nodes.reserve(nodes.size());
     for (NodeSpec& wanted : nodes) {
         QTreeWidgetItem* parent =
-            wanted.parentKey.isEmpty() ? nullptr : m_nodes.value(wanted.parentKey);
-        QTreeWidgetItem*& slot = m_nodes[wanted.key];
+            wanted.parentKey.isEmpty() ? nullptr : m_nodes.value(Folded(wanted.parentKey));
+        QTreeWidgetItem*& slot = m_nodes[Folded(wanted.key)];
         if (slot) continue;  // the key is taken
         // Moved out, so that dropping the list later does not touch every text again.
         auto* node =

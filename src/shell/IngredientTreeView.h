@@ -5,8 +5,10 @@
 
 // The ingredient tree: a root node "Ingredients" and one node per ingredient, key and text
 // its name. The root's key is kept apart from ingredient names, so an ingredient may itself
-// be called "Ingredients". A node marked sorted keeps its children in alphabetical order of
-// their text; other nodes keep insertion order.
+// be called "Ingredients". Keys ignore letter case, as the collections' keys do. A node marked
+// sorted keeps its children in alphabetical order of their text; other nodes keep insertion
+// order. The current node is always one the user can see: collapsing a branch makes the
+// collapsed node current when the current one was inside it.
 class IngredientTreeView : public QTreeWidget {
     Q_OBJECT
 public:
@@ -20,6 +22,7 @@ public:
     // Adds a child under parent (the root when null); null when the key is taken.
     QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& key, bool sorted = false);
     QTreeWidgetItem* Node(const QString& key) const;  // an ingredient's node, or null
+    QTreeWidgetItem* NodeOf(const QModelIndex& index) const { return itemFromIndex(index); }
     // Removes the node with its subtree; the index forgets every removed key.
     void RemoveNode(QTreeWidgetItem* node);
     // Gives a node a new key and text, keeping its place rule. False (nothing changed) when
@@ -36,10 +39,21 @@ public:
     };
     void FillNodes(QList<NodeSpec> nodes);
 
+    // Ends an open in-place edit as Enter does: the text is committed, the editor closes.
+    void FinishEdit();
+    // Ends an open in-place edit as Escape does: the text is dropped.
+    void AbandonEdit();
+
     bool IsRoot(const QTreeWidgetItem* item) const { return item && item == m_root; }
     static QString KeyOf(const QTreeWidgetItem* item);
     static bool IsSorted(const QTreeWidgetItem* item);
     int NodeCount() const { return m_nodes.size(); }  // ingredient nodes, root excluded
+
+protected:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     static QTreeWidgetItem* MakeItem(const QString& key, bool sorted);
@@ -48,5 +62,9 @@ private:
     void ForgetSubtree(QTreeWidgetItem* node);
 
     QTreeWidgetItem* m_root = nullptr;
-    QHash<QString, QTreeWidgetItem*> m_nodes;
+    QHash<QString, QTreeWidgetItem*> m_nodes;  // by case-folded key
+    // A click on the tree that ended an in-place edit only ends it: the edited node stays
+    // selected rather than the clicked one.
+    bool m_pressEndedEdit = false;
+    bool m_swallowingPress = false;  // until the swallowed press's button is released
 };

@@ -446,3 +446,24 @@ void Database::ClearCollections() {
     colIngredients.Clear();
     colRecipes.Clear();
 }
+
+SaveResult Database::SaveHelpTopics() {
+    const QString path = HelpFile();
+    return SaveFile(path, QStringLiteral("Error saving help topics."), m_unprotected, m_states,
+                    false, [&](DataWriter& writer, QString& detail) {
+                        return WriteRecords<HelpTopic>(
+                            writer, detail, path, colHelpTopics.Count(),
+                            [&](const auto& write) {
+                                for (const auto& topic : colHelpTopics) write(*topic);
+                            },
+                            Yield);
+                    });
+}
+
+bool Database::ReadDataFile(const QString& path, QByteArray& bytes, QString& problem) {
+    if (!QFileInfo::exists(path)) {
+        problem = QStringLiteral("the file does not exist");
+        return false;
+    }
+    return ReadWholeFile(path, bytes, problem);
+}

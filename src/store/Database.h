@@ -53,6 +53,14 @@ public:
 
     void ClearCollections();
 
+    // Writes colHelpTopics to Help.Dat, safely as the other savers. The editor never calls it;
+    // the data tool does when it is given help topics to import.
+    SaveResult SaveHelpTopics();
+
+    // Reads an existing data file whole, with the loaders' checks, but never creates a missing
+    // one and never keeps a backup: for tools that only look at a data folder.
+    static bool ReadDataFile(const QString& path, QByteArray& bytes, QString& problem);
+
     QString GlassesFile() const { return strDataPath + QStringLiteral("Glasses.Dat"); }
     QString IngredientsFile() const { return strDataPath + QStringLiteral("Ingredients.Dat"); }
     QString HelpFile() const { return strDataPath + QStringLiteral("Help.Dat"); }

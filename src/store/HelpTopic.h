@@ -3,8 +3,10 @@
 #include <QString>
 
 class DataReader;
+class DataWriter;
 
-// One help topic: 50-byte name, then the text with its 32-bit length. Read only.
+// One help topic: 50-byte name, then the text with its 32-bit length. The editor only reads
+// them; the data tool writes them.
 class HelpTopic {
 public:
     QString Data;
@@ -13,4 +15,5 @@ public:
     static constexpr int FixedSize = 54;
 
     bool LoadFromFile(DataReader& file);
+    bool SaveToFile(DataWriter& file) const;
 };

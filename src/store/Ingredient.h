@@ -49,6 +49,16 @@ public:
     // The flag bytes as stored (0, 1 or anything a file held).
     quint8 OuncesByte() const { return m_ounces; }
     quint8 ActionByte() const { return m_action; }
+    void SetOuncesByte(quint8 value) { m_ounces = value; }
+    void SetActionByte(quint8 value) { m_action = value; }
+
+    // The eight 50-character fields exactly as stored (untrimmed, code-0 characters kept), in
+    // record order: Name, ParentItem, Shadow, Highlight, Cursor, Zoom, Animation, HelpTopic.
+    // For tools that must give back every byte of a record.
+    static constexpr int StoredFieldCount = 8;
+    const QString& StoredField(int index) const { return m_fields[index]; }
+    // field: at most 50 characters, filled up with spaces.
+    void SetStoredField(int index, const QString& field) { Set(static_cast<Field>(index), field); }
 
 private:
     enum Field {

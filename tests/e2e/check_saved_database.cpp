@@ -70,7 +70,9 @@ int main(int argc, char* argv[]) {
         fail(QStringLiteral("the new recipe \"%1\" is not in Recipes.Dat").arg(name));
     else if (added->RecipeIngredients.Count() != 0)
         fail(QStringLiteral("the new recipe has ingredient lines"));
-    if (after.colRecipes.Contains(QStringLiteral("New Recipe (change this)")))
+    // Unless the run meant to keep the placeholder, it must have been renamed.
+    const QString placeholder = QStringLiteral("New Recipe (change this)");
+    if (name != placeholder && after.colRecipes.Contains(placeholder))
         fail(QStringLiteral("the placeholder name was saved: the rename did not reach the file"));
 
     if (failures == 0)

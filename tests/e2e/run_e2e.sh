@@ -2,7 +2,9 @@
 # Starts the real program in a virtual X server on a fresh sample database beside it, and
 # drives it as a user would: opens the recipe editor, adds a recipe (Insert, Enter for Yes),
 # renames it (F2, typing, Return), quits through the File menu (Alt+F, Q). Then checks the
-# files the program saved.
+# files the program saved. A second run on a fresh copy uses the keyboard alone from the
+# first focus: Space opens the recipe editor, Insert asks "ADD RECIPE", Enter says Yes,
+# Ctrl+Q quits; each step waits for what it can see, never for a fixed time.
 #   run_e2e.sh <cellarix> <make_sample_database> <check_saved_database>
 set -euo pipefail
 
@@ -52,11 +54,31 @@ done
 export DISPLAY=":$(head -n1 "$WORK/display")"
 echo "display $DISPLAY"
 
-step "starting the program"
 export XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
-env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb "$WORK/cellarix" >"$WORK/cellarix.log" 2>&1 &
-APP_PID=$!
+start_program() {
+    env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb "$WORK/cellarix" >"$WORK/cellarix.log" 2>&1 &
+    APP_PID=$!
+}
+
+# Waits until the program has ended by itself and checks its exit status.
+wait_exit() {
+    for _ in $(seq 150); do
+        kill -0 "$APP_PID" 2>/dev/null || break
+        sleep 0.2
+    done
+    if kill -0 "$APP_PID" 2>/dev/null; then
+        fail "the program did not end after $1"
+    fi
+    local status=0
+    wait "$APP_PID" || status=$?
+    APP_PID=""
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+    cat "$WORK/cellarix.log"
+}
+
+step "starting the program"
+start_program
 
 # Waits until a visible window with exactly this title exists; prints its id.
 wait_window() {
@@ -109,18 +131,25 @@ step "quitting through the File menu (Alt+F, Q)"
 xdotool key alt+f
 sleep 0.7
 xdotool key q
-for _ in $(seq 150); do
-    kill -0 "$APP_PID" 2>/dev/null || break
-    sleep 0.2
-done
-if kill -0 "$APP_PID" 2>/dev/null; then
-    fail "the program did not end after File, Quit"
-fi
-status=0
-wait "$APP_PID" || status=$?
-APP_PID=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
-cat "$WORK/cellarix.log"
+wait_exit "File, Quit"
 
 step "checking the saved files"
 "$CHECK" "$WORK/Data" "$WORK/Original" "$NEW_NAME"
+
+step "second run on a fresh copy: keyboard only, from the first focus"
+rm -rf "$WORK/Data"
+cp -r "$WORK/Original" "$WORK/Data"
+start_program
+MAIN="$(wait_window "Quenchly Database Editor")" || fail "the main window did not appear"
+xdotool windowfocus --sync "$MAIN"
+# Keys typed while the files load wait for the load; the first focus is "Edit Recipes".
+xdotool key space
+xdotool key Insert
+BOX="$(wait_window "ADD RECIPE")" || fail "Space and Insert from the first focus asked no question"
+xdotool windowfocus --sync "$BOX"
+xdotool key Return
+wait_gone "ADD RECIPE" || fail "the question box stayed open"
+xdotool windowfocus --sync "$MAIN"
+xdotool key ctrl+q
+wait_exit "Ctrl+Q"
+"$CHECK" "$WORK/Data" "$WORK/Original" "New Recipe (change this)"

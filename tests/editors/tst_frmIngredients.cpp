@@ -14,6 +14,7 @@
 #include "Database.h"
 #include "FakeServices.h"
 #include "IngredientTreeView.h"
+#include "RecordCommand.h"
 #include "frmIngredients.h"
 
 namespace {
@@ -434,6 +435,186 @@ private slots:
         QVERIFY(LineNames(*db).contains("Key Lime"));
         form.reset();  // and an edit open while the window is destroyed is harmless
         QVERIFY(!db->colIngredients.Contains("Lime"));
+    }
+
+    // Keys typed while renaming belong to the name: they neither reach the tree (no command,
+    // no other node) nor, after Enter, the panel. Enter leaves the focus on the tree.
+    void keysTypedInTheNameEditorStayThere_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("a letter, then Enter") << int(Qt::Key_S);
+        QTest::newRow("Insert") << int(Qt::Key_Insert);
+        QTest::newRow("Up") << int(Qt::Key_Up);
+        QTest::newRow("Down") << int(Qt::Key_Down);
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown);
+        QTest::newRow("F2") << int(Qt::Key_F2);
+    }
+    void keysTypedInTheNameEditorStayThere() {
+        QFETCH(int, key);
+        SampleDatabase();
+        Open();
+        Select("Lime");
+        QTest::keyClick(Tree(), Qt::Key_F2);
+        const QPointer<QLineEdit> editor = Editor();
+        QVERIFY(editor);
+        editor->setText("Key Lime");
+        QTest::keyClick(editor, Qt::Key(key));
+        QTest::qWait(1);
+        QVERIFY(editor && Editor() == editor);
+        editor->setText("Key Lime");
+        QVERIFY(fakes->messages.calls.isEmpty());
+        QCOMPARE(Tree()->currentItem(), Tree()->Node("Lime"));
+
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!Editor());
+        QCOMPARE(QApplication::focusWidget(), Tree());
+        // The next keys act on the tree, never on the renamed ingredient's values.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QVERIFY(fakes->messages.calls.isEmpty());
+        const auto renamed = db->colIngredients.Item("Key Lime");
+        QVERIFY(renamed);
+        QCOMPARE(renamed->HotSpotID(), quint8(0));
+        QCOMPARE(renamed->Opacity(), quint8(0));
+        QCOMPARE(db->colIngredients.Count(), 6);
+    }
+
+    // Collapsing a branch that holds the current node makes the collapsed node current, so
+    // F2 and Delete act on what the user sees.
+    void collapsingMovesTheCurrentNodeOutOfTheBranch_data() {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("collapse");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("child of the collapsed") << "Gin"
+                                                << "Spirits"
+                                                << "Spirits";
+        QTest::newRow("grandchild of the collapsed") << "Dark Rum"
+                                                     << "Spirits"
+                                                     << "Spirits";
+        QTest::newRow("outside the collapsed") << "Lime"
+                                               << "Spirits"
+                                               << "Lime";
+    }
+    void collapsingMovesTheCurrentNodeOutOfTheBranch() {
+        QFETCH(QString, current);
+        QFETCH(QString, collapse);
+        QFETCH(QString, expected);
+        SampleDatabase();
+        Open();
+        for (const char* name : {"Spirits", "Rum"}) Tree()->Node(name)->setExpanded(true);
+        ClickNode(current);
+        QCOMPARE(form->CurrentIngredient()->Name(), current);
+        Tree()->collapseItem(Tree()->Node(collapse));
+        QCOMPARE(Tree()->currentItem(), Tree()->Node(expected));
+        QCOMPARE(form->CurrentIngredient()->Name(), expected);
+
+        fakes->messages.answers = {false};
+        QTest::keyClick(Tree(), Qt::Key_Delete);
+        QCOMPARE(fakes->messages.calls.size(), 1);
+        QVERIFY(fakes->messages.Last().text.startsWith(
+            QStringLiteral("Remove ingredient '%1'").arg(expected)));
+    }
+
+    // A rename ended by a click on another node leaves the renamed node selected and shown;
+    // the click after that, or after one elsewhere, selects as usual.
+    void renameEndedByAClickSelectsTheRenamedNode_data() {
+        QTest::addColumn<QString>("clickOn");
+        QTest::newRow("another node") << "Syrup";
+        QTest::newRow("the display text") << "txtDisplayText";
+    }
+    void renameEndedByAClickSelectsTheRenamedNode() {
+        QFETCH(QString, clickOn);
+        SampleDatabase();
+        Open();
+        ClickNode("Lime");
+        QTest::keyClick(Tree(), Qt::Key_F2);
+        QVERIFY(Editor());
+        Editor()->setText("Key Lime");
+        if (clickOn == "txtDisplayText")
+            QTest::mouseClick(Control<QPlainTextEdit>("txtDisplayText")->viewport(),
+                              Qt::LeftButton);
+        else
+            ClickNode(clickOn);
+        QTRY_VERIFY(!Editor());
+        QVERIFY(db->colIngredients.Contains("Key Lime"));
+        QCOMPARE(Tree()->currentItem(), Tree()->Node("Key Lime"));
+        QCOMPARE(Tree()->selectedItems(), QList<QTreeWidgetItem*>{Tree()->Node("Key Lime")});
+        QCOMPARE(form->CurrentIngredient(), db->colIngredients.Item("Key Lime"));
+        QTest::qWait(1);
+        ClickNode("Syrup");
+        QCOMPARE(Tree()->currentItem(), Tree()->Node("Syrup"));
+        QCOMPARE(form->CurrentIngredient()->Name(), QStringLiteral("Syrup"));
+    }
+
+    // Parents are found ignoring letter case, as every key: the tree shows a child under its
+    // parent however the parent is spelt, and removing the parent takes the child along.
+    void parentsAreFoundIgnoringLetterCase_data() {
+        QTest::addColumn<QString>("spelt");
+        QTest::newRow("lower case") << "olive";
+        QTest::newRow("upper case") << "OLIVE";
+        QTest::newRow("same case") << "Olive";
+    }
+    void parentsAreFoundIgnoringLetterCase() {
+        QFETCH(QString, spelt);
+        AddIngredient(*db, "Garnish");
+        AddIngredient(*db, "Olive", "Garnish");
+        AddIngredient(*db, "Stuffed Olive", spelt);
+        Open();
+        QCOMPARE(Tree()->Node("Stuffed Olive")->parent(), Tree()->Node("Olive"));
+        Select("Olive");
+        QTest::keyClick(Tree(), Qt::Key_Delete);
+        QCOMPARE(fakes->messages.Last().text,
+                 QStringLiteral("Remove ingredient 'Olive' and all sub-ingredients ?"));
+        QCOMPARE(Keys(*db), QStringList{"Garnish"});
+        QCOMPARE(Tree()->NodeCount(), 1);
+    }
+
+    // Every edit is one command on the context's stack, naming its record by key.
+    void everyEditIsOneCommand_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("key");
+        for (const char* edit : {"add", "remove", "rename", "hotspot", "opacity", "ounces",
+                                 "action", "colour", "display text"})
+            QTest::newRow(edit) << edit
+                                << (QString(edit) == "add" ? "New Ingredient (change this)"
+                                                           : "Syrup");
+    }
+    void everyEditIsOneCommand() {
+        QFETCH(QString, edit);
+        QFETCH(QString, key);
+        SampleDatabase();
+        Open();
+        ClickNode("Syrup");
+        const QString before = Snapshot(*db);
+        QUndoStack& stack = *fakes->context.undoStack;
+        const int count = stack.count();
+        if (edit == "add") {
+            QTest::keyClick(Tree(), Qt::Key_Insert);
+        } else if (edit == "remove") {
+            QTest::keyClick(Tree(), Qt::Key_Delete);
+        } else if (edit == "rename") {
+            Rename("Syrup", "Gomme");
+        } else if (edit == "hotspot" || edit == "opacity") {
+            QComboBox* combo = Combo(edit == "hotspot" ? "cboHotspotID" : "cboOpacity");
+            combo->setFocus();
+            QTest::keyClick(combo, Qt::Key_Home);
+        } else if (edit == "ounces" || edit == "action") {
+            QTest::mouseClick(Control<QCheckBox>(edit == "ounces" ? "chkOunces" : "chkAction"),
+                              Qt::LeftButton);
+        } else if (edit == "colour") {
+            fakes->colorDialog.answers = {QColor(1, 2, 3)};
+            QTest::mouseClick(Control<QPushButton>("cmdColor"), Qt::LeftButton);
+        } else {
+            auto* text = Control<QPlainTextEdit>("txtDisplayText");
+            text->setFocus();
+            QTRY_VERIFY(text->hasFocus());
+            QTest::keyClicks(text, "x");
+            Tree()->setFocus();
+        }
+        QVERIFY(Snapshot(*db) != before);
+        QCOMPARE(stack.count(), count + 1);
+        const auto* command = dynamic_cast<const RecordCommand*>(stack.command(count));
+        QVERIFY(command);
+        QCOMPARE(command->Key(), key);
     }
 
     // --- Remove ---

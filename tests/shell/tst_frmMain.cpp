@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -45,6 +46,12 @@ private slots:
         Database db;
         FakeServices fakes(&db);
         frmMain frame(fakes.context, m_app->path());
+        QStringList hintsWhileLoading;
+        const auto yield = db.Yield;
+        db.Yield = [&](const QString& file, qint64 done, qint64 total) {
+            hintsWhileLoading << frame.txtHelp->toPlainText();
+            yield(file, done, total);
+        };
         frame.Start();
         QVERIFY(frame.isVisible());
         QCOMPARE(db.strDataPath, m_data + QLatin1Char('/'));
@@ -54,9 +61,142 @@ private slots:
         QVERIFY(db.colRecipes.Count() > 0);
         QVERIFY(db.colHelpTopics.Count() > 0);
         QVERIFY(fakes.messages.calls.isEmpty());
-        QCOMPARE(frame.txtHelp->toPlainText(),
+        QVERIFY(!hintsWhileLoading.isEmpty());
+        QCOMPARE(hintsWhileLoading.first(),
                  QStringLiteral("Watch this space for helpful hints ..."));
         QVERIFY(frame.picToolbox->isEnabled());
+    }
+
+    // The first focus is "Edit Recipes" with its hint, also when the window became active
+    // while the disabled toolbox could take no focus.
+    void firstFocusIsEditRecipes_data() {
+        QTest::addColumn<bool>("activatedWhileLoading");
+        QTest::newRow("activated before the load") << false;
+        QTest::newRow("activated while loading") << true;
+    }
+    void firstFocusIsEditRecipes() {
+        QFETCH(bool, activatedWhileLoading);
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        if (!activatedWhileLoading) {
+            frame.show();
+            QVERIFY(QTest::qWaitForWindowActive(&frame));
+        }
+        const auto yield = db.Yield;
+        bool active = false;
+        db.Yield = [&](const QString& file, qint64 done, qint64 total) {
+            yield(file, done, total);
+            if (!active) active = QTest::qWaitForWindowActive(&frame, 1000);
+        };
+        frame.Start();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QTRY_COMPARE(QApplication::focusWidget(), frame.cmdRecipes);
+        QCOMPARE(frame.txtHelp->toPlainText(),
+                 QStringLiteral("Edit and view the recipes in the database ..."));
+    }
+
+    // Tab runs through the toolbox in the designed order; hidden and disabled buttons, and
+    // the controls that take no focus, are passed over.
+    void tabOrderOfTheToolbox_data() {
+        QTest::addColumn<bool>("editorButtonsShown");
+        QTest::addColumn<bool>("placeholdersShown");
+        QTest::addColumn<QStringList>("chain");
+        QTest::newRow("as shipped")
+            << false << false << QStringList{"cmdRecipes", "cmdBrowse", "cmdShowHelp"};
+        QTest::newRow("editor buttons shown")
+            << true << false
+            << QStringList{"cmdGlasses", "cmdIngredients", "cmdRecipes", "cmdBrowse",
+                           "cmdShowHelp"};
+        QTest::newRow("every button shown and enabled")
+            << true << true
+            << QStringList{"cmdGlasses",   "cmdIngredients", "cmdRecipes", "cmdPictures",
+                           "cmdSounds",    "cmdMusic",       "cmdHelp",    "cmdImageLoc",
+                           "cmdImageMap",  "cmdAnimations",  "cmdTrivia",  "cmdDYK",
+                           "cmdBarTricks", "cmdBrowse",      "cmdShowHelp"};
+    }
+    void tabOrderOfTheToolbox() {
+        QFETCH(bool, editorButtonsShown);
+        QFETCH(bool, placeholdersShown);
+        QFETCH(QStringList, chain);
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        frame.cmdGlasses->setVisible(editorButtonsShown);
+        frame.cmdIngredients->setVisible(editorButtonsShown);
+        for (QPushButton* button : frame.placeholderButtons) {
+            button->setVisible(placeholdersShown);
+            button->setEnabled(placeholdersShown);
+        }
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        frame.findChild<QWidget*>(chain.first())->setFocus();
+        for (qsizetype i = 1; i < chain.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), chain[i]);
+        }
+        for (qsizetype i = chain.size() - 2; i >= 0; --i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget()->objectName(), chain[i]);
+        }
+    }
+
+    // The active child's menu commands work wherever the focus is in the frame.
+    void childMenuShortcutWorksFromTheToolbox() {
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        frame.cmdRecipes_Click();
+        QVERIFY(frame.Child(QStringLiteral("frmRecipes")));
+        frame.cmdBrowse->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), frame.cmdBrowse);
+        QCOMPARE(frame.mdiArea->activeSubWindow()->widget(), frame.Child("frmRecipes"));
+        QTest::keyClick(frame.cmdBrowse, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(fakes.fileOpen.requests.size(), 1);
+
+        // Not while another child is the active one.
+        frame.cmdShowHelp_Click();
+        frame.cmdBrowse->setFocus();
+        QTest::keyClick(frame.cmdBrowse, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(fakes.fileOpen.requests.size(), 1);
+    }
+
+    // The glasses and ingredients editors are fixed-size children.
+    void editorWindowsHaveAFixedSize_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("glasses") << "frmGlasses";
+        QTest::newRow("ingredients") << "frmIngredients";
+    }
+    void editorWindowsHaveAFixedSize() {
+        QFETCH(QString, name);
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        if (name == QLatin1String("frmGlasses"))
+            frame.cmdGlasses_Click();
+        else
+            frame.cmdIngredients_Click();
+        auto* sub = qobject_cast<QMdiSubWindow*>(frame.Child(name)->parentWidget());
+        QVERIFY(sub);
+        QCOMPARE(sub->minimumSize(), sub->maximumSize());
+        QCOMPARE(sub->contentsRect().size(), frame.Child(name)->size());
+    }
+
+    // A child window moved partly out of the frame's area can be scrolled to.
+    void childOutsideTheAreaCanBeReached() {
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        frame.cmdGlasses_Click();
+        auto* sub = frame.mdiArea->activeSubWindow();
+        sub->move(frame.mdiArea->viewport()->width() - 40,
+                  frame.mdiArea->viewport()->height() - 40);
+        QTRY_VERIFY(frame.mdiArea->horizontalScrollBar()->isVisible());
+        QVERIFY(frame.mdiArea->verticalScrollBar()->isVisible());
     }
 
     void missingDataFolderIsCreatedEmpty() {

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -13,6 +12,7 @@
 #include "AddGlassCommand.h"
 #include "Database.h"
 #include "FixedText.h"
+#include "FocusHint.h"
 #include "KeyCommand.h"
 #include "KeyedListView.h"
 #include "MessageBoxes.h"
@@ -87,9 +87,6 @@ frmGlasses::frmGlasses(AppContext& context, QWidget* parent) : ChildForm(context
                                       cboHotspotID, txtDisplayText};
     for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
-    LV->installEventFilter(this);
-    cboHotspotID->installEventFilter(this);
-
     connect(LV->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { ShowEntry(LV->SelectedIndex()); });
     LV->SetRenameHandler(
@@ -100,8 +97,8 @@ frmGlasses::frmGlasses(AppContext& context, QWidget* parent) : ChildForm(context
             this, &frmGlasses::RemoveGlass);
     connect(AddKeyCommand(LV, Qt::Key_F2, QStringLiteral("Rename Glass")), &QAction::triggered,
             this, &frmGlasses::StartRename);
-    connect(LV, &KeyedListView::GotFocus, this, [this] { m_context.ShowHint(ListHint); });
-    connect(LV, &KeyedListView::LostFocus, this, [this] { m_context.ShowHint(QString()); });
+    ShowHintOnFocus(LV, m_context, ListHint);
+    EnterMovesFocus({LV, cboHotspotID});
     connect(cboHotspotID, &QComboBox::activated, this, &frmGlasses::cboHotspotID_Click);
     connect(txtDisplayText, &QPlainTextEdit::textChanged, this, &frmGlasses::txtDisplayText_Change);
 }
@@ -253,20 +250,6 @@ bool frmGlasses::RenameGlass(const QString& key, const QString& newText) {
 
 void frmGlasses::StartRename() {
     if (LV->SelectedIndex() >= 0 && !LV->IsEditing()) LV->StartLabelEdit();
-}
-
-bool frmGlasses::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || (watched != LV && watched != cboHotspotID))
-        return ChildForm::eventFilter(watched, event);
-    // Keys the in-place name box passes up to the list belong to the edit, not the list.
-    if (watched == LV && LV->IsEditing()) return ChildForm::eventFilter(watched, event);
-
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        focusNextChild();
-        return true;
-    }
-    return ChildForm::eventFilter(watched, event);
 }
 
 void frmGlasses::closeEvent(QCloseEvent* event) {

@@ -53,7 +53,6 @@ public:
     void RemoveGlass();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

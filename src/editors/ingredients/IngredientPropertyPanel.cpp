@@ -10,7 +10,10 @@
 #include <QPushButton>
 
 #include "ColorDialog.h"
+#include "Database.h"
+#include "FocusHint.h"
 #include "Ingredient.h"
+#include "SetIngredientValueCommand.h"
 #include "TextBoxText.h"
 #include "Twips.h"
 
@@ -150,16 +153,23 @@ IngredientPropertyPanel::IngredientPropertyPanel(AppContext& context, QWidget* p
     connect(chkAction, &QCheckBox::clicked, this, &IngredientPropertyPanel::chkAction_Click);
     connect(cmdColor, &QPushButton::clicked, this, &IngredientPropertyPanel::cmdColor_Click);
 
-    for (QWidget* w : {static_cast<QWidget*>(cboHotspotID), static_cast<QWidget*>(cmdColor),
-                       static_cast<QWidget*>(cboOpacity), static_cast<QWidget*>(chkOunces),
-                       static_cast<QWidget*>(txtDisplayText), static_cast<QWidget*>(chkAction)})
-        w->installEventFilter(this);
+    ShowHintOnFocus(cboHotspotID, m_context, HotspotHint);
+    ShowHintOnFocus(cboOpacity, m_context, OpacityHint);
+    ShowHintOnFocus(chkAction, m_context, ActionHint);
+    ShowHintOnFocus(chkOunces, m_context, OuncesHint);
+    ShowHintOnFocus(cmdColor, m_context, ColorHint);
+    ShowHintOnFocus(txtDisplayText, m_context, DisplayTextHint);
+    txtDisplayText->installEventFilter(this);
 
     RefreshNone();
 }
 
 QWidget* IngredientPropertyPanel::FirstInTabOrder() const { return cboCursor; }
 QWidget* IngredientPropertyPanel::LastInTabOrder() const { return chkAction; }
+
+QList<QWidget*> IngredientPropertyPanel::EnterMovesOn() const {
+    return {cboHotspotID, cboOpacity, chkOunces, chkAction};
+}
 
 void IngredientPropertyPanel::FillValueLists() {
     cboHotspotID->clear();
@@ -230,32 +240,42 @@ void IngredientPropertyPanel::SetButtonFace(const QColor& color) {
     cmdColor->setPalette(palette);
 }
 
+void IngredientPropertyPanel::SetValue(int value, const QVariant& newValue) {
+    m_context.Do(new SetIngredientValueCommand(*m_context.db, m_ingredient->Name(),
+                                               static_cast<SetIngredientValueCommand::Value>(value),
+                                               newValue));
+}
+
 void IngredientPropertyPanel::cboHotspotID_Click(int index) {
     if (!m_ingredient || index < 0) return;
-    m_ingredient->SetHotSpotID(static_cast<quint8>(index));
+    SetValue(SetIngredientValueCommand::HotSpotID, index);
+    cboHotspotID->setCurrentIndex(m_ingredient->HotSpotID());
 }
 
 void IngredientPropertyPanel::cboOpacity_Click(int index) {
     if (!m_ingredient || index < 0) return;
-    m_ingredient->SetOpacity(static_cast<quint8>(index));
+    SetValue(SetIngredientValueCommand::Opacity, index);
+    cboOpacity->setCurrentIndex(m_ingredient->Opacity() <= 100 ? m_ingredient->Opacity() : -1);
 }
 
 void IngredientPropertyPanel::chkOunces_Click(bool checked) {
     if (!m_ingredient) return;
-    m_ingredient->SetOunces(checked);
+    SetValue(SetIngredientValueCommand::Ounces, checked);
+    chkOunces->setChecked(m_ingredient->Ounces());
 }
 
 void IngredientPropertyPanel::chkAction_Click(bool checked) {
     if (!m_ingredient) return;
-    m_ingredient->SetAction(checked);
+    SetValue(SetIngredientValueCommand::Action, checked);
+    chkAction->setChecked(m_ingredient->Action());
 }
 
 void IngredientPropertyPanel::cmdColor_Click() {
     if (!m_ingredient || !m_context.colorDialog) return;
     const auto chosen = m_context.colorDialog->GetColor(ToQColor(m_ingredient->Color()));
     if (!chosen || !chosen->isValid()) return;
-    SetButtonFace(*chosen);
-    m_ingredient->SetColor(FromQColor(*chosen));
+    SetValue(SetIngredientValueCommand::Color, FromQColor(*chosen));
+    SetButtonFace(ToQColor(m_ingredient->Color()));
 }
 
 void IngredientPropertyPanel::txtDisplayText_Validate() { CommitDisplayText(); }
@@ -264,41 +284,12 @@ void IngredientPropertyPanel::CommitDisplayText() {
     // Only typed text is written back: an untouched box must not rewrite the record (the
     // editor turns CR LF into LF when it shows a text).
     if (!m_ingredient || !txtDisplayText->document()->isModified()) return;
-    m_ingredient->SetDisplayText(TextBoxText::ForRecord(txtDisplayText->toPlainText()));
     txtDisplayText->document()->setModified(false);
+    SetValue(SetIngredientValueCommand::DisplayText,
+             TextBoxText::ForRecord(txtDisplayText->toPlainText()));
 }
 
 bool IngredientPropertyPanel::eventFilter(QObject* watched, QEvent* event) {
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget) return QWidget::eventFilter(watched, event);
-
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && (widget == cboHotspotID || widget == cboOpacity || widget == chkOunces ||
-                      widget == chkAction)) {
-            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-            QApplication::sendEvent(widget, &tab);
-            return true;
-        }
-    } else if (event->type() == QEvent::FocusIn) {
-        QString hint;
-        if (widget == cboHotspotID)
-            hint = HotspotHint;
-        else if (widget == cboOpacity)
-            hint = OpacityHint;
-        else if (widget == chkAction)
-            hint = ActionHint;
-        else if (widget == chkOunces)
-            hint = OuncesHint;
-        else if (widget == cmdColor)
-            hint = ColorHint;
-        else if (widget == txtDisplayText)
-            hint = DisplayTextHint;
-        m_context.ShowHint(hint);
-    } else if (event->type() == QEvent::FocusOut) {
-        if (widget == txtDisplayText) txtDisplayText_Validate();
-        m_context.ShowHint(QString());
-    }
+    if (watched == txtDisplayText && event->type() == QEvent::FocusOut) txtDisplayText_Validate();
     return QWidget::eventFilter(watched, event);
 }

@@ -36,6 +36,8 @@ public:
     // The first and last panel controls in tab order, for the window's chain.
     QWidget* FirstInTabOrder() const;
     QWidget* LastInTabOrder() const;
+    // The controls in which Enter moves the focus on as Tab does.
+    QList<QWidget*> EnterMovesOn() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,6 +55,7 @@ private:
     void txtDisplayText_Validate();
 
     void SetButtonFace(const QColor& color);
+    void SetValue(int value, const QVariant& newValue);
 
     AppContext& m_context;
     std::shared_ptr<Ingredient> m_ingredient;

@@ -1,13 +1,33 @@
 #include "RenameDelegate.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
-void RenameDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const {
-    if (const auto* line = qobject_cast<QLineEdit*>(editor)) m_text = line->text();
+namespace {
+
+// A line edit that keeps the keys it has no use for instead of passing them to its parent.
+// The delegate has already seen Enter, Tab and Escape as the edit's end by then.
+class NameEditor : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        QLineEdit::keyPressEvent(event);
+        event->accept();
+    }
+};
+
+}  // namespace
+
+QWidget* RenameDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                      const QModelIndex&) const {
+    auto* editor = new NameEditor(parent);
+    editor->setFrame(false);
+    return editor;
 }
 
-std::optional<QString> RenameDelegate::TakeEditedText() {
-    auto text = std::move(m_text);
-    m_text.reset();
-    return text;
+void RenameDelegate::setModelData(QWidget* editor, QAbstractItemModel*,
+                                  const QModelIndex& index) const {
+    if (const auto* line = qobject_cast<QLineEdit*>(editor)) m_rename(index, line->text());
 }

@@ -1,22 +1,26 @@
 #pragma once
 
 #include <QStyledItemDelegate>
-#include <optional>
+#include <functional>
 
-// In-place editing of a tree node's text that never writes into the tree: the text the user
-// ended the edit with is kept for the window, which decides whether and how the node is
-// renamed once the editor has closed. Escape ends the edit without a text.
+// In-place editing of a tree node's name. The text the user ends the edit with goes to the
+// window's rename, which decides whether the name is free and renames record and node; the
+// delegate never writes into the tree itself. Escape ends the edit without a rename.
+// Every key typed in the editor stays there: arrows, Insert or Enter must not reach the tree
+// or the window behind it.
 class RenameDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using Rename = std::function<void(const QModelIndex& index, const QString& text)>;
 
+    RenameDelegate(Rename rename, QObject* parent)
+        : QStyledItemDelegate(parent), m_rename(rename) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override;
 
-    // The text of the edit that ended, once; nothing after an abandoned edit.
-    std::optional<QString> TakeEditedText();
-
 private:
-    mutable std::optional<QString> m_text;
+    Rename m_rename;
 };

@@ -1,17 +1,20 @@
 #include "frmIngredients.h"
 
-#include <QApplication>
+#include <QAction>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QMdiSubWindow>
-#include <vector>
 
+#include "AddIngredientCommand.h"
 #include "Database.h"
 #include "FixedText.h"
+#include "FocusHint.h"
 #include "IngredientPropertyPanel.h"
 #include "IngredientTreeView.h"
+#include "KeyCommand.h"
 #include "MessageBoxes.h"
+#include "RemoveIngredientCommand.h"
 #include "RenameDelegate.h"
+#include "RenameIngredientCommand.h"
 #include "Twips.h"
 #include "modCellarix.h"
 
@@ -39,40 +42,44 @@ frmIngredients::frmIngredients(AppContext& context, QWidget* parent) : ChildForm
     TV->setSelectionMode(QAbstractItemView::SingleSelection);
     // Label editing starts through F2 only, which the window checks first.
     TV->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_renameDelegate = new RenameDelegate(TV);
-    TV->setItemDelegate(m_renameDelegate);
-    // Connected after the view's own handler, so the editor is gone when the rename runs.
-    connect(m_renameDelegate, &QAbstractItemDelegate::closeEditor, this, [this] {
-        const auto text = m_renameDelegate->TakeEditedText();
-        QTreeWidgetItem* node = TV->Node(m_editingKey);
-        m_editingKey.clear();
-        if (text && node) TV_AfterLabelEdit(node, *text);
-    });
+    TV->setItemDelegate(new RenameDelegate(
+        [this](const QModelIndex& index, const QString& text) {
+            if (QTreeWidgetItem* node = TV->NodeOf(index)) TV_AfterLabelEdit(node, text);
+        },
+        TV));
     connect(TV, &QTreeWidget::currentItemChanged, this, [this] {
         if (!m_reshaping) TV_NodeClick();
     });
-    TV->installEventFilter(this);
+    connect(AddKeyCommand(TV, Qt::Key_Insert, QStringLiteral("Add Ingredient")),
+            &QAction::triggered, this, &frmIngredients::AddIngredient);
+    connect(AddKeyCommand(TV, Qt::Key_Delete, QStringLiteral("Remove Ingredient")),
+            &QAction::triggered, this, &frmIngredients::RemoveIngredient);
+    connect(AddKeyCommand(TV, Qt::Key_F2, QStringLiteral("Rename Ingredient")), &QAction::triggered,
+            this, &frmIngredients::StartRename);
+    ShowHintOnFocus(TV, m_context, TreeHint);
 
     m_panel = new IngredientPropertyPanel(context, this);
     m_panel->setGeometry(Twips::ToPixels(0, TreeHeight, IngredientPropertyPanel::WidthTwips,
                                          IngredientPropertyPanel::HeightTwips));
     setTabOrder(TV, m_panel->FirstInTabOrder());
+    EnterMovesFocus(QList<QWidget*>{TV} + m_panel->EnterMovesOn());
 }
 
 frmIngredients::~frmIngredients() {
-    // The tree and the editor still signal while QWidget takes them down; this window is
-    // gone by then.
+    // The tree still signals while QWidget takes it down, and an open name editor would
+    // report its text on losing the focus; this window is gone by then.
+    TV->AbandonEdit();
     TV->disconnect(this);
-    m_renameDelegate->disconnect(this);
-    TV->removeEventFilter(this);
 }
 
 void frmIngredients::Load() {
     m_panel->FillValueLists();
 
     if (QMdiSubWindow* sub = SubWindow()) {
+        // A fixed dialog frame: close box only, no resizing.
         sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        sub->setFixedSize(size() + (sub->size() - sub->contentsRect().size()));
         sub->move(0, 0);
     }
 
@@ -94,7 +101,7 @@ void frmIngredients::Activated() {
 void frmIngredients::closeEvent(QCloseEvent* event) {
     // Nothing typed may be lost: the window can close while a name or the display text is
     // still being edited.
-    FinishLabelEdit();
+    TV->FinishEdit();
     m_panel->CommitDisplayText();
     m_context.ShowHint(QString());
     event->accept();
@@ -122,47 +129,6 @@ void frmIngredients::TV_NodeClick() {
     m_panel->ShowIngredient(objCurrentIngredient);
 }
 
-bool frmIngredients::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == TV) {
-        switch (event->type()) {
-            case QEvent::KeyPress:
-                if (TV_KeyDown(static_cast<QKeyEvent*>(event)->key())) return true;
-                break;
-            case QEvent::FocusIn:
-                m_context.ShowHint(TreeHint);
-                break;
-            case QEvent::FocusOut:
-                m_context.ShowHint(QString());
-                break;
-            default:
-                break;
-        }
-    }
-    return ChildForm::eventFilter(watched, event);
-}
-
-bool frmIngredients::TV_KeyDown(int key) {
-    switch (key) {
-        case Qt::Key_Insert:
-            AddIngredient();
-            return true;
-        case Qt::Key_Delete:
-            RemoveIngredient();
-            return true;
-        case Qt::Key_F2:
-            StartRename();
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter: {
-            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-            QApplication::sendEvent(TV, &tab);
-            return true;
-        }
-        default:
-            return false;
-    }
-}
-
 void frmIngredients::StartRename() {
     QTreeWidgetItem* node = TV->currentItem();
     if (!objCurrentIngredient || !node) return;
@@ -172,52 +138,31 @@ void frmIngredients::StartRename() {
         TV->setFocus();
         return;
     }
-    m_editingKey = IngredientTreeView::KeyOf(node);
     node->setFlags(node->flags() | Qt::ItemIsEditable);
     TV->editItem(node, 0);
 }
 
-void frmIngredients::FinishLabelEdit() {
-    if (m_editingKey.isEmpty()) return;
-    // The edit always belongs to the selected node: F2 opens it there.
-    if (QWidget* editor = TV->indexWidget(TV->currentIndex())) {
-        emit m_renameDelegate->commitData(editor);
-        emit m_renameDelegate->closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
-    }
-}
-
 void frmIngredients::TV_AfterLabelEdit(QTreeWidgetItem* node, const QString& newText) {
     KeyedCollection<Ingredient>& ingredients = m_context.db->colIngredients;
-    const std::shared_ptr<Ingredient> record = ingredients.Item(IngredientTreeView::KeyOf(node));
-    if (!record) return;
+    const QString old = IngredientTreeView::KeyOf(node);
+    if (!ingredients.Contains(old)) return;
 
     const QString candidate = FixedText::StoredForm(newText);
     // A name of nothing but blanks is taken as a change of mind.
-    if (candidate.isEmpty()) {
-        TV->setFocus();
-        return;
-    }
+    if (candidate.isEmpty()) return;
     if (ingredients.Contains(candidate)) {
         m_context.messages->Information(QStringLiteral("INPUT ERROR"),
                                         QStringLiteral("Ingredient already in the database."));
-        TV->setFocus();
         return;
     }
 
-    const QString old = record->Name();
+    m_context.Do(new RenameIngredientCommand(*m_context.db, old, candidate));
+    // Renamed in place: the node keeps its parent and the tree its selection, while the
+    // in-place editor that reported the name is still open.
     m_reshaping = true;
-    ingredients.Remove(old);
-    QTreeWidgetItem* parentNode = node->parent() ? node->parent() : TV->Root();
-    TV->RemoveNode(node);
-    for (const auto& recipe : m_context.db->colRecipes)
-        for (const auto& line : recipe->RecipeIngredients)
-            if (line->Name == old) line->Name = candidate;
-    record->SetName(candidate);
-    ingredients.Add(record, record->Name());
-    // Top-level nodes order their children, as when the tree is built.
-    QTreeWidgetItem* renamed = TV->AddNode(parentNode, record->Name(), TV->IsRoot(parentNode));
+    TV->RenameNode(node, candidate);
     m_reshaping = false;
-    SelectNode(renamed);
+    SelectNode(node);
 }
 
 void frmIngredients::AddIngredient() {
@@ -229,30 +174,23 @@ void frmIngredients::AddIngredient() {
     }
     TV->setFocus();
 
-    KeyedCollection<Ingredient>& ingredients = m_context.db->colIngredients;
-    if (!ingredients.Contains(NewIngredientName)) {
-        auto record = std::make_shared<Ingredient>();
-        record->SetName(NewIngredientName);
-        record->SetOunces(true);
-        record->SetAction(false);
-        record->SetColor(255 + 256 * 255 + 65536 * 255);
-        record->SetOpacity(0);
-        record->SetParentItem(parent ? parent->Name() : QString());
-        record->SetDisplayText(QString());
-        ingredients.Add(record, record->Name());
-        QTreeWidgetItem* parentNode = parent ? TV->Node(parent->Name()) : nullptr;
-        if (!parentNode) parentNode = TV->Root();
+    const QString newName = AddIngredientCommand::NewName;
+    m_context.Do(new AddIngredientCommand(*m_context.db, parent ? parent->Name() : QString()));
+    const auto record = m_context.db->colIngredients.Item(newName);
+    if (!record) return;
+    QTreeWidgetItem* node = TV->Node(record->Name());
+    if (!node) {
+        QTreeWidgetItem* parentNode = TV->Node(record->ParentItem());
+        if (record->ParentItem().isEmpty() || !parentNode) parentNode = TV->Root();
         m_reshaping = true;
-        TV->AddNode(parentNode, record->Name(), TV->IsRoot(parentNode));
+        // Top-level nodes order their children, as when the tree is built.
+        node = TV->AddNode(parentNode, record->Name(), TV->IsRoot(parentNode));
         m_reshaping = false;
     }
-
-    if (const auto existing = ingredients.Item(NewIngredientName)) {
-        if (QTreeWidgetItem* node = TV->Node(existing->Name())) {
-            for (QTreeWidgetItem* up = node->parent(); up; up = up->parent()) up->setExpanded(true);
-            SelectNode(node);
-            TV->scrollToItem(node);
-        }
+    if (node) {
+        for (QTreeWidgetItem* up = node->parent(); up; up = up->parent()) up->setExpanded(true);
+        SelectNode(node);
+        TV->scrollToItem(node);
     }
     SetCaption();
 }
@@ -271,19 +209,14 @@ void frmIngredients::RemoveIngredient() {
     TV->setFocus();
     if (!yes) return;
 
+    const QStringList removed = RemoveIngredientCommand::Subtree(*m_context.db, name);
+    m_context.Do(new RemoveIngredientCommand(*m_context.db, name));
+
     // Select the root first, so the tree does not move its selection through the removed
-    // nodes; then drop the records of the whole subtree and the subtree itself in one go.
+    // nodes; then drop the nodes of every removed record.
     m_reshaping = true;
     TV->setCurrentItem(TV->Root());
-    KeyedCollection<Ingredient>& ingredients = m_context.db->colIngredients;
-    std::vector<QTreeWidgetItem*> pending{node};
-    while (!pending.empty()) {
-        QTreeWidgetItem* item = pending.back();
-        pending.pop_back();
-        for (int i = 0; i < item->childCount(); ++i) pending.push_back(item->child(i));
-        ingredients.Remove(IngredientTreeView::KeyOf(item));
-    }
-    TV->RemoveNode(node);
+    for (const QString& gone : removed) TV->RemoveNode(TV->Node(gone));
     m_reshaping = false;
 
     SelectNode(TV->Root());

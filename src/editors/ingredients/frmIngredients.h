@@ -8,7 +8,6 @@ class Ingredient;
 class IngredientPropertyPanel;
 class IngredientTreeView;
 class QTreeWidgetItem;
-class RenameDelegate;
 
 // The ingredients editor: the ingredient tree with add, rename (carried into the recipe
 // lines) and remove (with the sub-ingredients), and the property panel of the selected one.
@@ -29,24 +28,17 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    static inline const QString NewIngredientName = QStringLiteral("New Ingredient (change this)");
-
     void TV_NodeClick();
-    bool TV_KeyDown(int key);
     void TV_AfterLabelEdit(QTreeWidgetItem* node, const QString& newText);
     void StartRename();
-    void FinishLabelEdit();
     void SelectNode(QTreeWidgetItem* node);
     void SetCaption();
 
     IngredientTreeView* TV;
     IngredientPropertyPanel* m_panel;
-    RenameDelegate* m_renameDelegate;
     std::shared_ptr<Ingredient> objCurrentIngredient;
-    QString m_editingKey;  // key of the node whose label is being edited
     // Commands set this while they reshape the tree, so the tree's own selection signals do
     // not run the selection step halfway; the command runs it once at the end.
     bool m_reshaping = false;

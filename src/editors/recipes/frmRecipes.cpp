@@ -20,6 +20,7 @@
 #include "DialogIngredientPicker.h"
 #include "FileOpenDialog.h"
 #include "FixedText.h"
+#include "FocusHint.h"
 #include "FolderLocks.h"
 #include "KeyCommand.h"
 #include "KeyedListView.h"
@@ -153,12 +154,9 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
             &QAction::triggered, this, &frmRecipes::StartRename);
     connect(lvRecipes, &KeyedListView::ColumnClick, this,
             [this](int column) { SortRows(lvRecipes, column, false); });
-    connect(lvRecipes, &KeyedListView::GotFocus, this, [this] {
-        m_context.ShowHint(QStringLiteral(
-            "Press F2 to edit the name of the recipe, INS to add a new recipe, and DEL to "
-            "delete the current recipe ..."));
-    });
-    connect(lvRecipes, &KeyedListView::LostFocus, this, [this] { m_context.ShowHint(QString()); });
+    ShowHintOnFocus(lvRecipes, m_context,
+                    QStringLiteral("Press F2 to edit the name of the recipe, INS to add a new "
+                                   "recipe, and DEL to delete the current recipe ..."));
 
     connect(AddKeyCommand(lvRecipeIng, Qt::Key_Insert, QStringLiteral("Add Ingredient")),
             &QAction::triggered, this, &frmRecipes::AddIngredient);
@@ -166,13 +164,9 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
             &QAction::triggered, this, &frmRecipes::RemoveIngredient);
     connect(lvRecipeIng, &KeyedListView::ColumnClick, this,
             [this](int column) { SortRows(lvRecipeIng, column, false); });
-    connect(lvRecipeIng, &KeyedListView::GotFocus, this, [this] {
-        m_context.ShowHint(QStringLiteral(
-            "Press INS to add a new ingredient to the recipe, and DEL to delete the current "
-            "ingredient from the recipe ..."));
-    });
-    connect(lvRecipeIng, &KeyedListView::LostFocus, this,
-            [this] { m_context.ShowHint(QString()); });
+    ShowHintOnFocus(lvRecipeIng, m_context,
+                    QStringLiteral("Press INS to add a new ingredient to the recipe, and DEL to "
+                                   "delete the current ingredient from the recipe ..."));
 
     connect(cboGlass, &QComboBox::activated, this, &frmRecipes::cboGlass_Click);
     connect(cboLevel, &QComboBox::activated, this, &frmRecipes::cboLevel_Click);

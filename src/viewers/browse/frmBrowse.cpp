@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "Database.h"
+#include "FocusHint.h"
 #include "KeyedListView.h"
 #include "MessageBoxes.h"
 #include "PageLabel.h"
@@ -99,7 +100,7 @@ frmBrowse::frmBrowse(AppContext& context, QWidget* parent) : ChildForm(context, 
             &frmBrowse::ShowRecipe);
     // Another recipe database makes this list stale: list the recipes now in memory.
     connect(m_context.events.get(), &DataEvents::RecipesReloaded, this, &frmBrowse::Load);
-    connect(lvRecipes, &KeyedListView::GotFocus, this, [this] { m_context.ShowHint(Hint); });
+    ShowHintOnFocus(lvRecipes, m_context, Hint, false);
     connect(cmdPrint, &QPushButton::clicked, this, &frmBrowse::PrintRecipe);
     connect(print, &QAction::triggered, this, &frmBrowse::PrintRecipe);
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "Database.h"
+#include "FocusHint.h"
 #include "KeyedListView.h"
 #include "Twips.h"
 #include "modGeneralAmounts.h"
@@ -69,7 +70,7 @@ frmHelp::frmHelp(AppContext& context, QWidget* parent) : ChildForm(context, pare
 
     connect(lvHelpTopics->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &frmHelp::ShowHelpTopic);
-    connect(lvHelpTopics, &KeyedListView::GotFocus, this, [this] { m_context.ShowHint(Hint); });
+    ShowHintOnFocus(lvHelpTopics, m_context, Hint, false);
 
     resize(sizeHint());
 }

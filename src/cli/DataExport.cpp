@@ -1,0 +1,206 @@
+#include "DataExport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextStream>
+#include <functional>
+
+#include "Database.h"
+#include "FixedText.h"
+#include "JsonWriter.h"
+#include "modGeneralAmounts.h"
+
+namespace {
+
+// An ingredient's 50-character field as it is exported: without the spaces that fill it up
+// (import fills them in again), null when it holds nothing but code-0 characters (a field
+// never set since the ingredient was created).
+void StoredField(JsonWriter& json, const char* key, const QString& field) {
+    if (field.count(QChar(0)) == field.size() && !field.isEmpty()) {
+        json.Null(key);
+        return;
+    }
+    qsizetype end = field.size();
+    while (end > 0 && field.at(end - 1) == QLatin1Char(' ')) --end;
+    json.Text(key, QStringView(field).first(end));
+}
+
+struct DataFile {
+    QString path;
+    QString jsonName;
+    bool optional;  // exported only when it exists
+    std::function<LoadReport(const QByteArray&)> parse;
+    std::function<QByteArray()> json;
+};
+
+bool WriteFile(const QString& path, const QByteArray& bytes, QString& problem) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+        problem = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        problem = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QByteArray DataExport::GlassesJson(const KeyedCollection<Glass>& glasses) {
+    JsonWriter json;
+    for (const auto& glass : glasses) {
+        json.BeginRecord();
+        json.Text("Name", glass->Name);
+        json.Text("Cursor", glass->Cursor);
+        json.Text("OpacityMap", glass->OpacityMap);
+        json.Text("Shadow", glass->Shadow);
+        json.Text("Highlight", glass->Highlight);
+        json.Text("Zoom", glass->Zoom);
+        json.Text("Animation", glass->Animation);
+        json.Text("HelpTopic", glass->HelpTopic);
+        json.Number("HotSpotID", glass->HotSpotID);
+        json.Text("DisplayText", glass->DisplayText);
+        json.EndRecord();
+    }
+    return json.Finish();
+}
+
+QByteArray DataExport::IngredientsJson(const KeyedCollection<Ingredient>& ingredients) {
+    JsonWriter json;
+    for (const auto& ingredient : ingredients) {
+        const Ingredient& i = *ingredient;
+        json.BeginRecord();
+        StoredField(json, "Name", i.StoredField(0));
+        json.Flag("Ounces", i.OuncesByte());
+        json.Flag("Action", i.ActionByte());
+        json.Number("Color", i.Color());
+        json.Number("Opacity", i.Opacity());
+        StoredField(json, "ParentItem", i.StoredField(1));
+        StoredField(json, "Shadow", i.StoredField(2));
+        StoredField(json, "Highlight", i.StoredField(3));
+        StoredField(json, "Cursor", i.StoredField(4));
+        StoredField(json, "Zoom", i.StoredField(5));
+        StoredField(json, "Animation", i.StoredField(6));
+        StoredField(json, "HelpTopic", i.StoredField(7));
+        json.Number("HotSpotID", i.HotSpotID());
+        json.Text("DisplayText", i.DisplayText());
+        json.EndRecord();
+    }
+    return json.Finish();
+}
+
+QByteArray DataExport::RecipesJson(const KeyedCollection<Recipe>& recipes) {
+    JsonWriter json;
+    for (const auto& recipe : recipes) {
+        json.BeginRecord();
+        json.Text("Name", recipe->Name);
+        json.Number("Category", recipe->Category);
+        json.Text("Glass", recipe->Glass);
+        json.Number("Level", recipe->Level);
+        json.Text("Instructions", recipe->Instructions);
+        json.BeginList("RecipeIngredients");
+        for (const auto& line : recipe->RecipeIngredients) {
+            json.BeginListItem();
+            json.ItemText("Name", line->Name);
+            // Loaded lines hold whole codes; a line of any other origin is written as its saver
+            // would write it.
+            json.ItemNumber("Amount", RoundHalfEven(line->Amount));
+            json.ItemNumber("Priority", line->Priority);
+            json.EndListItem();
+        }
+        json.EndList();
+        json.EndRecord();
+    }
+    return json.Finish();
+}
+
+QByteArray DataExport::HelpJson(const KeyedCollection<HelpTopic>& topics) {
+    JsonWriter json;
+    for (const auto& topic : topics) {
+        json.BeginRecord();
+        json.Text("Name", topic->Name);
+        json.Text("Data", topic->Data);
+        json.EndRecord();
+    }
+    return json.Finish();
+}
+
+int DataExport::Run(const QString& dataDir, const QString& outDir, const QString& recipesFile,
+                    QTextStream& err) {
+    if (!QFileInfo(dataDir).isDir()) {
+        err << "cellarix-data: " << dataDir << ": not a folder\n";
+        return 2;
+    }
+    Database db;
+    db.strDataPath = QDir(dataDir).path() + QLatin1Char('/');
+    db.strRecipeDatabase = recipesFile.isEmpty() ? db.DefaultRecipesFile() : recipesFile;
+
+    const DataFile files[] = {
+        {db.GlassesFile(), QStringLiteral("glasses.json"), false,
+         [&](const QByteArray& b) { return Database::ParseGlasses(b, db.colGlasses); },
+         [&] { return GlassesJson(db.colGlasses); }},
+        {db.IngredientsFile(), QStringLiteral("ingredients.json"), false,
+         [&](const QByteArray& b) { return Database::ParseIngredients(b, db.colIngredients); },
+         [&] { return IngredientsJson(db.colIngredients); }},
+        {db.strRecipeDatabase, QStringLiteral("recipes.json"), false,
+         [&](const QByteArray& b) { return Database::ParseRecipes(b, db.colRecipes); },
+         [&] { return RecipesJson(db.colRecipes); }},
+        {db.HelpFile(), QStringLiteral("help.json"), true,
+         [&](const QByteArray& b) { return Database::ParseHelpTopics(b, db.colHelpTopics); },
+         [&] { return HelpJson(db.colHelpTopics); }},
+    };
+
+    // Everything is read before anything is written: a file that cannot be read leaves the
+    // output folder as it was.
+    bool present[std::size(files)] = {};
+    bool damaged = false;
+    for (size_t f = 0; f < std::size(files); ++f) {
+        const DataFile& file = files[f];
+        present[f] = QFileInfo::exists(file.path);
+        if (!present[f]) {
+            if (!file.optional && !recipesFile.isEmpty() && file.path == db.strRecipeDatabase) {
+                err << "cellarix-data: " << file.path << ": the file does not exist\n";
+                return 2;
+            }
+            if (!file.optional)
+                err << "cellarix-data: " << file.path
+                    << ": the file does not exist; exported as empty\n";
+            continue;
+        }
+        QByteArray bytes;
+        QString problem;
+        if (!QFileInfo(file.path).isFile()) {
+            err << "cellarix-data: " << file.path << ": not a regular file\n";
+            return 2;
+        }
+        if (!Database::ReadDataFile(file.path, bytes, problem)) {
+            err << "cellarix-data: " << file.path << ": " << problem << "\n";
+            return 2;
+        }
+        const LoadReport report = file.parse(bytes);
+        for (const QString& line : report.problems) {
+            err << "cellarix-data: " << file.path << ": " << line << "\n";
+            damaged = true;
+        }
+    }
+
+    if (!QDir().mkpath(outDir)) {
+        err << "cellarix-data: " << outDir << ": the folder could not be created\n";
+        return 2;
+    }
+    for (size_t f = 0; f < std::size(files); ++f) {
+        const DataFile& file = files[f];
+        if (file.optional && !present[f]) continue;
+        const QString path = QDir(outDir).filePath(file.jsonName);
+        QString problem;
+        if (!WriteFile(path, file.json(), problem)) {
+            err << "cellarix-data: " << path << ": could not be written: " << problem << "\n";
+            return 2;
+        }
+    }
+    return damaged ? 1 : 0;
+}

@@ -1,0 +1,631 @@
+#include "DataImport.h"
+
+// Strings and white space are scanned 16 bytes at a time where the processor can.
+#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
+#define RAPIDJSON_SSE2
+#endif
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QTextStream>
+#include <cstring>
+#include <initializer_list>
+#include <limits>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "CodePage.h"
+#include "Database.h"
+#include "FixedText.h"
+#include "InputLimits.h"
+#include "JsonWriter.h"
+#include "NewUniqueKey.h"
+
+namespace {
+
+using rapidjson::Value;
+
+// Where a broken JSON file broke: 1-based line and column (in characters) of a byte offset.
+QString LineAndColumn(const QByteArray& bytes, size_t offset) {
+    offset = qMin(offset, static_cast<size_t>(bytes.size()));
+    int line = 1;
+    int column = 1;
+    for (size_t i = 0; i < offset; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[static_cast<qsizetype>(i)]);
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else if ((c & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return QStringLiteral("%1:%2").arg(line).arg(column);
+}
+
+// The offset of the first byte that is not valid UTF-8 (an overlong form, a surrogate, a code
+// point past U+10FFFF, a broken sequence), or -1. Checked here rather than by the parser,
+// whose checking goes a byte at a time through every string.
+qsizetype InvalidUtf8At(const QByteArray& bytes) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        // Plain ASCII, eight bytes at a time.
+        while (i + 8 <= n) {
+            quint64 word;
+            std::memcpy(&word, b + i, 8);
+            if (word & 0x8080808080808080ULL) break;
+            i += 8;
+        }
+        if (i >= n) break;
+        const unsigned char c = b[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int more = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            if (c == 0xE0) low = 0xA0;   // no overlong forms
+            if (c == 0xED) high = 0x9F;  // no surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+        } else {
+            return i;
+        }
+        if (i + more >= n) return i;  // the sequence is cut off by the end
+        if (b[i + 1] < low || b[i + 1] > high) return i;
+        for (int k = 2; k <= more; ++k) {
+            if ((b[i + k] & 0xC0) != 0x80) return i;
+        }
+        i += 1 + more;
+    }
+    return -1;
+}
+
+// Why text cannot be written in the code page of the data files; empty when it can.
+QString CodePageProblem(const QString& text) {
+    const auto* chars = reinterpret_cast<const char16_t*>(text.utf16());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = chars[i];
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) continue;
+        if (CodePage::EncodeChar(QChar(c)) != '?') continue;
+        const char32_t code = QChar::isHighSurrogate(c) && i + 1 < text.size()
+                                  ? QChar::surrogateToUcs4(c, chars[i + 1])
+                                  : c;
+        return QStringLiteral(
+                   "the character \"%1\" (U+%2) at position %3 is not in the code "
+                   "page of the data files")
+            .arg(QString::fromUcs4(&code, 1),
+                 QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, u'0'))
+            .arg(i + 1);
+    }
+    return QString();
+}
+
+// Where a value sits, for messages: put into words only when something is wrong, since
+// formatting it for each of a million values would cost more than the rest of the import.
+struct Place {
+    explicit Place(const QString& fileName) : file(fileName) {}
+
+    const QString& file;
+    int record = 0;
+    QString name;  // once it could be read
+    bool named = false;
+    int line = 0;  // of RecipeIngredients, 1-based; 0 for the record itself
+
+    QString Text() const {
+        QString text = QStringLiteral("%1: record %2").arg(file).arg(record);
+        if (named) {
+            QByteArray quoted;
+            JsonWriter::AppendString(quoted, name);
+            text += QLatin1Char(' ') + QString::fromUtf8(quoted);
+        }
+        if (line > 0) text += QStringLiteral(": RecipeIngredients line %1").arg(line);
+        return text;
+    }
+};
+
+// The fields of one JSON record, read with every problem reported under the record's place.
+class RecordFields {
+public:
+    static constexpr size_t kMaxFields = 16;
+
+    // known: the record's field names. A name not among them is refused (a misspelt field
+    // would otherwise be dropped), and so is a name given twice.
+    RecordFields(const Value& object, std::span<const std::string_view> known, const Place& place,
+                 QStringList& errors)
+        : m_known(known), m_place(place), m_errors(errors) {
+        Q_ASSERT(known.size() <= kMaxFields);
+        // One pass over the members: each field is then found without another search.
+        for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
+            const std::string_view name(it->name.GetString(), it->name.GetStringLength());
+            size_t k = 0;
+            while (k < known.size() && name != known[k]) ++k;
+            if (k == known.size()) {
+                m_structure << QStringLiteral("unknown field \"%1\"")
+                                   .arg(QString::fromUtf8(name.data(),
+                                                          static_cast<qsizetype>(name.size())));
+            } else if (m_values[k]) {
+                m_structure
+                    << QStringLiteral("field \"%1\" is given twice").arg(QLatin1String(known[k]));
+            } else {
+                m_values[k] = &it->value;
+            }
+        }
+    }
+
+    // Unknown and repeated fields are reported last, when the record's name is known.
+    ~RecordFields() {
+        for (const QString& what : m_structure) Error(what);
+    }
+    RecordFields(const RecordFields&) = delete;
+    RecordFields& operator=(const RecordFields&) = delete;
+
+    // Free-length text; width > 0: at most that many characters.
+    bool Text(const char* key, QString& out, int width = 0) {
+        const Value* value = Find(key);
+        if (!value) return false;
+        if (!value->IsString()) return FieldError(key, QStringLiteral("must be a text"));
+        out =
+            QString::fromUtf8(value->GetString(), static_cast<qsizetype>(value->GetStringLength()));
+        return CheckText(key, out, width, CodePageProblem(out));
+    }
+
+    // A 50-character field of an ingredient: the text filled up with spaces, or null for a
+    // field of code-0 characters.
+    bool StoredField(const char* key, QString& out) {
+        const Value* value = Find(key);
+        if (!value) return false;
+        if (value->IsNull()) {
+            out = QString(FixedText::Width, QChar(0));
+            return true;
+        }
+        if (!value->IsString()) return FieldError(key, QStringLiteral("must be a text or null"));
+        out =
+            QString::fromUtf8(value->GetString(), static_cast<qsizetype>(value->GetStringLength()));
+        if (!CheckText(key, out, FixedText::Width, CodePageProblem(out))) return false;
+        out = FixedText::Pad(out);
+        return true;
+    }
+
+    bool Integer(const char* key, qint64 low, qint64 high, qint64& out) {
+        const Value* value = Find(key);
+        if (!value) return false;
+        if (!value->IsInt64()) {
+            return FieldError(key, value->IsNumber() ? QStringLiteral("must be a whole number")
+                                                     : QStringLiteral("must be a number"));
+        }
+        out = value->GetInt64();
+        if (out < low || out > high) {
+            return FieldError(key,
+                              QStringLiteral("%1 is outside %2 to %3").arg(out).arg(low).arg(high));
+        }
+        return true;
+    }
+
+    bool Byte(const char* key, quint8& out) {
+        qint64 v = 0;
+        if (!Integer(key, 0, 255, v)) return false;
+        out = static_cast<quint8>(v);
+        return true;
+    }
+
+    // A flag byte: true, false, or the byte's number.
+    bool Flag(const char* key, quint8& out) {
+        const Value* value = Find(key);
+        if (!value) return false;
+        if (value->IsBool()) {
+            out = value->GetBool() ? 1 : 0;
+            return true;
+        }
+        if (!value->IsNumber())
+            return FieldError(key, QStringLiteral("must be true, false or a number"));
+        return Byte(key, out);
+    }
+
+    const Value* List(const char* key) {
+        const Value* value = Find(key);
+        if (!value) return nullptr;
+        if (!value->IsArray()) {
+            FieldError(key, QStringLiteral("must be a list ([...])"));
+            return nullptr;
+        }
+        return value;
+    }
+
+    void Error(const QString& what) { m_errors << m_place.Text() + QStringLiteral(": ") + what; }
+
+private:
+    const Value* Find(const char* key) {
+        for (size_t k = 0; k < m_known.size(); ++k) {
+            // The names are the same literals as a rule, so most look-ups need no comparison.
+            if (m_known[k].data() != key && m_known[k] != key) continue;
+            if (!m_values[k])
+                Error(QStringLiteral("field \"%1\" is missing").arg(QLatin1String(key)));
+            return m_values[k];
+        }
+        Q_ASSERT(false);  // a field of no record
+        return nullptr;
+    }
+
+    bool FieldError(const char* key, const QString& what) {
+        Error(QStringLiteral("field \"%1\": %2").arg(QLatin1String(key), what));
+        return false;
+    }
+
+    bool CheckText(const char* key, const QString& text, int width, const QString& problem) {
+        if (width > 0 && text.size() > width) {
+            return FieldError(key, QStringLiteral("%1 characters, more than the field holds (%2)")
+                                       .arg(text.size())
+                                       .arg(width));
+        }
+        if (width == 0 && text.size() > std::numeric_limits<qint32>::max())
+            return FieldError(key, QStringLiteral("too long for the file's length field"));
+        if (!problem.isEmpty()) return FieldError(key, problem);
+        return true;
+    }
+
+    std::span<const std::string_view> m_known;
+    const Value* m_values[kMaxFields] = {};
+    QStringList m_structure;
+    const Place& m_place;
+    QStringList& m_errors;
+};
+
+// Reads a JSON file holding a list of records into a collection: read(record, place) gives
+// each record with the name the store will key it under (a null record when it was refused,
+// a null name when not even the name could be read). A second record of the same name is
+// refused. When anything was refused the collection is left empty.
+template <class T, class Read>
+void ReadRecords(const QByteArray& json, const QString& fileName, KeyedCollection<T>& into,
+                 QStringList& errors, Read read) {
+    into.Clear();
+    const qsizetype before = errors.size();
+    if (const qsizetype bad = InvalidUtf8At(json); bad >= 0) {
+        errors << QStringLiteral("%1:%2: the file is not valid UTF-8 here")
+                      .arg(fileName, LineAndColumn(json, static_cast<size_t>(bad)));
+        return;
+    }
+    rapidjson::Document document;
+    // Iterative: lists nested a million deep must not run the parser out of stack.
+    document.Parse<rapidjson::kParseIterativeFlag>(json.constData(),
+                                                   static_cast<size_t>(json.size()));
+    if (document.HasParseError()) {
+        errors << QStringLiteral("%1:%2: %3")
+                      .arg(
+                          fileName, LineAndColumn(json, document.GetErrorOffset()),
+                          QString::fromUtf8(rapidjson::GetParseError_En(document.GetParseError())));
+        return;
+    }
+    if (!document.IsArray()) {
+        errors << fileName + QStringLiteral(": must hold a list of records ([...])");
+        return;
+    }
+    into.Reserve(static_cast<int>(qMin<rapidjson::SizeType>(document.Size(), 1 << 30)));
+    std::vector<int> numbers;     // the record number of each item of the collection
+    QHash<QString, int> refused;  // folded name -> number, of refused records (rare)
+    Place place(fileName);
+    for (const Value& value : document.GetArray()) {
+        ++place.record;
+        place.named = false;
+        place.line = 0;
+        if (!value.IsObject()) {
+            errors << place.Text() + QStringLiteral(": must be a record ({...})");
+            continue;
+        }
+        auto [record, key] = read(value, place);
+        if (key.isNull()) continue;
+        place.line = 0;
+        int earlier = 0;
+        if (record && into.Add(record, key)) {
+            numbers.push_back(place.record);
+            continue;
+        }
+        if (const int at = into.PositionOf(key); at > 0)
+            earlier = numbers[static_cast<size_t>(at - 1)];
+        else
+            earlier = refused.value(KeyedCollection<T>::Fold(key), 0);
+        if (earlier > 0) {
+            errors << place.Text() +
+                          QStringLiteral(": the name is already used by record %1").arg(earlier);
+        } else {
+            refused.insert(KeyedCollection<T>::Fold(key), place.record);
+        }
+    }
+    if (errors.size() != before) into.Clear();
+}
+
+void Named(Place& place, const QString& name) {
+    place.name = name;
+    place.named = true;
+}
+
+}  // namespace
+
+bool DataImport::ReadInput(const QString& path, QByteArray& bytes, QString& problem) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        problem = QStringLiteral("the file does not exist");
+        return false;
+    }
+    if (!info.isFile()) {
+        problem = QStringLiteral("not a regular file");
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        problem = QStringLiteral("could not be opened: %1").arg(file.errorString());
+        return false;
+    }
+    if (file.size() > MaxInputFileSize) {
+        problem =
+            QStringLiteral("the file is %1 bytes long, more than the %2 bytes this tool reads")
+                .arg(file.size())
+                .arg(MaxInputFileSize);
+        return false;
+    }
+    // Read to the size taken, not to the limit: asking for the limit would set aside a buffer
+    // of that size for every file.
+    const qint64 size = file.size();
+    bytes = QByteArray(size, Qt::Uninitialized);
+    const qint64 got = file.read(bytes.data(), size);
+    char more = 0;
+    if (got != size || file.read(&more, 1) != 0 || file.error() != QFileDevice::NoError) {
+        problem = got == size && file.error() == QFileDevice::NoError
+                      ? QStringLiteral("the file changed while it was read")
+                      : QStringLiteral("could not be read: %1").arg(file.errorString());
+        return false;
+    }
+    return true;
+}
+
+void DataImport::ParseGlasses(const QByteArray& json, const QString& fileName,
+                              KeyedCollection<Glass>& into, QStringList& errors) {
+    using Result = std::pair<std::shared_ptr<Glass>, QString>;
+    ReadRecords(json, fileName, into, errors, [&](const Value& record, Place& place) {
+        auto glass = std::make_shared<Glass>();
+        static constexpr std::string_view kFields[] = {
+            "Name", "Cursor",    "OpacityMap", "Shadow",    "Highlight",
+            "Zoom", "Animation", "HelpTopic",  "HotSpotID", "DisplayText"};
+        RecordFields f(record, kFields, place, errors);
+        if (!f.Text("Name", glass->Name, FixedText::Width)) return Result(nullptr, QString());
+        Named(place, glass->Name);
+        bool valid = f.Text("Cursor", glass->Cursor, FixedText::Width);
+        valid = f.Text("OpacityMap", glass->OpacityMap, FixedText::Width) && valid;
+        valid = f.Text("Shadow", glass->Shadow, FixedText::Width) && valid;
+        valid = f.Text("Highlight", glass->Highlight, FixedText::Width) && valid;
+        valid = f.Text("Zoom", glass->Zoom, FixedText::Width) && valid;
+        valid = f.Text("Animation", glass->Animation, FixedText::Width) && valid;
+        valid = f.Text("HelpTopic", glass->HelpTopic, FixedText::Width) && valid;
+        valid = f.Byte("HotSpotID", glass->HotSpotID) && valid;
+        valid = f.Text("DisplayText", glass->DisplayText) && valid;
+        const QString key = FixedText::StoredForm(glass->Name);
+        return Result(valid ? std::move(glass) : nullptr, key);
+    });
+}
+
+void DataImport::ParseIngredients(const QByteArray& json, const QString& fileName,
+                                  KeyedCollection<Ingredient>& into, QStringList& errors) {
+    using Result = std::pair<std::shared_ptr<Ingredient>, QString>;
+    ReadRecords(json, fileName, into, errors, [&](const Value& record, Place& place) {
+        auto ingredient = std::make_shared<Ingredient>();
+        static constexpr std::string_view kFields[] = {
+            "Name",      "Ounces", "Action", "Color",     "Opacity",   "ParentItem", "Shadow",
+            "Highlight", "Cursor", "Zoom",   "Animation", "HelpTopic", "HotSpotID",  "DisplayText"};
+        RecordFields f(record, kFields, place, errors);
+        QString field;
+        if (!f.StoredField("Name", field)) return Result(nullptr, QString());
+        ingredient->SetStoredField(0, field);
+        Named(place, ingredient->Name());
+        bool valid = true;
+        const char* keys[] = {"ParentItem", "Shadow",    "Highlight", "Cursor",
+                              "Zoom",       "Animation", "HelpTopic"};
+        for (int i = 0; i < 7; ++i) {
+            if (f.StoredField(keys[i], field))
+                ingredient->SetStoredField(i + 1, field);
+            else
+                valid = false;
+        }
+        quint8 byte = 0;
+        if (f.Flag("Ounces", byte))
+            ingredient->SetOuncesByte(byte);
+        else
+            valid = false;
+        if (f.Flag("Action", byte))
+            ingredient->SetActionByte(byte);
+        else
+            valid = false;
+        qint64 color = 0;
+        if (f.Integer("Color", std::numeric_limits<qint32>::min(),
+                      std::numeric_limits<qint32>::max(), color))
+            ingredient->SetColor(static_cast<qint32>(color));
+        else
+            valid = false;
+        if (f.Byte("Opacity", byte))
+            ingredient->SetOpacity(byte);
+        else
+            valid = false;
+        if (f.Byte("HotSpotID", byte))
+            ingredient->SetHotSpotID(byte);
+        else
+            valid = false;
+        QString text;
+        if (f.Text("DisplayText", text))
+            ingredient->SetDisplayText(text);
+        else
+            valid = false;
+        const QString key = ingredient->Name();
+        return Result(valid ? std::move(ingredient) : nullptr, key);
+    });
+}
+
+void DataImport::ParseRecipes(const QByteArray& json, const QString& fileName,
+                              KeyedCollection<Recipe>& into, QStringList& errors) {
+    using Result = std::pair<std::shared_ptr<Recipe>, QString>;
+    ReadRecords(json, fileName, into, errors, [&](const Value& record, Place& place) {
+        place.line = 0;
+        auto recipe = std::make_shared<Recipe>();
+        static constexpr std::string_view kFields[] = {
+            "Name", "Category", "Glass", "Level", "Instructions", "RecipeIngredients"};
+        RecordFields f(record, kFields, place, errors);
+        if (!f.Text("Name", recipe->Name, FixedText::Width)) return Result(nullptr, QString());
+        Named(place, recipe->Name);
+        bool valid = f.Byte("Category", recipe->Category);
+        valid = f.Text("Glass", recipe->Glass, FixedText::Width) && valid;
+        valid = f.Byte("Level", recipe->Level) && valid;
+        valid = f.Text("Instructions", recipe->Instructions) && valid;
+        const Value* lines = f.List("RecipeIngredients");
+        if (lines && lines->Size() > static_cast<unsigned>(std::numeric_limits<qint32>::max())) {
+            f.Error(
+                QStringLiteral("field \"RecipeIngredients\" has more lines than a recipe "
+                               "holds"));
+            lines = nullptr;
+        }
+        if (!lines) valid = false;
+        const auto count = static_cast<qint32>(lines ? lines->Size() : 0);
+        // The lines of a recipe share one allocation, as the store's loader makes them.
+        const auto block = std::make_shared<RecipeIngredient[]>(static_cast<size_t>(count));
+        recipe->RecipeIngredients.Reserve(count);
+        for (qint32 i = 0; i < count; ++i) {
+            const Value& item = (*lines)[static_cast<rapidjson::SizeType>(i)];
+            place.line = i + 1;
+            if (!item.IsObject()) {
+                errors << place.Text() + QStringLiteral(": must be a record ({...})");
+                valid = false;
+                continue;
+            }
+            static constexpr std::string_view kLineFields[] = {"Name", "Amount", "Priority"};
+            RecordFields lf(item, kLineFields, place, errors);
+            const std::shared_ptr<RecipeIngredient> line(block, &block[static_cast<size_t>(i)]);
+            quint8 amount = 0;
+            bool lineValid = lf.Text("Name", line->Name, FixedText::Width);
+            lineValid = lf.Byte("Amount", amount) && lineValid;
+            lineValid = lf.Byte("Priority", line->Priority) && lineValid;
+            if (!lineValid) {
+                valid = false;
+                continue;
+            }
+            line->Amount = amount;
+            line->ThisKey = NewUniqueKey();
+            // Keys are random; a collision gets a new one rather than losing the line.
+            while (!recipe->RecipeIngredients.Add(line, line->ThisKey))
+                line->ThisKey = NewUniqueKey();
+        }
+        place.line = 0;
+        const QString key = FixedText::StoredForm(recipe->Name);
+        return Result(valid ? std::move(recipe) : nullptr, key);
+    });
+}
+
+void DataImport::ParseHelpTopics(const QByteArray& json, const QString& fileName,
+                                 KeyedCollection<HelpTopic>& into, QStringList& errors) {
+    using Result = std::pair<std::shared_ptr<HelpTopic>, QString>;
+    ReadRecords(json, fileName, into, errors, [&](const Value& record, Place& place) {
+        auto topic = std::make_shared<HelpTopic>();
+        static constexpr std::string_view kFields[] = {"Name", "Data"};
+        RecordFields f(record, kFields, place, errors);
+        if (!f.Text("Name", topic->Name, FixedText::Width)) return Result(nullptr, QString());
+        Named(place, topic->Name);
+        const bool valid = f.Text("Data", topic->Data);
+        const QString key = FixedText::StoredForm(topic->Name);
+        return Result(valid ? std::move(topic) : nullptr, key);
+    });
+}
+
+int DataImport::Run(const QString& inDir, const QString& dataDir, const QString& recipesFile,
+                    QTextStream& err) {
+    if (!QFileInfo(inDir).isDir()) {
+        err << "cellarix-data: " << inDir << ": not a folder\n";
+        return 2;
+    }
+    Database db;
+    db.strDataPath = QDir(dataDir).path() + QLatin1Char('/');
+    db.strRecipeDatabase = recipesFile.isEmpty() ? db.DefaultRecipesFile() : recipesFile;
+
+    struct Input {
+        const char* name;
+        bool optional;
+        void (*parse)(const QByteArray&, const QString&, Database&, QStringList&);
+        bool given = false;
+    };
+    Input inputs[] = {
+        {"glasses.json", false,
+         [](const QByteArray& j, const QString& n, Database& d, QStringList& e) {
+             ParseGlasses(j, n, d.colGlasses, e);
+         }},
+        {"ingredients.json", false,
+         [](const QByteArray& j, const QString& n, Database& d, QStringList& e) {
+             ParseIngredients(j, n, d.colIngredients, e);
+         }},
+        {"recipes.json", false,
+         [](const QByteArray& j, const QString& n, Database& d, QStringList& e) {
+             ParseRecipes(j, n, d.colRecipes, e);
+         }},
+        {"help.json", true,
+         [](const QByteArray& j, const QString& n, Database& d, QStringList& e) {
+             ParseHelpTopics(j, n, d.colHelpTopics, e);
+         }},
+    };
+
+    QStringList errors;
+    bool unreadable = false;
+    for (Input& input : inputs) {
+        const QString path = QDir(inDir).filePath(QLatin1String(input.name));
+        if (input.optional && !QFileInfo::exists(path)) continue;
+        QByteArray json;
+        QString problem;
+        if (!ReadInput(path, json, problem)) {
+            errors << path + QStringLiteral(": ") + problem;
+            unreadable = true;
+            continue;
+        }
+        input.given = true;
+        input.parse(json, path, db, errors);
+    }
+    if (!errors.isEmpty()) {
+        for (const QString& e : errors) err << "cellarix-data: " << e << "\n";
+        err << "cellarix-data: nothing was written\n";
+        return unreadable ? 2 : 1;
+    }
+
+    // The recipe database may lie elsewhere: its folder must be there before anything is
+    // written, or the import would stop half done.
+    if (!recipesFile.isEmpty()) {
+        const QFileInfo recipes(recipesFile);
+        if (!recipes.absoluteDir().exists() || recipes.isDir()) {
+            err << "cellarix-data: " << recipesFile
+                << ": cannot be written (no such folder, or a folder itself)\n"
+                << "cellarix-data: nothing was written\n";
+            return 2;
+        }
+    }
+    if (!QDir().mkpath(db.strDataPath)) {
+        err << "cellarix-data: " << dataDir << ": the folder could not be created\n";
+        return 2;
+    }
+    const bool writeHelp = inputs[3].given;
+    for (int f = 0; f < (writeHelp ? 4 : 3); ++f) {
+        const SaveResult result = f == 0   ? db.SaveGlasses()
+                                  : f == 1 ? db.SaveIngredients()
+                                  : f == 2 ? db.SaveRecipes()
+                                           : db.SaveHelpTopics();
+        if (!result.ok) {
+            err << "cellarix-data: " << result.message << " " << result.detail << "\n";
+            return 2;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "RecordCommand.h"
+
+class Database;
+
+// Adds the placeholder ingredient under a parent (none: at the top level); nothing when an
+// ingredient of that name is still there.
+class AddIngredientCommand : public RecordCommand {
+public:
+    static inline const QString NewName = QStringLiteral("New Ingredient (change this)");
+
+    AddIngredientCommand(Database& db, const QString& parentName);
+
+    void redo() override;
+
+private:
+    Database& m_db;
+    QString m_parentName;
+};

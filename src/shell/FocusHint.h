@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+struct AppContext;
+class QWidget;
+
+// Shows a hint in the main window's hint box while a control has the focus. When leaving
+// clears the box, the control's leaving empties it again; a drop-down list opening its own
+// list, or a list or tree opening its in-place editor, does not count as leaving.
+void ShowHintOnFocus(QWidget* control, const AppContext& context, const QString& hint,
+                     bool clearOnLeave = true);

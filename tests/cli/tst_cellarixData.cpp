@@ -1,0 +1,746 @@
+// The cellarix-data program as its users meet it: the JSON it writes, the input it refuses,
+// the problems check reports, and its exit statuses.
+#include <QDir>
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <map>
+
+#include "ByteBuilder.h"
+#include "CodePage.h"
+#include "DataExport.h"
+#include "DataImport.h"
+#include "FileBytes.h"
+#include "SampleDatabase.h"
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Outcome Run(const QStringList& args) {
+    QProcess tool;
+    tool.start(QStringLiteral(CELLARIX_DATA_TOOL), args);
+    Outcome outcome;
+    if (!tool.waitForFinished(120000) || tool.exitStatus() != QProcess::NormalExit) return outcome;
+    outcome.status = tool.exitCode();
+    outcome.out = QString::fromUtf8(tool.readAllStandardOutput());
+    outcome.err = QString::fromUtf8(tool.readAllStandardError());
+    return outcome;
+}
+
+// Every file under a folder with its bytes, to see that nothing was written.
+std::map<QString, QByteArray> Snapshot(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[path] = it.fileInfo().isFile() ? ReadAll(path) : QByteArray("<folder>");
+    }
+    return files;
+}
+
+// A valid export of a small database: the inputs the bad-input cases spoil one at a time.
+const char* const kGlassesJson = R"([
+  {
+    "Name": "Highball",
+    "Cursor": "",
+    "OpacityMap": "",
+    "Shadow": "",
+    "Highlight": "",
+    "Zoom": "",
+    "Animation": "",
+    "HelpTopic": "",
+    "HotSpotID": 3,
+    "DisplayText": "Tall"
+  }
+]
+)";
+
+const char* const kIngredientsJson = R"([
+  {
+    "Name": "Spirits",
+    "Ounces": true,
+    "Action": false,
+    "Color": 255,
+    "Opacity": 80,
+    "ParentItem": "",
+    "Shadow": null,
+    "Highlight": null,
+    "Cursor": null,
+    "Zoom": null,
+    "Animation": null,
+    "HelpTopic": null,
+    "HotSpotID": 0,
+    "DisplayText": ""
+  },
+  {
+    "Name": "Gin",
+    "Ounces": 2,
+    "Action": false,
+    "Color": 0,
+    "Opacity": 80,
+    "ParentItem": "Spirits",
+    "Shadow": null,
+    "Highlight": null,
+    "Cursor": null,
+    "Zoom": null,
+    "Animation": null,
+    "HelpTopic": null,
+    "HotSpotID": 0,
+    "DisplayText": "Juniper"
+  }
+]
+)";
+
+const char* const kRecipesJson = R"([
+  {
+    "Name": "Martini",
+    "Category": 0,
+    "Glass": "Highball",
+    "Level": 2,
+    "Instructions": "Stir.\r\nStrain.",
+    "RecipeIngredients": [
+      {"Name": "Gin", "Amount": 40, "Priority": 0}
+    ]
+  }
+]
+)";
+
+const char* const kHelpJson = R"([
+  {
+    "Name": "Using",
+    "Data": "Press F1."
+  }
+]
+)";
+
+const std::pair<const char*, const char*> kInputs[] = {{"glasses.json", kGlassesJson},
+                                                       {"ingredients.json", kIngredientsJson},
+                                                       {"recipes.json", kRecipesJson},
+                                                       {"help.json", kHelpJson}};
+
+void WriteInputs(const QString& folder) {
+    QVERIFY(QDir().mkpath(folder));
+    for (const auto& [name, text] : kInputs)
+        QVERIFY(WriteAll(folder + QLatin1Char('/') + QLatin1String(name), text));
+}
+
+// The data files check finds one problem of each kind in.
+void WriteCheckFixture(const QString& folder) {
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(WriteAll(folder + QStringLiteral("/Glasses.Dat"),
+                     ByteBuilder().Int32(3).Glass("Highball").Glass("Coupe").Glass("HIGHBALL")));
+    QVERIFY(WriteAll(folder + QStringLiteral("/Ingredients.Dat"),
+                     ByteBuilder()
+                         .Int32(7)
+                         .Ingredient("Spirits")
+                         .Ingredient("Gin", "Spirits")
+                         .Ingredient("Rum", "Dark Spirits")
+                         .Ingredient("Dark Spirits", "Spirits")
+                         .Ingredient("Lime", "Citrus")
+                         .Ingredient("Loop", "Loop")
+                         // A display text length below zero: read as empty.
+                         .Fixed("Mint")
+                         .U8(0)
+                         .U8(0)
+                         .Int32(0)
+                         .U8(0)
+                         .Fixed("")
+                         .Fixed("")
+                         .Fixed("")
+                         .Fixed("")
+                         .Fixed("")
+                         .Fixed("")
+                         .Fixed("")
+                         .U8(0)
+                         .Int32(-5)));
+    QVERIFY(WriteAll(folder + QStringLiteral("/Recipes.Dat"),
+                     ByteBuilder()
+                         .Int32(5)
+                         .Recipe("Martini", 1, "", "Highball", 19)
+                         .Line("Gin", 40, 0)
+                         .Recipe("Daiquiri", 1, "", "Hurricane")
+                         .Line("Rum", 8, 0)
+                         .Recipe("Mojito", 3, "", "highball", 20)
+                         .Line("Gin", 8, 10)
+                         .Line("Mint", 0, 0)
+                         .Line("Basil", 4, 1)
+                         .Recipe("martini")
+                         .Recipe("Broken", 3)
+                         .Line("Gin", 8, 0)));
+    QVERIFY(WriteAll(folder + QStringLiteral("/Help.Dat"),
+                     ByteBuilder().Int32(2).HelpTopic("Using", "Text").HelpTopic("using")));
+}
+
+}  // namespace
+
+class tst_cellarixData : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Keys in record order, one field per line, lines of a recipe one per line; the bytes
+    // that are not text escaped, the rest readable; flag bytes and untouched fields exact.
+    void exportWritesReadableJsonInRecordOrder() {
+        KeyedCollection<Ingredient> ingredients;
+        auto lime = std::make_shared<Ingredient>();
+        lime->SetName(QStringLiteral("  Lime"));
+        lime->SetOuncesByte(2);
+        lime->SetAction(true);
+        lime->SetColor(-1);
+        lime->SetOpacity(100);
+        lime->SetParentItem(QStringLiteral("Citrus"));
+        lime->SetHighlight(QStringLiteral("a\"b\\c"));
+        lime->SetCursor(QStringLiteral("x") + QChar(0));
+        lime->SetZoom(QString());
+        lime->SetHotSpotID(255);
+        lime->SetDisplayText(QStringLiteral("Line 1\r\nLine 2\t") + CodePage::DecodeChar(0x81) +
+                             CodePage::DecodeChar(0xE9) + CodePage::DecodeChar(0x80));
+        ingredients.Add(lime, lime->Name());
+        const QByteArray json = DataExport::IngredientsJson(ingredients);
+        QCOMPARE(json, QByteArray("[\n"
+                                  "  {\n"
+                                  "    \"Name\": \"  Lime\",\n"
+                                  "    \"Ounces\": 2,\n"
+                                  "    \"Action\": true,\n"
+                                  "    \"Color\": -1,\n"
+                                  "    \"Opacity\": 100,\n"
+                                  "    \"ParentItem\": \"Citrus\",\n"
+                                  "    \"Shadow\": null,\n"
+                                  "    \"Highlight\": \"a\\\"b\\\\c\",\n"
+                                  "    \"Cursor\": \"x\\u0000\",\n"
+                                  "    \"Zoom\": \"\",\n"
+                                  "    \"Animation\": null,\n"
+                                  "    \"HelpTopic\": null,\n"
+                                  "    \"HotSpotID\": 255,\n"
+                                  "    \"DisplayText\": \"Line 1\\r\\nLine 2\\t\\u0081é€\"\n"
+                                  "  }\n"
+                                  "]\n"));
+        // And back: the same stored fields, flag bytes and text.
+        KeyedCollection<Ingredient> back;
+        QStringList errors;
+        DataImport::ParseIngredients(json, QStringLiteral("ingredients.json"), back, errors);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+        QCOMPARE(DataExport::IngredientsJson(back), json);
+
+        KeyedCollection<Recipe> recipes;
+        auto martini = std::make_shared<Recipe>();
+        martini->Name = QStringLiteral("Martini");
+        martini->Category = 3;
+        martini->Glass = QStringLiteral("Cocktail");
+        martini->Level = 4;
+        martini->Instructions = QStringLiteral("Stir.\r\n");
+        for (const auto& [name, amount, priority] :
+             {std::tuple{"Gin", 40, 0}, std::tuple{"Olive", 0, 9}}) {
+            auto line = std::make_shared<RecipeIngredient>();
+            line->Name = QLatin1String(name);
+            line->Amount = amount;
+            line->Priority = static_cast<quint8>(priority);
+            line->ThisKey = line->Name;
+            martini->RecipeIngredients.Add(line, line->ThisKey);
+        }
+        recipes.Add(martini, martini->Name);
+        auto water = std::make_shared<Recipe>();
+        water->Name = QStringLiteral("Water");
+        recipes.Add(water, water->Name);
+        QCOMPARE(DataExport::RecipesJson(recipes), QByteArray(R"([
+  {
+    "Name": "Martini",
+    "Category": 3,
+    "Glass": "Cocktail",
+    "Level": 4,
+    "Instructions": "Stir.\r\n",
+    "RecipeIngredients": [
+      {"Name": "Gin", "Amount": 40, "Priority": 0},
+      {"Name": "Olive", "Amount": 0, "Priority": 9}
+    ]
+  },
+  {
+    "Name": "Water",
+    "Category": 0,
+    "Glass": "",
+    "Level": 0,
+    "Instructions": "",
+    "RecipeIngredients": []
+  }
+]
+)"));
+    }
+
+    void importWritesTheDataFiles() {
+        QTemporaryDir dir;
+        const QString in = dir.path() + QStringLiteral("/in");
+        const QString data = dir.path() + QStringLiteral("/new/data");
+        WriteInputs(in);
+        // As some editors save JSON: with a byte order mark.
+        QVERIFY(
+            WriteAll(in + QStringLiteral("/help.json"), "\xEF\xBB\xBF" + QByteArray(kHelpJson)));
+        const Outcome outcome = Run({QStringLiteral("import"), in, data});
+        QCOMPARE(outcome.err, QString());
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(ReadAll(data + QStringLiteral("/Glasses.Dat")),
+                 ByteBuilder().Int32(1).Glass("Highball", "Tall", 3).Bytes());
+        QCOMPARE(ReadAll(data + QStringLiteral("/Help.Dat")),
+                 ByteBuilder().Int32(1).HelpTopic("Using", "Press F1.").Bytes());
+        QCOMPARE(ReadAll(data + QStringLiteral("/Recipes.Dat")),
+                 ByteBuilder()
+                     .Int32(1)
+                     .Recipe("Martini", 1, "Stir.\r\nStrain.", "Highball", 2)
+                     .Line("Gin", 40, 0)
+                     .Bytes());
+        const QByteArray ingredients = ReadAll(data + QStringLiteral("/Ingredients.Dat"));
+        QCOMPARE(ingredients.size(), 4 + 412 + 412 + 7);
+        QCOMPARE(ingredients.at(4 + 412 + 50), '\x02');                // Gin's Ounces byte as given
+        QCOMPARE(ingredients.mid(4 + 107, 50), QByteArray(50, '\0'));  // null: never set
+    }
+
+    // The editor never writes Help.Dat, and the tool does only when it is given help topics;
+    // export writes help.json only for a Help.Dat that exists.
+    void helpFileOnlyWhenGiven() {
+        QTemporaryDir dir;
+        const QString in = dir.path() + QStringLiteral("/in");
+        const QString data = dir.path() + QStringLiteral("/data");
+        WriteInputs(in);
+        QVERIFY(QFile::remove(in + QStringLiteral("/help.json")));
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY(WriteAll(data + QStringLiteral("/Help.Dat"), "the game's own"));
+        QCOMPARE(Run({QStringLiteral("import"), in, data}).status, 0);
+        QCOMPARE(ReadAll(data + QStringLiteral("/Help.Dat")), QByteArray("the game's own"));
+
+        const QString fresh = dir.path() + QStringLiteral("/fresh");
+        QCOMPARE(Run({QStringLiteral("import"), in, fresh}).status, 0);
+        QVERIFY(!QFile::exists(fresh + QStringLiteral("/Help.Dat")));
+        const QString out = dir.path() + QStringLiteral("/out");
+        QCOMPARE(Run({QStringLiteral("export"), fresh, out}).status, 0);
+        QVERIFY(QFile::exists(out + QStringLiteral("/recipes.json")));
+        QVERIFY(!QFile::exists(out + QStringLiteral("/help.json")));
+        QVERIFY(!QFile::exists(fresh + QStringLiteral("/Help.Dat")));  // nor made by reading
+    }
+
+    // --recipes names the recipe database for all three commands; the folder's own
+    // Recipes.Dat is left alone.
+    void recipesOption() {
+        QTemporaryDir dir;
+        const QString in = dir.path() + QStringLiteral("/in");
+        const QString data = dir.path() + QStringLiteral("/data");
+        const QString other = dir.path() + QStringLiteral("/Other.Dat");
+        WriteInputs(in);
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY(WriteAll(data + QStringLiteral("/Recipes.Dat"), ByteBuilder().Int32(0)));
+        QCOMPARE(
+            Run({QStringLiteral("import"), in, data, QStringLiteral("--recipes"), other}).status,
+            0);
+        QCOMPARE(ReadAll(data + QStringLiteral("/Recipes.Dat")), ByteBuilder().Int32(0).Bytes());
+        QVERIFY(ReadAll(other).contains("Martini"));
+        const QString out = dir.path() + QStringLiteral("/out");
+        QCOMPARE(
+            Run({QStringLiteral("export"), data, out, QStringLiteral("--recipes"), other}).status,
+            0);
+        QCOMPARE(ReadAll(out + QStringLiteral("/recipes.json")), QByteArray(kRecipesJson));
+        const Outcome check =
+            Run({QStringLiteral("check"), data, QStringLiteral("--recipes"), other});
+        QCOMPARE(check.out, QString());
+        QCOMPARE(check.status, 0);
+    }
+
+    // Each case spoils one input; the import names the file, the record and the field, exits
+    // non-zero, and leaves the data folder exactly as it was.
+    void importRefusesBadInput_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("broken JSON, with its line and column")
+            << "recipes.json" << QByteArray("\"Category\": 0,") << QByteArray("\"Category\": 0")
+            << 1 << "recipes.json:5:5: Missing a comma or '}' after an object member.";
+        QTest::newRow("broken JSON in the last file")
+            << "help.json" << QByteArray("\"Data\": \"Press F1.\"") << QByteArray("\"Data\": ") << 1
+            << "help.json:5:3: Invalid value.";
+        QTest::newRow("not UTF-8")
+            << "glasses.json" << QByteArray("\"Tall\"") << QByteArray("\"T\xC3(ll\"") << 1
+            << "glasses.json:12:22: the file is not valid UTF-8 here";
+        QTest::newRow("no list of records")
+            << "help.json" << QByteArray(kHelpJson) << QByteArray("{}") << 1
+            << "help.json: must hold a list of records ([...])";
+        QTest::newRow("lists nested a million deep")
+            << "help.json" << QByteArray(kHelpJson)
+            << QByteArray(1000000, '[') + QByteArray(1000000, ']') << 1
+            << "help.json: record 1: must be a record ({...})";
+        QTest::newRow("a record that is no record")
+            << "help.json" << QByteArray(kHelpJson) << QByteArray("[\"Using\"]") << 1
+            << "help.json: record 1: must be a record ({...})";
+        QTest::newRow("text longer than its field")
+            << "glasses.json" << QByteArray("\"Highball\"")
+            << QByteArray('"' + QByteArray(51, 'x') + '"') << 1
+            << "glasses.json: record 1: field \"Name\": 51 characters, more than the field "
+               "holds (50)";
+        QTest::newRow("a character the code page cannot hold")
+            << "recipes.json" << QByteArray("Stir.") << QByteArray("Stir \xC4\x80") << 1
+            << QString::fromUtf8(
+                   "recipes.json: record 1 \"Martini\": field \"Instructions\": the character "
+                   "\"\xC4\x80\" (U+0100) at position 6 is not in the code page of the data "
+                   "files");
+        QTest::newRow("a character beyond 16 bits")
+            << "help.json" << QByteArray("Press") << QByteArray("\xF0\x9F\x8D\xB8") << 1
+            << QString::fromUtf8(
+                   "help.json: record 1 \"Using\": field \"Data\": the character "
+                   "\"\xF0\x9F\x8D\xB8\" (U+1F378) at position 1 is not in the code page of the "
+                   "data files");
+        QTest::newRow("number out of range")
+            << "recipes.json" << QByteArray("\"Level\": 2") << QByteArray("\"Level\": 256") << 1
+            << "recipes.json: record 1 \"Martini\": field \"Level\": 256 is outside 0 to 255";
+        QTest::newRow("number out of range in a line")
+            << "recipes.json" << QByteArray("\"Amount\": 40") << QByteArray("\"Amount\": -1") << 1
+            << "recipes.json: record 1 \"Martini\": RecipeIngredients line 1: field \"Amount\": "
+               "-1 is outside 0 to 255";
+        QTest::newRow("colour beyond 32 bits")
+            << "ingredients.json" << QByteArray("\"Color\": 255")
+            << QByteArray("\"Color\": 2147483648") << 1
+            << "ingredients.json: record 1 \"Spirits\": field \"Color\": 2147483648 is outside "
+               "-2147483648 to 2147483647";
+        QTest::newRow("flag byte out of range")
+            << "ingredients.json" << QByteArray("\"Ounces\": 2") << QByteArray("\"Ounces\": 256")
+            << 1 << "ingredients.json: record 2 \"Gin\": field \"Ounces\": 256 is outside 0 to 255";
+        QTest::newRow("flag of another type") << "ingredients.json" << QByteArray("\"Ounces\": 2")
+                                              << QByteArray("\"Ounces\": \"yes\"") << 1
+                                              << "ingredients.json: record 2 \"Gin\": field "
+                                                 "\"Ounces\": must be true, false or a number";
+        QTest::newRow("fraction") << "recipes.json" << QByteArray("\"Amount\": 40")
+                                  << QByteArray("\"Amount\": 1.5") << 1
+                                  << "recipes.json: record 1 \"Martini\": RecipeIngredients line "
+                                     "1: field \"Amount\": must be a whole number";
+        QTest::newRow("number as text")
+            << "recipes.json" << QByteArray("\"Level\": 2") << QByteArray("\"Level\": \"2\"") << 1
+            << "recipes.json: record 1 \"Martini\": field \"Level\": must be a number";
+        QTest::newRow("text as number")
+            << "ingredients.json" << QByteArray("\"DisplayText\": \"Juniper\"")
+            << QByteArray("\"DisplayText\": 7") << 1
+            << "ingredients.json: record 2 \"Gin\": field \"DisplayText\": must be a text";
+        QTest::newRow("missing field")
+            << "recipes.json" << QByteArray("\"Glass\": \"Highball\",") << QByteArray() << 1
+            << "recipes.json: record 1 \"Martini\": field \"Glass\" is missing";
+        QTest::newRow("missing name")
+            << "help.json" << QByteArray("\"Name\": \"Using\",") << QByteArray() << 1
+            << "help.json: record 1: field \"Name\" is missing";
+        QTest::newRow("unknown field")
+            << "recipes.json" << QByteArray("\"Level\": 2") << QByteArray("\"Levle\": 2") << 1
+            << "recipes.json: record 1 \"Martini\": field \"Level\" is missing\ncellarix-data: "
+               "{in}/recipes.json: record 1 \"Martini\": unknown field \"Levle\"";
+        QTest::newRow("field given twice")
+            << "glasses.json" << QByteArray("\"Zoom\": \"\",")
+            << QByteArray("\"Zoom\": \"\", \"Zoom\": \"z\",") << 1
+            << "glasses.json: record 1 \"Highball\": field \"Zoom\" is given twice";
+        QTest::newRow("lines not a list")
+            << "recipes.json"
+            << QByteArray("[\n      {\"Name\": \"Gin\", \"Amount\": 40, \"Priority\": 0}\n    ]")
+            << QByteArray("{}") << 1
+            << "recipes.json: record 1 \"Martini\": field \"RecipeIngredients\": must be a list "
+               "([...])";
+        QTest::newRow("the same name twice, in another case")
+            << "ingredients.json" << QByteArray("\"Name\": \"Gin\"")
+            << QByteArray("\"Name\": \"SPIRITS\"") << 1
+            << "ingredients.json: record 2 \"SPIRITS\": the name is already used by record 1";
+        QTest::newRow("a name that clashes once saved")
+            << "ingredients.json" << QByteArray("\"Name\": \"Gin\"")
+            << QByteArray("\"Name\": \"Spirits  \"") << 1
+            << "ingredients.json: record 2 \"Spirits\": the name is already used by record 1";
+    }
+
+    void importRefusesBadInput() {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString in = dir.path() + QStringLiteral("/in");
+        const QString data = dir.path() + QStringLiteral("/data");
+        WriteInputs(in);
+        const QString spoilt = in + QLatin1Char('/') + file;
+        QByteArray text = ReadAll(spoilt);
+        QVERIFY2(text.contains(from), "the case does not fit the fixture");
+        QVERIFY(WriteAll(spoilt, text.replace(from, to)));
+        // A data folder with files of its own, which must stay as they are.
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY(WriteAll(data + QStringLiteral("/Glasses.Dat"), "old glasses"));
+        QVERIFY(WriteAll(data + QStringLiteral("/Recipes.Dat"), "old recipes"));
+        const auto before = Snapshot(dir.path());
+
+        const Outcome outcome = Run({QStringLiteral("import"), in, data});
+        QCOMPARE(outcome.status, status);
+        QCOMPARE(outcome.out, QString());
+        QCOMPARE(outcome.err, QStringLiteral("cellarix-data: %1/%2\ncellarix-data: nothing was "
+                                             "written\n")
+                                  .arg(in, QString(message).replace(QStringLiteral("{in}"), in)));
+        QVERIFY(Snapshot(dir.path()) == before);
+        // Nor is a missing data folder made.
+        const QString fresh = dir.path() + QStringLiteral("/fresh");
+        QCOMPARE(Run({QStringLiteral("import"), in, fresh}).status, status);
+        QVERIFY(!QFileInfo::exists(fresh));
+    }
+
+    // Every problem of every file is listed, not just the first.
+    void importListsEveryProblem() {
+        QTemporaryDir dir;
+        const QString in = dir.path() + QStringLiteral("/in");
+        WriteInputs(in);
+        QByteArray glasses = kGlassesJson;
+        QVERIFY(WriteAll(in + QStringLiteral("/glasses.json"),
+                         glasses.replace("\"HotSpotID\": 3", "\"HotSpotID\": 300")
+                             .replace("\"Zoom\": \"\",", "")));
+        QVERIFY(WriteAll(in + QStringLiteral("/help.json"), "[1, 2"));
+        const Outcome outcome =
+            Run({QStringLiteral("import"), in, dir.path() + QStringLiteral("/data")});
+        QCOMPARE(outcome.status, 1);
+        QCOMPARE(outcome.err.split(QLatin1Char('\n')),
+                 QStringList({QStringLiteral("cellarix-data: %1/glasses.json: record 1 "
+                                             "\"Highball\": field \"Zoom\" is missing")
+                                  .arg(in),
+                              QStringLiteral("cellarix-data: %1/glasses.json: record 1 "
+                                             "\"Highball\": field \"HotSpotID\": 300 is outside "
+                                             "0 to 255")
+                                  .arg(in),
+                              QStringLiteral("cellarix-data: %1/help.json:1:6: Missing a comma "
+                                             "or ']' after an array element.")
+                                  .arg(in),
+                              QStringLiteral("cellarix-data: nothing was written"), QString()}));
+    }
+
+    // Inputs that cannot be read at all: exit status 2, nothing written.
+    void importRefusesUnreadableInput_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << "ingredients.json"
+                                 << "missing"
+                                 << "the file does not exist";
+        QTest::newRow("a folder") << "glasses.json"
+                                  << "folder"
+                                  << "not a regular file";
+        QTest::newRow("larger than the tool reads")
+            << "recipes.json"
+            << "huge"
+            << "the file is 1073741825 bytes long, more than the 1073741824 bytes this tool reads";
+    }
+
+    void importRefusesUnreadableInput() {
+        QFETCH(QString, file);
+        QFETCH(QString, what);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString in = dir.path() + QStringLiteral("/in");
+        const QString data = dir.path() + QStringLiteral("/data");
+        WriteInputs(in);
+        const QString path = in + QLatin1Char('/') + file;
+        QVERIFY(QFile::remove(path));
+        if (what == QLatin1String("folder")) QVERIFY(QDir().mkpath(path));
+        if (what == QLatin1String("huge")) {
+            // Sparse: a size past the limit costs no disk.
+            QFile huge(path);
+            QVERIFY(huge.open(QIODevice::WriteOnly));
+            QVERIFY(huge.resize((qint64(1) << 30) + 1));
+        }
+        const Outcome outcome = Run({QStringLiteral("import"), in, data});
+        QCOMPARE(outcome.status, 2);
+        QCOMPARE(outcome.err, QStringLiteral("cellarix-data: %1: %2\ncellarix-data: nothing was "
+                                             "written\n")
+                                  .arg(path, message));
+        QVERIFY(!QFileInfo::exists(data));
+    }
+
+    // One planted problem of each kind, each reported once, in file order.
+    void checkReportsEachKindOfProblem() {
+        QTemporaryDir dir;
+        const QString data = dir.path() + QStringLiteral("/data");
+        WriteCheckFixture(data);
+        const Outcome outcome = Run({QStringLiteral("check"), data});
+        QCOMPARE(outcome.err, QString());
+        const QString g = data + QStringLiteral("/Glasses.Dat");
+        const QString i = data + QStringLiteral("/Ingredients.Dat");
+        const QString r = data + QStringLiteral("/Recipes.Dat");
+        const QString h = data + QStringLiteral("/Help.Dat");
+        const QStringList expected = {
+            g + R"(: record 3 "HIGHBALL": the name is already used by record 1; the editor loads it under another name)",
+            i + R"(: record 7 "Mint": display text length -5 is negative; the editor reads it as empty)",
+            i + R"(: record 3 "Rum": its parent "Dark Spirits" comes after it, as record 4)",
+            i + R"(: record 5 "Lime": its parent "Citrus" names no ingredient)",
+            i + R"(: record 6 "Loop": its parent is itself)",
+            r + R"(: record 5 "Broken": 3 ingredient lines need 156 bytes, only 52 are left at offset 814; the records after it cannot be read)",
+            r + R"(: record 4 "martini": the name is already used by record 1; the editor loads it under another name)",
+            r + R"(: record 2 "Daiquiri": its glass "Hurricane" names no glass)",
+            r + R"(: record 3 "Mojito": level 20 is outside 0 to 19 ("Level 1" to "Level 20"))",
+            r + R"(: record 3 "Mojito": line 2 "Basil": names no ingredient)",
+            r + R"(: record 3 "Mojito": line 3 "Gin": priority 10 is outside 0 to 9 ("Priority 1" to "Garnish"))",
+            h + R"(: record 2 "using": the name is already used by record 1; the editor loads it under another name)",
+            QString()};
+        QCOMPARE(outcome.out.split(QLatin1Char('\n')), expected);
+        QCOMPARE(outcome.status, 1);
+
+        // The same problems for other tools.
+        const Outcome json = Run({QStringLiteral("check"), data, QStringLiteral("--json")});
+        QCOMPARE(json.status, 1);
+        QJsonParseError error;
+        const QJsonObject report = QJsonDocument::fromJson(json.out.toUtf8(), &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(report.value(QStringLiteral("status")).toInt(), 1);
+        const QJsonArray problems = report.value(QStringLiteral("problems")).toArray();
+        QCOMPARE(problems.size(), expected.size() - 1);
+        const QJsonObject loop = problems.at(4).toObject();
+        QCOMPARE(loop.value(QStringLiteral("file")).toString(), i);
+        QCOMPARE(loop.value(QStringLiteral("record")).toInt(), 6);
+        QCOMPARE(loop.value(QStringLiteral("name")).toString(), QStringLiteral("Loop"));
+        QCOMPARE(loop.value(QStringLiteral("problem")).toString(),
+                 QStringLiteral("its parent is itself"));
+    }
+
+    void checkReportsDamagedFiles_data() {
+        QTest::addColumn<QByteArray>("recipes");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("missing") << QByteArray() << "the file does not exist";
+        QTest::newRow("too short for a count")
+            << QByteArray("\x01\x00", 2)
+            << "the file is 2 bytes long, too short for its record count";
+        QTest::newRow("negative count")
+            << ByteBuilder().Int32(-1).Bytes() << "the record count -1 is negative";
+        QTest::newRow("fewer records than counted")
+            << ByteBuilder().Int32(2).Recipe("Martini").Bytes()
+            << "the file ends after 1 of its 2 records";
+        QTest::newRow("bytes after the last record")
+            << ByteBuilder().Int32(1).Recipe("Martini").Raw("xyz").Bytes()
+            << "3 bytes left over after the last record, at offset 114";
+    }
+
+    void checkReportsDamagedFiles() {
+        QFETCH(QByteArray, recipes);
+        QFETCH(QString, problem);
+        QTemporaryDir dir;
+        const QString data = dir.path() + QStringLiteral("/data");
+        QVERIFY(SampleDatabase::Write(data));
+        const QString file = data + QStringLiteral("/Recipes.Dat");
+        QVERIFY(QFile::remove(file));
+        if (!recipes.isEmpty()) QVERIFY(WriteAll(file, recipes));
+        const Outcome outcome = Run({QStringLiteral("check"), data});
+        QCOMPARE(outcome.out, file + QStringLiteral(": ") + problem + QLatin1Char('\n'));
+        QCOMPARE(outcome.status, 1);
+        QVERIFY(recipes.isEmpty() ? !QFile::exists(file) : ReadAll(file) == recipes);
+    }
+
+    // 0 clean, 1 problems, 2 a file that cannot be read or a wrong command line.
+    void exitStatuses_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("err");
+        // In the arguments, DATA stands for a sample data folder, IN for a valid export, DIR
+        // for a scratch folder.
+        QTest::newRow("check clean") << QStringList{"check", "DATA"} << 0 << "";
+        QTest::newRow("check clean, JSON") << QStringList{"check", "--json", "DATA"} << 0 << "";
+        QTest::newRow("export") << QStringList{"export", "DATA", "DIR/out"} << 0 << "";
+        QTest::newRow("check a missing folder")
+            << QStringList{"check", "DIR/none"} << 2 << "cellarix-data: DIR/none: not a folder\n";
+        QTest::newRow("export a missing folder") << QStringList{"export", "DIR/none", "DIR/out"}
+                                                 << 2 << "cellarix-data: DIR/none: not a folder\n";
+        QTest::newRow("import a missing folder") << QStringList{"import", "DIR/none", "DIR/out"}
+                                                 << 2 << "cellarix-data: DIR/none: not a folder\n";
+        QTest::newRow("check an unreadable file")
+            << QStringList{"check", "DATA", "--recipes", "DIR"} << 2
+            << "cellarix-data: DIR: not a regular file\n";
+        QTest::newRow("export an unreadable file")
+            << QStringList{"export", "DATA", "DIR/out", "--recipes", "DIR"} << 2
+            << "cellarix-data: DIR: not a regular file\n";
+        QTest::newRow("check a missing recipe database")
+            << QStringList{"check", "DATA", "--recipes", "DIR/none.Dat"} << 2
+            << "cellarix-data: DIR/none.Dat: the file does not exist\n";
+        QTest::newRow("export a missing recipe database")
+            << QStringList{"export", "DATA", "DIR/out", "--recipes", "DIR/none.Dat"} << 2
+            << "cellarix-data: DIR/none.Dat: the file does not exist\n";
+        QTest::newRow("import into a recipe database in no folder")
+            << QStringList{"import", "IN", "DIR/data", "--recipes", "DIR/none/Recipes.Dat"} << 2
+            << "cellarix-data: DIR/none/Recipes.Dat: cannot be written (no such folder, or a "
+               "folder itself)\ncellarix-data: nothing was written\n";
+        const QString more = QStringLiteral("Try 'cellarix-data --help' for more information.\n");
+        QTest::newRow("no command")
+            << QStringList{} << 2 << "cellarix-data: no command given\n" + more;
+        QTest::newRow("unknown command") << QStringList{"frob", "DATA"} << 2
+                                         << "cellarix-data: unknown command \"frob\"\n" + more;
+        QTest::newRow("too few folders") << QStringList{"import", "DATA"} << 2
+                                         << "cellarix-data: import needs two folders\n" + more;
+        QTest::newRow("too many folders") << QStringList{"check", "DATA", "DIR"} << 2
+                                          << "cellarix-data: check needs one folder\n" + more;
+        QTest::newRow("--json elsewhere")
+            << QStringList{"export", "--json", "DATA", "DIR/out"} << 2
+            << "cellarix-data: --json is an option of check only\n" + more;
+    }
+
+    void exitStatuses() {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, err);
+        QTemporaryDir dir;
+        const QString data = dir.path() + QStringLiteral("/data");
+        QVERIFY(SampleDatabase::Write(data));
+        const QString in = dir.path() + QStringLiteral("/in");
+        WriteInputs(in);
+        // Placeholders stand at the start of an argument; the paths put in for them may hold
+        // any letters.
+        auto fill = [&](const QString& text) {
+            for (const auto& [name, path] :
+                 {std::pair{"DATA", data}, std::pair{"IN", in}, std::pair{"DIR", dir.path()}}) {
+                if (text.startsWith(QLatin1String(name)))
+                    return path + text.mid(qsizetype(qstrlen(name)));
+            }
+            return text;
+        };
+        for (QString& arg : args) arg = fill(arg);
+        if (err.startsWith(QLatin1String("cellarix-data: DIR")))
+            err = QStringLiteral("cellarix-data: ") + fill(err.mid(15));
+        const auto before = Snapshot(dir.path());
+        const Outcome outcome = Run(args);
+        QCOMPARE(outcome.err, err);
+        QCOMPARE(outcome.status, status);
+        // Whatever fails writes nothing.
+        if (status != 0) QVERIFY(Snapshot(dir.path()) == before);
+    }
+
+    void helpAndVersion() {
+        const Outcome version = Run({QStringLiteral("--version")});
+        QCOMPARE(version.status, 0);
+        QCOMPARE(version.out, QStringLiteral("cellarix-data " CELLARIX_VERSION "\n"));
+        const Outcome help = Run({QStringLiteral("--help")});
+        QCOMPARE(help.status, 0);
+        for (const char* text : {"export DATA_DIR OUT_DIR", "import IN_DIR DATA_DIR",
+                                 "check DATA_DIR", "--recipes <FILE>", "--json", "Exit status"})
+            QVERIFY2(help.out.contains(QLatin1String(text)), text);
+    }
+
+    // A damaged data file: export writes what the store could read, lists what it could
+    // not, and says so in its exit status.
+    void exportOfADamagedFile() {
+        QTemporaryDir dir;
+        const QString data = dir.path() + QStringLiteral("/data");
+        QVERIFY(SampleDatabase::Write(data));
+        const QString file = data + QStringLiteral("/Glasses.Dat");
+        QVERIFY(WriteAll(file, ByteBuilder().Int32(2).Glass("Highball").Bytes()));
+        const Outcome outcome =
+            Run({QStringLiteral("export"), data, dir.path() + QStringLiteral("/out")});
+        QCOMPARE(outcome.status, 1);
+        QCOMPARE(outcome.err, QStringLiteral("cellarix-data: %1: the file ends after 1 of its 2 "
+                                             "records\n")
+                                  .arg(file));
+        QVERIFY(ReadAll(dir.path() + QStringLiteral("/out/glasses.json")).contains("Highball"));
+        // Nothing beside the data files: no backup, no file made.
+        QCOMPARE(QDir(data).entryList(QDir::Files).size(), 4);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_cellarixData)
+#include "tst_cellarixData.moc"
