@@ -6,8 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QUndoStack>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -190,5 +192,83 @@ BENCHMARK(BM_RemoveSubtree)
     ->Args({1000, 10000, 1})
     ->Args({1000, 20000, 1})
     ->Unit(benchmark::kMicrosecond);
+
+// A rename carried into the recipe lines and a subtree removal, each made as the user makes
+// it, then undone and redone through the history with the editor open (it shows what came
+// back). The time reported is the undo's; do_ms, undo_ms and redo_ms are all given.
+void BM_UndoRedo(benchmark::State& state) {
+    const bool rename = state.range(0) == 0;
+    Editor& editor = EditorFor(10000, 100000);
+    IngredientTreeView* tree = editor.Tree();
+    QUndoStack& stack = *editor.context.undoStack;
+    static const QString leaf = SomeLeaf(editor.db);
+    const QString renamed = QStringLiteral("Renamed Leaf");
+    const QString from = tree->Node(leaf) ? leaf : renamed;
+    int lines = 0;
+    for (const auto& recipe : editor.db.colRecipes)
+        for (const auto& line : recipe->RecipeIngredients) lines += line->Name == from;
+    double made = 0;
+    double undone = 0;
+    double redone = 0;
+    stack.clear();
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!rename) AddSubtree(editor, 1000);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        if (rename) {
+            tree->setCurrentItem(tree->Node(from));
+            editor.Key(tree, Qt::Key_F2);
+            QLineEdit* edit = nullptr;
+            for (QLineEdit* e : tree->findChildren<QLineEdit*>())
+                if (e->isVisible()) edit = e;
+            if (!edit) {
+                state.SkipWithError("no editor");
+                break;
+            }
+            edit->setText(from == leaf ? renamed : leaf);
+            editor.Key(edit, Qt::Key_Return);
+            // The view hands the name over one turn of the event loop later.
+            for (int turn = 0; turn < 3 && stack.count() == 0; ++turn)
+                QCoreApplication::processEvents();
+        } else {
+            editor.form->RemoveIngredient();
+        }
+        made += timer.nsecsElapsed() / 1e6;
+        state.PauseTiming();
+        if (stack.count() != 1) {
+            state.SkipWithError("no step made");
+            break;
+        }
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        timer.restart();
+        stack.undo();
+        const double undoMs = timer.nsecsElapsed() / 1e6;
+        undone += undoMs;
+        timer.restart();
+        stack.redo();
+        redone += timer.nsecsElapsed() / 1e6;
+        state.PauseTiming();
+        // Back to where the round began: the rename taken back, the subtree gone for good.
+        if (rename) stack.undo();
+        stack.clear();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    const double n = double(state.iterations());
+    state.counters["do_ms"] = made / n;
+    state.counters["undo_ms"] = undone / n;
+    state.counters["redo_ms"] = redone / n;
+    if (rename) state.counters["lines"] = lines;
+}
+BENCHMARK(BM_UndoRedo)
+    ->ArgName("subtree")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,6 +16,10 @@
 #include "IngredientPicker.h"
 #include "KeyedListView.h"
 #include "MessageBoxes.h"
+#include "RemoveRecipeCommand.h"
+#include "RenameGlassCommand.h"
+#include "RenameRecipeCommand.h"
+#include "SetRecipeLevelCommand.h"
 #include "frmRecipes.h"
 #include "modGeneralAmounts.h"
 
@@ -207,6 +211,78 @@ void BM_RenameRecipe(benchmark::State& state) {
         DrainEvents();  // the closed editor, among others
     }
 }
+
+// A step made, undone and redone through the one history with the editor open, which shows
+// what came back after each undo and redo. The step's own time is that of the command with
+// the window's own update, as the user's key press gives it.
+enum class Step { Level, RenameRecipe, RemoveRecipe, RenameGlass };
+
+void BM_UndoRedo(benchmark::State& state) {
+    Setup& setup = SetupFor(100000);
+    frmRecipes& w = setup.Form();
+    Database& db = setup.db;
+    const auto step = static_cast<Step>(state.range(0));
+    const QString recipe = w.lvRecipes->KeyAt(w.lvRecipes->Count() / 2);
+    w.lvRecipes->SelectIndex(0);
+    // The glass most recipes are served in.
+    QHash<QString, int> served;
+    for (const auto& r : db.colRecipes) ++served[r->Glass];
+    QString glass;
+    for (auto it = served.cbegin(); it != served.cend(); ++it)
+        if (glass.isEmpty() || it.value() > served.value(glass)) glass = it.key();
+    static int round = 0;
+    double made = 0;
+    double undone = 0;
+    double redone = 0;
+    for (auto _ : state) {
+        ++round;
+        RecordCommand* command = nullptr;
+        switch (step) {
+            case Step::Level:
+                command = new SetRecipeLevelCommand(db, recipe, static_cast<quint8>(round % 20));
+                break;
+            case Step::RenameRecipe:
+                command =
+                    new RenameRecipeCommand(db, recipe, QStringLiteral("Renamed %1").arg(round));
+                break;
+            case Step::RemoveRecipe:
+                command = new RemoveRecipeCommand(db, recipe);
+                break;
+            case Step::RenameGlass:
+                command = new RenameGlassCommand(db, glass, QStringLiteral("Glass %1").arg(round));
+                break;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        setup.context.Do(command);
+        made += Seconds(timer);
+        timer.restart();
+        setup.context.undoStack->undo();
+        const double undoSeconds = Seconds(timer);
+        undone += undoSeconds;
+        state.SetIterationTime(undoSeconds);
+        timer.restart();
+        setup.context.undoStack->redo();
+        redone += Seconds(timer);
+        setup.context.undoStack->undo();
+        setup.context.undoStack->clear();
+        DrainEvents();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["do_ms"] = made / n * 1e3;
+    state.counters["undo_ms"] = undone / n * 1e3;
+    state.counters["redo_ms"] = redone / n * 1e3;
+    if (step == Step::RenameGlass) state.counters["recipes_changed"] = served.value(glass);
+}
+BENCHMARK(BM_UndoRedo)
+    ->ArgName("step")
+    ->Arg(static_cast<int>(Step::Level))
+    ->Arg(static_cast<int>(Step::RenameRecipe))
+    ->Arg(static_cast<int>(Step::RemoveRecipe))
+    ->Arg(static_cast<int>(Step::RenameGlass))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 #define COMMAND_BENCHMARK(name) \
     BENCHMARK(name)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <vector>
 #ifdef __GLIBC__
@@ -25,6 +26,7 @@
 #include "BenchDatabase.h"
 #include "CodePage.h"
 #include "Database.h"
+#include "LineOrder.h"
 
 namespace {
 
@@ -165,6 +167,66 @@ void BM_SaveIngredients(benchmark::State& state) {
     SetBytes(state, db.IngredientsFile());
 }
 
+// A recipe file of count recipes without lines, all named alike or each its own.
+QByteArray NamesFile(int count, bool equal) {
+    QByteArray bytes(4 + qsizetype(count) * 110, '\0');
+    qToLittleEndian<qint32>(count, bytes.data());
+    for (int i = 0; i < count; ++i) {
+        char* record = bytes.data() + 4 + qsizetype(i) * 110;
+        const QByteArray name = equal ? QByteArray("Sour") : "Sour " + QByteArray::number(i);
+        std::memset(record, ' ', 50);
+        std::memcpy(record, name.constData(), static_cast<size_t>(name.size()));
+        std::memset(record + 51, ' ', 50);
+    }
+    return bytes;
+}
+
+constexpr int kNames = 40000;
+
+// Arg 0: distinct names; 1: all equal, as a zero-filled tail after a crash leaves them.
+void BM_ParseNames(benchmark::State& state) {
+    const QByteArray bytes = NamesFile(kNames, state.range(0) == 1);
+    for (auto _ : state) {
+        KeyedCollection<Recipe> recipes;
+        Database::ParseRecipes(bytes, recipes);
+        benchmark::DoNotOptimize(recipes.Count());
+    }
+}
+
+constexpr int kLines = 100000;
+
+std::vector<std::shared_ptr<RecipeIngredient>> ManyLines() {
+    std::vector<std::shared_ptr<RecipeIngredient>> lines;
+    quint32 state = 1;
+    for (int i = 0; i < kLines; ++i) {
+        auto line = std::make_shared<RecipeIngredient>();
+        state = state * 1664525u + 1013904223u;
+        line->Priority = static_cast<quint8>((state >> 16) % 10);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// Arg 0: the exchange sort's order; 1: std::stable_sort, for comparison.
+void BM_SortLines(benchmark::State& state) {
+    const auto lines = ManyLines();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto copy = lines;
+        state.ResumeTiming();
+        if (state.range(0) == 0) {
+            SortLinesByPriority(copy.data(), copy.size());
+        } else {
+            std::stable_sort(copy.begin(), copy.end(), [](const auto& a, const auto& b) {
+                return a->Priority < b->Priority;
+            });
+        }
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+
+BENCHMARK(BM_ParseNames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaselineRecipes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadRecipes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveRecipes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -230,6 +292,56 @@ int TimeOnce(const QString& recipeFile, bool load) {
     return 0;
 }
 
+template <class Work>
+double MedianMs(Work work, int rounds = 7) {
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The ratios the benchmarks above stand for, timed side by side in this run.
+void ReportRatios() {
+    const QByteArray distinct = NamesFile(kNames, false);
+    const QByteArray equal = NamesFile(kNames, true);
+    auto parse = [](const QByteArray& bytes) {
+        return [&bytes] {
+            KeyedCollection<Recipe> recipes;
+            Database::ParseRecipes(bytes, recipes);
+        };
+    };
+    const double distinctMs = MedianMs(parse(distinct));
+    const double equalMs = MedianMs(parse(equal));
+    std::printf("names: 40,000 distinct %.1f ms, 40,000 equal %.1f ms (%.2fx)\n", distinctMs,
+                equalMs, equalMs / distinctMs);
+
+    const auto lines = ManyLines();
+    auto sorted = [&lines](bool exchange) {
+        return [&lines, exchange] {
+            auto copy = lines;
+            if (exchange) {
+                SortLinesByPriority(copy.data(), copy.size());
+            } else {
+                std::stable_sort(copy.begin(), copy.end(), [](const auto& a, const auto& b) {
+                    return a->Priority < b->Priority;
+                });
+            }
+        };
+    };
+    const double copyMs = MedianMs([&lines] { auto copy = lines; });
+    const double exchangeMs = MedianMs(sorted(true)) - copyMs;
+    const double stableMs = MedianMs(sorted(false)) - copyMs;
+    std::printf(
+        "lines: 100,000 in one recipe, exchange order %.1f ms, std::stable_sort %.1f ms "
+        "(%.2fx)\n",
+        exchangeMs, stableMs, exchangeMs / stableMs);
+}
+
 // The load against the baseline as a start-up meets them: each in a process of its own,
 // taking turns, so that neither finds memory the other left behind.
 void ReportFreshProcesses(const char* self) {
@@ -276,6 +388,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
+    ReportRatios();
     ReportMemory(argv[0]);
     ReportFreshProcesses(argv[0]);
     benchmark::Shutdown();

@@ -18,6 +18,7 @@
 #include "Database.h"
 #include "Image.h"
 #include "NewUniqueKey.h"
+#include "RecordLayout.h"
 #include "SampleDatabase.h"
 
 namespace {
@@ -190,10 +191,12 @@ int main(int argc, char* argv[]) {
         qsizetype lengthOffset;  // of the first record's free-length field
     };
     const FileSeed files[] = {
-        {QStringLiteral("glasses"), QStringLiteral("Glasses.Dat"), 401},
-        {QStringLiteral("ingredients"), QStringLiteral("Ingredients.Dat"), 408},
-        {QStringLiteral("recipes"), QStringLiteral("Recipes.Dat"), 102},
-        {QStringLiteral("helptopics"), QStringLiteral("Help.Dat"), 50},
+        {QStringLiteral("glasses"), QStringLiteral("Glasses.Dat"), GlassLayout::DisplayTextLength},
+        {QStringLiteral("ingredients"), QStringLiteral("Ingredients.Dat"),
+         IngredientLayout::DisplayTextLength},
+        {QStringLiteral("recipes"), QStringLiteral("Recipes.Dat"),
+         RecipeLayout::InstructionsLength},
+        {QStringLiteral("helptopics"), QStringLiteral("Help.Dat"), HelpTopicLayout::DataLength},
     };
     // The data-file target's first byte: 0 glasses, 1 ingredients, 2 recipes.
     const QStringList dataFileKinds = {QStringLiteral("glasses"), QStringLiteral("ingredients"),

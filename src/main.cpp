@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 
 #include "AppContext.h"
 #include "Database.h"
@@ -10,14 +12,18 @@
 #include "RealMessageBoxes.h"
 #include "RealPrinter.h"
 #include "SignalCloseBridge.h"
+#include "TimingReport.h"
 #include "frmMain.h"
 
-int main(int argc, char* argv[]) {
+namespace {
+
+// The program's windows and services over db, until the frame has closed; all of them are
+// destroyed on return.
+int Run(Database& db, int argc, char* argv[], TimingReport* timing) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Cellarix"));
     FontSetup::UseMetricCompatibleFonts();
 
-    Database db;
     RealMessageBoxes messages;
     RealFileOpenDialog fileOpen;
     RealFolderDialog folderDialog;
@@ -34,11 +40,27 @@ int main(int argc, char* argv[]) {
     context.printer = &printer;
 
     frmMain frame(context, QCoreApplication::applicationDirPath());
+    frame.processEndsOnClose = true;
     // Told to end by the system: end as a close of the frame, saving what was edited.
     SignalCloseBridge systemSignals;
     QObject::connect(&systemSignals, &SignalCloseBridge::Received, &frame,
                      &frmMain::CloseUnattended);
     frame.Start();
+    if (timing) timing->Watch(frame);
     const int status = QApplication::exec();
     return frame.LockedOut() ? 1 : status;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const std::unique_ptr<TimingReport> timing = TimingReport::FromEnvironment();
+    if (timing) TimingReport::Mark("main");
+    Database db;
+    const int code = Run(db, argc, argv, timing.get());
+    if (timing) TimingReport::Mark("closed");
+    // Everything is saved and every window is gone. The records are left to the end of the
+    // process, which frees them at once: freeing them one by one makes a user wait.
+    std::fflush(nullptr);
+    std::_Exit(code);
 }

@@ -23,6 +23,7 @@
 #include "Database.h"
 #include "FocusHint.h"
 #include "FolderLocks.h"
+#include "LoadReportText.h"
 #include "MessageBoxes.h"
 #include "RecoveryFolder.h"
 #include "SaveFailureFlow.h"
@@ -39,19 +40,49 @@ namespace {
 
 constexpr int HintBoxTop = 5580;  // twips
 const char* const WelcomeHint = "Watch this space for helpful hints ...";
+// How often a running load or save lets the window paint and moves the bar.
+constexpr qint64 kEventsEveryMs = 50;
 
 }  // namespace
 
 frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget* parent)
     : QMainWindow(parent), m_context(context), m_applicationFolder(applicationFolder) {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Quenchly Database Editor"));
+    setWindowTitle(QStringLiteral("Quenchly Database Editor[*]"));
 
     mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuSave = mnuFile->addAction(QStringLiteral("&Save"));
+    mnuSave->setObjectName(QStringLiteral("mnuSave"));
+    mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(mnuSave, &QAction::triggered, this, &frmMain::Save);
     mnuQuit = mnuFile->addAction(QStringLiteral("&Quit"));
     mnuQuit->setShortcut(QKeySequence::Quit);
     mnuQuit->setMenuRole(QAction::QuitRole);
     connect(mnuQuit, &QAction::triggered, this, &QWidget::close);
+
+    // The stack's own actions name their step and follow what can be undone; only their
+    // trigger is ours, so that a pending typed edit is stored as a step first.
+    QUndoStack* stack = m_context.undoStack.get();
+    mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    mnuUndo = stack->createUndoAction(mnuEdit);
+    mnuUndo->setObjectName(QStringLiteral("mnuUndo"));
+    disconnect(mnuUndo, &QAction::triggered, stack, &QUndoStack::undo);
+    connect(mnuUndo, &QAction::triggered, this, &frmMain::Undo);
+    mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mnuRedo = stack->createRedoAction(mnuEdit);
+    mnuRedo->setObjectName(QStringLiteral("mnuRedo"));
+    disconnect(mnuRedo, &QAction::triggered, stack, &QUndoStack::redo);
+    connect(mnuRedo, &QAction::triggered, this, &frmMain::Redo);
+    mnuRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    mnuEdit->addAction(mnuUndo);
+    mnuEdit->addAction(mnuRedo);
+    // Opening the menu stores what is still typed, so that Undo names that step.
+    connect(mnuEdit, &QMenu::aboutToShow, m_context.events.get(), &DataEvents::CommitPendingEdits);
+    connect(stack, &QUndoStack::cleanChanged, this,
+            [this](bool clean) { setWindowModified(!clean); });
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -321,38 +352,37 @@ void frmMain::ReportRecoveredFiles() {
 
 void frmMain::ReportLoadProblems() {
     if (m_problems.isEmpty()) return;
-    QStringList lines;
-    for (const LoadReport& report : m_problems) {
-        lines << QStringLiteral("%1:").arg(QDir::toNativeSeparators(report.fileName));
-        for (const QString& problem : report.problems) lines << QStringLiteral("  - ") + problem;
-        if (!report.backupPath.isEmpty())
-            lines << QStringLiteral("  The original file was kept as %1.")
-                         .arg(QDir::toNativeSeparators(report.backupPath));
-        lines << QString();
-    }
-    lines << QStringLiteral("The records that could be read were loaded.");
-    m_context.messages->Information(QStringLiteral("LOAD ERROR"), lines.join(QLatin1Char('\n')));
+    const LoadReportText report = LoadReportText::Build(m_problems);
+    m_context.messages->InformationWithDetails(QStringLiteral("LOAD ERROR"), report.text,
+                                               report.details);
 }
 
 void frmMain::Yield(const QString& file, qint64 done, qint64 total) {
+    // Called every few records: all but a few calls a second return here, so that the bar
+    // costs the load nothing a user could notice. A file done sooner never shows.
+    if (m_sinceEvents.isValid() && m_sinceEvents.elapsed() < kEventsEveryMs) return;
     const int max = static_cast<int>(std::clamp<qint64>(total, 1, INT_MAX));
-    prgCurrent->setRange(0, max);
-    prgCurrent->setValue(static_cast<int>(std::clamp<qint64>(done, 0, max)));
-    prgCurrent->setFormat(QFileInfo(file).fileName() + QStringLiteral(" - %p%"));
-    m_progressIdle.start(400);
-    // Let the window paint now and then; user input waits until the file is done, so nothing
-    // can act on half-loaded collections.
-    if (!m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= 40) {
-        const bool wasBusy = m_busy;
-        m_busy = true;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        m_busy = wasBusy;
-        m_sinceEvents.restart();
+    if (file != m_progressFile || total != m_progressTotal) {
+        m_progressFile = file;
+        m_progressTotal = total;
+        prgCurrent->setRange(0, max);
+        prgCurrent->setFormat(QFileInfo(file).fileName() + QStringLiteral(" - %p%"));
     }
+    prgCurrent->setValue(static_cast<int>(std::clamp<qint64>(done, 0, max)));
+    // Let the window paint; user input waits until the file is done, so nothing can act on
+    // half-loaded collections.
+    m_progressIdle.start(400);
+    const bool wasBusy = m_busy;
+    m_busy = true;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_busy = wasBusy;
+    m_sinceEvents.restart();
 }
 
 void frmMain::ResetProgress() {
     m_progressIdle.stop();
+    m_progressFile.clear();
+    m_progressTotal = -1;
     prgCurrent->setRange(0, 1);
     prgCurrent->setValue(0);
     prgCurrent->setFormat(QString());
@@ -434,6 +464,36 @@ void frmMain::cmdIngredients_Click() {
     ShowChild(QStringLiteral("frmIngredients"), [this] { return new frmIngredients(m_context); });
 }
 
+void frmMain::Undo() {
+    if (m_busy) return;
+    emit m_context.events->CommitPendingEdits();
+    m_context.undoStack->undo();
+}
+
+void frmMain::Redo() {
+    if (m_busy) return;
+    emit m_context.events->CommitPendingEdits();
+    m_context.undoStack->redo();
+}
+
+bool frmMain::Save() {
+    if (!m_loaded || m_busy || m_closing) return false;
+    emit m_context.events->CommitPendingEdits();
+    SetBusy(true);
+    Database& db = *m_context.db;
+    const SaveResult results[] = {db.SaveGlasses(), db.SaveIngredients(), db.SaveRecipes()};
+    ResetProgress();
+    SetBusy(false);
+    bool ok = true;
+    for (const SaveResult& result : results) {
+        if (result.ok) continue;
+        ok = false;
+        m_context.messages->Information(QStringLiteral("SAVE ERROR"), result.message);
+    }
+    if (ok) m_context.undoStack->setClean();
+    return ok;
+}
+
 void frmMain::closeEvent(QCloseEvent* event) {
     // No closing in the middle of a load or save, and only one shut-down.
     if (m_busy || m_closing) {
@@ -457,7 +517,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
         return;
     }
     if (m_loaded) {
-        m_context.db->ClearCollections();
+        if (!processEndsOnClose) m_context.db->ClearCollections();
         m_loaded = false;
     }
     if (m_context.locks) m_context.locks->UnlockAll();
@@ -478,24 +538,11 @@ bool frmMain::SaveAtClose() {
     }
     QList<SaveResult> told = results;
     if (failed) {
-        // The recipe file keeps its own name elsewhere, unless it would take another's.
-        QString recipesName = QFileInfo(db.strRecipeDatabase).fileName();
-        for (const QString& other : {db.GlassesFile(), db.IngredientsFile()})
-            if (recipesName.compare(QFileInfo(other).fileName(), Qt::CaseInsensitive) == 0)
-                recipesName = QStringLiteral("Recipes.Dat");
-        const QList<SaveFailureFlow::File> files = {
-            {QFileInfo(db.GlassesFile()).fileName(), [&db] { return db.SaveGlasses(); },
-             [&db](const QString& path) { return db.SaveGlasses(path); }},
-            {QFileInfo(db.IngredientsFile()).fileName(), [&db] { return db.SaveIngredients(); },
-             [&db](const QString& path) { return db.SaveIngredients(path); }},
-            {recipesName, [&db] { return db.SaveRecipes(); },
-             [&db](const QString& path) { return db.SaveRecipes(path); }},
-        };
         SaveFailureFlow flow(m_context,
                              {QStringLiteral("Quit without saving"), QStringLiteral("QUIT"),
                               QStringLiteral("Quit without saving? The changes that could not "
                                              "be saved will be lost.")});
-        const SaveFailureFlow::Outcome outcome = flow.Run(files, results);
+        const SaveFailureFlow::Outcome outcome = flow.Run(SaveFailureFlow::DataFiles(db), results);
         if (outcome == SaveFailureFlow::Outcome::Cancelled) {
             // Closed without a choice: by the user, or by the system ending the program,
             // which then comes back here unattended.

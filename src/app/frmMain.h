@@ -57,7 +57,22 @@ public:
     QLabel* picTemp = nullptr;
     QProgressBar* prgCurrent = nullptr;
     QMenu* mnuFile = nullptr;
+    QAction* mnuSave = nullptr;
     QAction* mnuQuit = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QAction* mnuUndo = nullptr;
+    QAction* mnuRedo = nullptr;
+
+    // File > Save: stores what is still typed, writes the three files now, and marks the
+    // history clean when all of them were written. False when any failed.
+    bool Save();
+    // Edit > Undo and Redo: what is still typed becomes a step of its own first.
+    void Undo();
+    void Redo();
+
+    // Set when the program ends with the frame: the records saved at exit are then left to
+    // the end of the process, which frees them all at once, instead of freed one by one.
+    bool processEndsOnClose = false;
 
     // Ends the program as a close of the frame would, with nobody there to answer: a load
     // under way finishes first, open messages and dialogs are closed as if cancelled, and
@@ -104,6 +119,8 @@ private:
     QList<LoadReport> m_problems;
     QElapsedTimer m_sinceEvents;
     QTimer m_progressIdle;
+    QString m_progressFile;  // the file the bar shows, and its record count
+    qint64 m_progressTotal = -1;
     bool m_loaded = false;  // nothing is saved unless everything was loaded
     bool m_busy = false;
     bool m_closing = false;

@@ -15,6 +15,7 @@
 #include "Ingredient.h"
 #include "JsonWriter.h"
 #include "Recipe.h"
+#include "RecordLayout.h"
 
 namespace {
 
@@ -37,15 +38,15 @@ QString Quoted(const QString& text) {
 
 // Damage a record can carry and still be read.
 template <class T>
-QString ReadableDamage(const DataReader&) {
+QString ReadableDamage(DataReader&) {
     return QString();
 }
 
 template <>
-QString ReadableDamage<Ingredient>(const DataReader& reader) {
-    if (reader.Remaining() < Ingredient::FixedSize) return QString();
-    const qint32 length =
-        qFromLittleEndian<qint32>(reader.Bytes().constData() + reader.Position() + 408);
+QString ReadableDamage<Ingredient>(DataReader& reader) {
+    const char* record = reader.Peek(Ingredient::FixedSize);
+    if (!record) return QString();
+    const qint32 length = qFromLittleEndian<qint32>(record + IngredientLayout::DisplayTextLength);
     if (length >= 0) return QString();
     return QStringLiteral("display text length %1 is negative; the editor reads it as empty")
         .arg(length);
@@ -85,7 +86,7 @@ QList<std::shared_ptr<T>> Scan(const QString& file, const QByteArray& bytes,
         auto record = std::make_shared<T>();
         if (!record->LoadFromFile(reader)) {
             // The name, as far as the record holds one.
-            QByteArray field = reader.Bytes().mid(start, FixedText::Width);
+            QByteArray field = bytes.mid(start, FixedText::Width);
             field.append(QByteArray(FixedText::Width - field.size(), ' '));
             const QString error =
                 reader.Error().isEmpty()

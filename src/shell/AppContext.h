@@ -19,6 +19,13 @@ class Printer;
 // What every window of the program is given: the database and the platform services.
 // main wires the real ones; tests wire fakes.
 struct AppContext {
+    AppContext() {
+        QObject::connect(undoStack.get(), &QUndoStack::indexChanged, events.get(),
+                         [stack = undoStack.get(), events = events.get()](int index) {
+                             events->Follow(*stack, index);
+                         });
+    }
+
     Database* db = nullptr;
     MessageBoxes* messages = nullptr;
     FileOpenDialog* fileOpen = nullptr;
@@ -35,5 +42,5 @@ struct AppContext {
     std::shared_ptr<DataEvents> events = std::make_shared<DataEvents>();
 
     // Makes an edit: the stack runs the command's redo() and keeps it.
-    void Do(RecordCommand* command) const { undoStack->push(command); }
+    void Do(RecordCommand* command) const { events->Push(*undoStack, command); }
 };

@@ -4,11 +4,13 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 
+#include "CodePageDelegate.h"
 #include "KeyedListModel.h"
 
 KeyedListView::KeyedListView(QWidget* parent)
     : QTreeView(parent), m_model(new KeyedListModel(this)) {
     setModel(m_model);
+    setItemDelegate(new CodePageDelegate(this));
     // A list, not a tree: rows of one height need no measuring, which keeps long lists fast.
     setUniformRowHeights(true);
     setRootIsDecorated(false);

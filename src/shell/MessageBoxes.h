@@ -15,4 +15,11 @@ public:
     // and the information icon. The index of the button pressed, or -1 when the box was closed
     // without one (Escape, or the program closing it).
     virtual int Choose(const QString& title, const QString& text, const QStringList& buttons) = 0;
+    // An information message with more behind a button, for lists too long for the screen.
+    // Where there is no such button, the message alone is shown.
+    virtual void InformationWithDetails(const QString& title, const QString& text,
+                                        const QString& details) {
+        Q_UNUSED(details);
+        Information(title, text);
+    }
 };

@@ -16,6 +16,14 @@ bool RealMessageBoxes::Question(const QString& title, const QString& text) {
     return box.clickedButton() == box.button(QMessageBox::Yes);
 }
 
+void RealMessageBoxes::InformationWithDetails(const QString& title, const QString& text,
+                                              const QString& details) {
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setDetailedText(details);
+    box.exec();
+}
+
 void RealMessageBoxes::Information(const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok,
                     QApplication::activeWindow());

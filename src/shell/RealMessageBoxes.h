@@ -8,4 +8,6 @@ public:
     bool Question(const QString& title, const QString& text) override;
     void Information(const QString& title, const QString& text) override;
     int Choose(const QString& title, const QString& text, const QStringList& buttons) override;
+    void InformationWithDetails(const QString& title, const QString& text,
+                                const QString& details) override;
 };

@@ -1,10 +1,12 @@
 #include "SaveFailureFlow.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 
 #include "AppContext.h"
+#include "Database.h"
 #include "FolderDialog.h"
 #include "MessageBoxes.h"
 
@@ -21,6 +23,21 @@ bool AllSaved(const QList<SaveResult>& results) {
 
 SaveFailureFlow::SaveFailureFlow(const AppContext& context, Texts texts)
     : m_context(context), m_texts(std::move(texts)) {}
+
+QList<SaveFailureFlow::File> SaveFailureFlow::DataFiles(Database& db) {
+    QString recipesName = QFileInfo(db.strRecipeDatabase).fileName();
+    for (const QString& other : {db.GlassesFile(), db.IngredientsFile()})
+        if (recipesName.compare(QFileInfo(other).fileName(), Qt::CaseInsensitive) == 0)
+            recipesName = QStringLiteral("Recipes.Dat");
+    return {
+        {QFileInfo(db.GlassesFile()).fileName(), [&db] { return db.SaveGlasses(); },
+         [&db](const QString& path) { return db.SaveGlasses(path); }},
+        {QFileInfo(db.IngredientsFile()).fileName(), [&db] { return db.SaveIngredients(); },
+         [&db](const QString& path) { return db.SaveIngredients(path); }},
+        {recipesName, [&db] { return db.SaveRecipes(); },
+         [&db](const QString& path) { return db.SaveRecipes(path); }},
+    };
+}
 
 QString SaveFailureFlow::FailureText(const QList<SaveResult>& results) {
     QStringList blocks;

@@ -6,6 +6,7 @@
 
 #include "SaveResult.h"
 
+class Database;
 class MessageBoxes;
 struct AppContext;
 
@@ -34,6 +35,10 @@ public:
     Outcome Run(const QList<File>& files, QList<SaveResult>& results);
     // The results of the copies written to another folder.
     const QList<SaveResult>& ElsewhereResults() const { return m_elsewhere; }
+
+    // The glasses, ingredients and recipe files of db, in that order. The recipe file keeps its
+    // own name elsewhere, unless it would take another's.
+    static QList<File> DataFiles(Database& db);
 
     // Each failed file: the saver's line ("Error saving recipes."), then its path and why.
     static QString FailureText(const QList<SaveResult>& results);

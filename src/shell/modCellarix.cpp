@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QSet>
 #include <QWidget>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
 
+#include "IngredientDepth.h"
 #include "IngredientTreeView.h"
 #include "KeyedListView.h"
 #include "Twips.h"
@@ -25,6 +27,9 @@ void FillIngredientTree(IngredientTreeView* tree,
     if (!tree) return;
     // Top-level ingredients first, then the others in collection order, so a parent is in
     // the tree before its children (parents come first in the collection).
+    // A chain too deep for the tree starts again under the root.
+    QSet<QString> restarts;
+    for (const QString& name : IngredientDepth::Restarts(colIngredients)) restarts.insert(name);
     QList<IngredientTreeView::NodeSpec> nodes;
     QList<IngredientTreeView::NodeSpec> children;
     nodes.reserve(colIngredients.Count());
@@ -32,7 +37,9 @@ void FillIngredientTree(IngredientTreeView* tree,
     for (const auto& ingredient : colIngredients) {
         if (!ingredient) continue;
         QString parent = ingredient->ParentItem();
-        if (parent.isEmpty())
+        if (!parent.isEmpty() && restarts.contains(ingredient->Name()))
+            children.append({ingredient->Name(), QString(), false});
+        else if (parent.isEmpty())
             nodes.append({ingredient->Name(), QString(), true});
         else
             children.append({ingredient->Name(), std::move(parent), false});

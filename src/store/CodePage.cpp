@@ -43,6 +43,16 @@ char EncodeChar(QChar c) {
     return EncodeSpecial(u);
 }
 
+bool CanHold(QChar c) { return c == QLatin1Char('?') || EncodeChar(c) != '?'; }
+
+QString DropUnheld(const QString& text) {
+    QString kept;
+    for (const QChar c : text) {
+        if (CanHold(c)) kept += c;
+    }
+    return kept.size() == text.size() ? text : kept;
+}
+
 QString Decode(const char* bytes, qsizetype count) {
     if (count <= 0) return QString();
     QString text(count, Qt::Uninitialized);

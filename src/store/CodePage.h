@@ -17,6 +17,11 @@ void EncodeInto(QStringView text, char* out);
 QByteArray Encode(const QString& text);
 
 char EncodeChar(QChar c);
+// Whether c survives a save: the code page has a byte for it.
+bool CanHold(QChar c);
+// text without the characters the code page cannot hold, so that what is typed or pasted
+// is what a save keeps.
+QString DropUnheld(const QString& text);
 QChar DecodeChar(unsigned char byte);
 
 }  // namespace CodePage

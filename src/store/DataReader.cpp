@@ -1,16 +1,60 @@
 #include "DataReader.h"
 
-#include <QHashFunctions>
+#include <QIODevice>
 #include <cstring>
 
 #include "CodePage.h"
 #include "FixedText.h"
-#include "HashSlots.h"
 
-DataReader::DataReader(QByteArray bytes)
-    : m_textSlots(std::make_unique<HashSlots>()), m_bytes(std::move(bytes)) {}
+namespace {
 
-DataReader::~DataReader() = default;
+// How much is read from a device at a time.
+constexpr qint64 kPiece = qint64(1) << 20;
+
+}  // namespace
+
+DataReader::DataReader(QByteArray bytes) : m_window(std::move(bytes)), m_size(m_window.size()) {}
+
+DataReader::DataReader(QIODevice* device, qint64 size) : m_device(device), m_size(size) {}
+
+bool DataReader::Fill(qint64 count) {
+    const qint64 windowEnd = m_windowStart + m_window.size();
+    if (m_pos >= m_windowStart && m_pos + count <= windowEnd) return true;
+    if (!m_device) return false;  // a whole file in memory has all it will ever have
+    // Keep what is still ahead, drop what was read, and read on: a piece at a time, or as
+    // much as one long text needs.
+    QByteArray window;
+    if (m_pos < windowEnd && m_pos >= m_windowStart)
+        window = m_window.mid(m_pos - m_windowStart);
+    else if (!m_device->seek(m_pos))
+        return false;
+    const qint64 wanted = qMin(qMax(count, kPiece), m_size - m_pos);
+    const qint64 kept = window.size();
+    window.resize(wanted);
+    qint64 got = kept;
+    while (got < wanted) {
+        const qint64 n = m_device->read(window.data() + got, wanted - got);
+        if (n <= 0) break;
+        got += n;
+    }
+    window.truncate(got);
+    m_window = std::move(window);
+    m_windowStart = m_pos;
+    return got >= count;
+}
+
+std::nullptr_t DataReader::Unreadable() {
+    m_error = QStringLiteral(
+                  "the file could not be read on at offset %1; it may have become "
+                  "shorter while it was read")
+                  .arg(m_pos);
+    return nullptr;
+}
+
+const char* DataReader::Peek(qint64 count) {
+    if (count < 0 || count > Remaining() || !Fill(count)) return nullptr;
+    return At();
+}
 
 bool DataReader::Check(qint64 count, const char* what) {
     if (count < 0) {
@@ -48,7 +92,8 @@ const char* DataReader::Take(qint64 count) {
         return nullptr;
     }
     if (!Check(count, "size")) return nullptr;
-    const char* data = m_bytes.constData() + m_pos;
+    if (!Fill(count)) return Unreadable();
+    const char* data = At();
     m_pos += count;
     return data;
 }
@@ -77,63 +122,28 @@ bool DataReader::ReadUInt8(quint8& value) {
 
 bool DataReader::ReadText(qint64 count, QString& text) {
     if (!Check(count, "text length")) return false;
-    text = CodePage::Decode(m_bytes.constData() + m_pos, count);
+    if (!Fill(count)) {
+        Unreadable();
+        return false;
+    }
+    text = CodePage::Decode(At(), count);
     m_pos += count;
     return true;
 }
 
-quint32 DataReader::TextHash(const char* data, qsizetype* begin, qsizetype* length) {
-    qsizetype end = 0;
-    FixedText::TrimmedRange(data, begin, &end);
-    *length = end - *begin;
-    return static_cast<quint32>(qHashBits(data + *begin, static_cast<size_t>(*length)));
-}
-
-void DataReader::PrefetchFixedTexts(qsizetype stride, int count) {
-    if (stride < FixedText::Width) return;
-    // At most a recipe's worth at a time: the cache holds only so much.
-    constexpr int kBatch = 16;
-    const qint64 fit = Remaining() < FixedText::Width
-                           ? 0
-                           : (Remaining() - FixedText::Width) / stride + 1;  // fields in the file
-    count = static_cast<int>(qMin<qint64>(qMin(count, kBatch), fit));
-    const char* first = m_bytes.constData() + m_pos;
-    const CachedText* found[kBatch];
-    int n = 0;
-    for (int i = 0; i < count; ++i) {
-        qsizetype begin = 0;
-        qsizetype length = 0;
-        const qint64 place = m_textSlots->Guess(TextHash(first + i * stride, &begin, &length));
-        if (place < 0) continue;
-        found[n] = &m_texts[static_cast<size_t>(place)];
-        __builtin_prefetch(found[n]);
-        ++n;
-    }
-    // The shared string's header, whose reference count each copy changes.
-    for (int i = 0; i < n; ++i) __builtin_prefetch(found[i]->text.constData());
-}
-
 QString DataReader::SharedFixedText(const char* data) {
     qsizetype begin = 0;
-    qsizetype length = 0;
-    const quint32 hash = TextHash(data, &begin, &length);
-    const char* text = data + begin;
-    if (length == 0) return QString();
-
-    const qint64 found = m_textSlots->Find(hash, [&](size_t place) {
-        const CachedText& cached = m_texts[place];
-        return cached.length == length &&
-               std::memcmp(cached.bytes, text, static_cast<size_t>(length)) == 0;
-    });
-    if (found >= 0) return m_texts[static_cast<size_t>(found)].text;
-    QString decoded = CodePage::Decode(text, length);
+    qsizetype end = 0;
+    FixedText::TrimmedRange(data, &begin, &end);
+    if (end == begin) return QString();
+    Field field;
+    field.length = end - begin;
+    std::memcpy(field.bytes, data + begin, static_cast<size_t>(field.length));
+    const auto found = m_texts.constFind(field);
+    if (found != m_texts.constEnd()) return *found;
+    QString decoded = CodePage::Decode(data + begin, end - begin);
     // Enough for the distinct names of any real file; past that, texts are decoded anew.
-    constexpr size_t kMaxTexts = 1 << 16;
-    if (m_texts.size() >= kMaxTexts) return decoded;
-    CachedText& cached = m_texts.emplace_back();
-    cached.length = length;
-    std::memcpy(cached.bytes, text, static_cast<size_t>(length));
-    cached.text = decoded;
-    m_textSlots->Insert(hash, m_texts.size() - 1);
+    constexpr qsizetype kMaxTexts = 1 << 16;
+    if (m_texts.size() < kMaxTexts) m_texts.insert(field, decoded);
     return decoded;
 }

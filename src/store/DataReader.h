@@ -1,31 +1,36 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
-#include <memory>
-#include <vector>
+#include <cstring>
 
 #include "FixedText.h"
 
-class HashSlots;
+class QIODevice;
 
-// A bounds-checked cursor over a whole data file held in memory: the "open file" that the
-// records' LoadFromFile methods read from. Every read checks the bytes left first; a failed
-// read leaves the position unchanged and records why.
+// A bounds-checked cursor over a data file: the "open file" that the records' LoadFromFile
+// methods read from. Every read checks the bytes left first; a failed read leaves the
+// position unchanged and records why. The file is either held whole in memory or read from
+// a device a piece at a time, so that a large file never sits in memory beside its records.
 class DataReader {
 public:
     explicit DataReader(QByteArray bytes);
-    ~DataReader();
+    // Reads the first size bytes of device, from its current position, as they are needed.
+    DataReader(QIODevice* device, qint64 size);
 
     qint64 Position() const { return m_pos; }
-    qint64 Size() const { return m_bytes.size(); }
-    qint64 Remaining() const { return m_bytes.size() - m_pos; }
-    bool AtEnd() const { return m_pos >= m_bytes.size(); }
+    qint64 Size() const { return m_size; }
+    qint64 Remaining() const { return m_size - m_pos; }
+    bool AtEnd() const { return m_pos >= m_size; }
 
     // Reads exactly count bytes; false (and an error) when fewer are left.
     bool Read(char* out, qint64 count);
-    // Points at count bytes in place and moves past them; null when fewer are left.
+    // Points at count bytes in place and moves past them; null when fewer are left. The
+    // bytes stay valid until the next read.
     const char* Take(qint64 count);
+    // Points at the next count bytes without moving past them; null when fewer are left.
+    const char* Peek(qint64 count);
     bool Skip(qint64 count);
     bool ReadInt32(qint32& value);
     bool ReadUInt8(quint8& value);
@@ -37,32 +42,40 @@ public:
     // surrounding spaces removed. Fields holding the same bytes share one string: a large
     // recipe file names the same few thousand ingredients hundreds of thousands of times.
     QString SharedFixedText(const char* data);
-    // About to read count fields at the current position, stride bytes apart, through
-    // SharedFixedText: starts fetching what their look-ups will touch, so that the memory
-    // waits overlap instead of coming one after another. Changes nothing.
-    void PrefetchFixedTexts(qsizetype stride, int count);
 
     // Why the last failed read failed, with the offset it was at.
     QString Error() const { return m_error; }
     void SetError(const QString& error) { m_error = error; }
 
-    const QByteArray& Bytes() const { return m_bytes; }
-
 private:
-    static quint32 TextHash(const char* data, qsizetype* begin, qsizetype* length);
     bool Check(qint64 count, const char* what);
 
-    // The texts seen so far, in the order first seen, each with its field's bytes: comparing
-    // against the place in the file where a text was first seen would cost a cache miss.
-    struct CachedText {
+    // A field's bytes, spaces trimmed, held in place: comparing against bytes kept
+    // elsewhere on the heap would cost a cache miss per look-up.
+    struct Field {
         qsizetype length = 0;
         char bytes[FixedText::Width];
-        QString text;
+        friend bool operator==(const Field& a, const Field& b) {
+            return a.length == b.length &&
+                   std::memcmp(a.bytes, b.bytes, static_cast<size_t>(a.length)) == 0;
+        }
+        friend size_t qHash(const Field& field, size_t seed) {
+            return qHashBits(field.bytes, static_cast<size_t>(field.length), seed);
+        }
     };
-    std::vector<CachedText> m_texts;
-    std::unique_ptr<HashSlots> m_textSlots;  // by the hash of the field's bytes
+    QHash<Field, QString> m_texts;
 
-    QByteArray m_bytes;
+    // Makes the count bytes at the position available in m_window; false when they cannot
+    // be read (the file became shorter).
+    bool Fill(qint64 count);
+    // Records that the file could not be read on at the position; null, for the caller.
+    std::nullptr_t Unreadable();
+    const char* At() const { return m_window.constData() + (m_pos - m_windowStart); }
+
+    QByteArray m_window;       // the bytes of the file from m_windowStart on
+    qint64 m_windowStart = 0;  // the file offset of m_window's first byte
+    QIODevice* m_device = nullptr;
+    qint64 m_size = 0;
     qint64 m_pos = 0;
     QString m_error;
 };

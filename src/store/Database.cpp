@@ -3,21 +3,31 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
-#include <functional>
+#include <QSet>
+#include <array>
+#include <cstdio>
 #include <memory>
+#include <new>
+#include <optional>
+#include <vector>
 
 #include "ByteOrder.h"
 #include "DataReader.h"
 #include "DataWriter.h"
 #include "FixedText.h"
-#include "HeapReserve.h"
+#include "HashingDevice.h"
+#include "IngredientDepth.h"
+#include "RecordLayout.h"
+#include "RegularFile.h"
 
 namespace {
 
 constexpr int kYieldEvery = 10;
-// About how many bytes of memory the records of one byte of a data file take once loaded.
-constexpr size_t kMemoryPerFileByte = 4;
+// About two million recipes: anything larger is not a data file of this game, and reading it
+// whole would take more memory than the machine may have.
+constexpr qint64 kMaxFileSize = qint64(1) << 30;
 
 // How the shared loader and saver reach the name of each kind of record.
 template <class T>
@@ -34,43 +44,88 @@ struct RecordName<Ingredient> {
 
 // Damage a record can carry and still be read: reported, the record kept.
 template <class T>
-QString ReadableDamage(const DataReader&) {
+QString ReadableDamage(DataReader&) {
     return QString();
 }
 
 template <>
-QString ReadableDamage<Ingredient>(const DataReader& reader) {
-    if (reader.Remaining() < Ingredient::FixedSize) return QString();
-    const qint32 length = ByteOrder::Int32At(reader.Bytes().constData() + reader.Position() + 408);
+QString ReadableDamage<Ingredient>(DataReader& reader) {
+    const char* record = reader.Peek(Ingredient::FixedSize);
+    if (!record) return QString();
+    const qint32 length = ByteOrder::Int32At(record + IngredientLayout::DisplayTextLength);
     if (length >= 0) return QString();
     return QStringLiteral("display text length %1 is negative; read as empty").arg(length);
 }
 
-// A name no item of the collection has yet, made from name and a number in brackets, that
-// keeps its form through a save and a load (at most 50 characters, no surrounding spaces).
-template <class T>
-QString DistinctName(const QString& name, const KeyedCollection<T>& collection) {
-    for (int k = 2;; ++k) {
-        const QString suffix = QStringLiteral(" (%1)").arg(k);
-        const QString candidate =
-            FixedText::StoredForm(name.left(FixedText::Width - suffix.size()) + suffix);
-        if (!collection.Contains(candidate)) return candidate;
+// Gives the later records that repeat an earlier record's name names used nowhere in the file:
+// the name with a number in brackets, kept through a save and a load (at most 50 characters,
+// no surrounding spaces). Names are made up only once the whole file is read, so that a name
+// a later record holds is never taken from it; a counter per stem keeps this linear however
+// many records share one name.
+class DuplicateNames {
+public:
+    // names: every distinct name of the file (the collection of the first records of each).
+    // The first candidate that take(candidate) accepts: take adds the record under it, and
+    // fails when the name is taken.
+    template <class Take>
+    QString MakeDistinct(const QString& name, Take take) {
+        if (name != m_name) {
+            m_name = name;
+            m_stems.fill(Stem());
+        }
+        int suffixSize = 0;
+        for (int k = 2;; ++k) {
+            char suffix[16];
+            const int digits = std::snprintf(suffix, sizeof suffix, " (%d)", k);
+            Stem& stem = m_stems[static_cast<size_t>(digits)];
+            if (digits != suffixSize) {
+                // A longer number cuts the name shorter: another stem, with its own count.
+                suffixSize = digits;
+                if (stem.text.isNull()) {
+                    stem.text = name.left(FixedText::Width - digits);
+                    stem.key = stem.text.toCaseFolded();
+                }
+                const int first = m_next.value(stem.key, 2);
+                if (k < first) {
+                    k = first - 1;  // numbers below first were given or taken already
+                    continue;
+                }
+            }
+            QString candidate;
+            candidate.reserve(stem.text.size() + digits);
+            candidate += stem.text;
+            candidate += QLatin1StringView(suffix, digits);
+            candidate = FixedText::TrimSpaces(candidate);
+            if (!take(candidate)) continue;
+            m_next.insert(stem.key, k + 1);
+            return candidate;
+        }
     }
-}
+
+private:
+    QHash<QString, int> m_next;  // per case-folded stem: the first number not yet tried
+    // The stems of the last name by the length of their suffix, kept for the next name: a
+    // damaged file repeats one name many times.
+    struct Stem {
+        QString text;
+        QString key;  // case-folded
+    };
+    QString m_name;
+    std::array<Stem, 16> m_stems;
+};
 
 template <class T>
-LoadReport ParseFile(const QByteArray& bytes, KeyedCollection<T>& into,
+LoadReport ParseFile(DataReader& reader, KeyedCollection<T>& into,
                      const Database::YieldFunction& yield) {
     LoadReport report;
     into.Clear();
-    if (bytes.isEmpty()) return report;  // a file just created: no records
+    if (reader.Size() == 0) return report;  // a file just created: no records
 
-    DataReader reader(bytes);
     qint32 count = 0;
     if (!reader.ReadInt32(count)) {
         report.problems << QStringLiteral(
                                "the file is %1 bytes long, too short for its record count")
-                               .arg(bytes.size());
+                               .arg(reader.Size());
         return report;
     }
     if (count < 0) {
@@ -79,6 +134,17 @@ LoadReport ParseFile(const QByteArray& bytes, KeyedCollection<T>& into,
     }
     // Room for the declared records, as far as the file can hold them.
     into.Reserve(static_cast<int>(qMin<qint64>(count, reader.Remaining() / T::FixedSize)));
+
+    // Records whose name an earlier record has. Once there is one, every record is kept in
+    // file order too, since the collection is built again with the new names in place.
+    struct Duplicate {
+        size_t index;        // in order
+        qint64 offset;       // where the record starts
+        qint32 number;       // 1-based, in the file
+        qsizetype problems;  // how many problems were reported before it
+    };
+    std::vector<Duplicate> duplicates;
+    std::vector<std::shared_ptr<T>> order;
 
     bool failed = false;
     for (qint32 i = 1; i <= count; ++i) {
@@ -105,19 +171,11 @@ LoadReport ParseFile(const QByteArray& bytes, KeyedCollection<T>& into,
             failed = true;
             break;
         }
-        const QString name = RecordName<T>::Get(*record);
-        if (into.Contains(name)) {
-            const QString distinct = DistinctName(name, into);
-            RecordName<T>::Set(*record, distinct);
-            report.problems << QStringLiteral(
-                                   "record %1 at offset %2: the name \"%3\" is already used by "
-                                   "an earlier record; it was loaded as \"%4\"")
-                                   .arg(i)
-                                   .arg(start)
-                                   .arg(name, distinct);
+        if (!into.Add(record, RecordName<T>::Get(*record))) {
+            if (duplicates.empty()) order.assign(into.begin(), into.end());
+            duplicates.push_back(Duplicate{order.size(), start, i, report.problems.size()});
         }
-        const QString key = RecordName<T>::Get(*record);
-        into.Add(std::move(record), key);
+        if (!duplicates.empty()) order.push_back(std::move(record));
         if (yield && i % kYieldEvery == 0) yield(QString(), i, count);
     }
     if (!failed && !reader.AtEnd()) {
@@ -125,42 +183,102 @@ LoadReport ParseFile(const QByteArray& bytes, KeyedCollection<T>& into,
                                .arg(reader.Remaining())
                                .arg(reader.Position());
     }
+    if (!duplicates.empty()) {
+        // into holds every name of the file now: build the collection again in file order,
+        // giving the duplicates names that neither the file nor an earlier duplicate has,
+        // and tell of each in its place among the other problems.
+        KeyedCollection<T> rebuilt;
+        rebuilt.Reserve(static_cast<int>(order.size()));
+        // Made names end in ")": only names of the file that do as well can be in their way.
+        QSet<QString> inTheWay;
+        for (auto it = into.begin(); it != into.end(); ++it) {
+            if (it.key().endsWith(QLatin1Char(')'))) inTheWay.insert(it.key().toCaseFolded());
+        }
+        DuplicateNames made;
+        QStringList problems;
+        problems.reserve(report.problems.size() + static_cast<qsizetype>(duplicates.size()));
+        qsizetype next = 0;
+        auto duplicate = duplicates.cbegin();
+        for (size_t index = 0; index < order.size(); ++index) {
+            auto& record = order[index];
+            if (duplicate == duplicates.cend() || duplicate->index != index) {
+                const QString key = RecordName<T>::Get(*record);
+                rebuilt.Add(std::move(record), key);
+                continue;
+            }
+            const QString name = RecordName<T>::Get(*record);
+            const QString distinct = made.MakeDistinct(name, [&](const QString& candidate) {
+                return (inTheWay.isEmpty() || !inTheWay.contains(candidate.toCaseFolded())) &&
+                       rebuilt.Add(record, candidate);
+            });
+            RecordName<T>::Set(*record, distinct);
+            while (next < duplicate->problems) problems << report.problems[next++];
+            // Put together directly: a damaged file may have a problem per record.
+            QString problem;
+            problem.reserve(100 + name.size() + distinct.size());
+            problem += u"record ";
+            char numbers[48];
+            const int length =
+                std::snprintf(numbers, sizeof numbers, "%d at offset %lld", duplicate->number,
+                              static_cast<long long>(duplicate->offset));
+            problem += QLatin1StringView(numbers, length);
+            problem += u": the name \"";
+            problem += name;
+            problem += u"\" is already used by an earlier record; it was loaded as \"";
+            problem += distinct;
+            problem += u'"';
+            problems << problem;
+            ++duplicate;
+        }
+        while (next < report.problems.size()) problems << report.problems[next++];
+        report.problems = std::move(problems);
+        into = std::move(rebuilt);
+    }
     report.recordsLoaded = into.Count();
     return report;
 }
 
-// Reads a whole data file; a missing one is created empty, as the game's tools expect.
-bool ReadWholeFile(const QString& path, QByteArray& bytes, QString& problem) {
-    QFile file(path);
-    if (!file.exists()) {
-        if (!file.open(QIODevice::WriteOnly)) {
-            problem = QStringLiteral("the file could not be created: %1").arg(file.errorString());
+// Checks of a whole file's records beyond each record's own: none but for ingredients.
+template <class T>
+void CheckRecords(const KeyedCollection<T>&, LoadReport&) {}
+
+template <>
+void CheckRecords<Ingredient>(const KeyedCollection<Ingredient>& into, LoadReport& report) {
+    for (const QString& name : IngredientDepth::Restarts(into)) {
+        report.problems << QStringLiteral(
+                               "the ingredient \"%1\" lies more than %2 levels below the top of "
+                               "the tree; the tree shows it under its root")
+                               .arg(name)
+                               .arg(IngredientDepth::MaxDepth);
+    }
+}
+
+template <class T>
+LoadReport ParseRecords(DataReader& reader, KeyedCollection<T>& into,
+                        const Database::YieldFunction& yield) {
+    LoadReport report = ParseFile(reader, into, yield);
+    CheckRecords(into, report);
+    return report;
+}
+
+template <class T>
+LoadReport ParseBytes(const QByteArray& bytes, KeyedCollection<T>& into,
+                      const Database::YieldFunction& yield) {
+    DataReader reader(bytes);
+    return ParseRecords(reader, into, yield);
+}
+
+// Opens a data file for reading; a missing one is created empty, as the game's tools expect.
+bool OpenDataFile(const QString& path, QFile& file, qint64& size, QString& problem) {
+    if (RegularFile::KindOf(path) == RegularFile::Kind::Missing) {
+        QFile created(path);
+        if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            problem =
+                QStringLiteral("the file could not be created: %1").arg(created.errorString());
             return false;
         }
-        bytes.clear();
-        return true;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        problem = QStringLiteral("the file could not be opened: %1").arg(file.errorString());
-        return false;
-    }
-    // The records of a file take a few times its size in memory; make that room cheap to
-    // fill before the first record is read, and read into a buffer of huge pages too.
-    const qint64 size = file.size();
-    HeapReserve::Prepare(static_cast<size_t>(size) * kMemoryPerFileByte);
-    bytes = QByteArray(size, Qt::Uninitialized);
-    HeapReserve::AdviseHuge(bytes.data(), static_cast<size_t>(size));
-    const qint64 got = file.read(bytes.data(), size);
-    if (got >= 0) {
-        bytes.truncate(got);
-        // A file that grew since its size was taken: read the rest too.
-        if (got == size) bytes += file.readAll();
-    }
-    if (got < 0 || file.error() != QFileDevice::NoError) {
-        problem = QStringLiteral("the file could not be read: %1").arg(file.errorString());
-        return false;
-    }
-    return true;
+    return RegularFile::Open(path, kMaxFileSize, file, size, problem);
 }
 
 bool WriteWholeFile(const QString& path, const QByteArray& bytes) {
@@ -180,10 +298,13 @@ QString KeepBackup(const QString& path, const QByteArray& bytes) {
     for (int n = 1; n <= 1000; ++n) {
         const QString candidate =
             path + (n == 1 ? QStringLiteral(".bak") : QStringLiteral(".bak%1").arg(n));
-        QFile existing(candidate);
-        if (existing.exists()) {
-            if (existing.open(QIODevice::ReadOnly) && existing.size() == bytes.size() &&
-                existing.readAll() == bytes)
+        const RegularFile::Kind kind = RegularFile::KindOf(candidate);
+        if (kind != RegularFile::Kind::Missing) {
+            // Only a regular file is read back, and only as far as it could hold these bytes.
+            QByteArray existing;
+            QString ignored;
+            if (kind == RegularFile::Kind::Regular &&
+                RegularFile::Read(candidate, bytes.size(), existing, ignored) && existing == bytes)
                 return candidate;
             continue;
         }
@@ -192,10 +313,10 @@ QString KeepBackup(const QString& path, const QByteArray& bytes) {
     return QString();
 }
 
-// The loader shared by every data file: read it whole, parse it, and when it is damaged keep
+// The loader shared by every data file: read it a piece at a time, and when it is damaged keep
 // its original beside it before anything can replace it.
-template <class T, class Parse>
-LoadReport LoadFile(const QString& path, KeyedCollection<T>& into, Parse parse,
+template <class T>
+LoadReport LoadFile(const QString& path, KeyedCollection<T>& into,
                     const Database::YieldFunction& Yield, bool keepBackup,
                     QSet<QString>& unprotected, QHash<QString, FileState>& states) {
     Database::YieldFunction yield;
@@ -205,31 +326,52 @@ LoadReport LoadFile(const QString& path, KeyedCollection<T>& into, Parse parse,
         };
     }
     LoadReport report;
-    QByteArray bytes;
-    QString problem;
+    // What the file was before it is read, so that a change made while it is read shows up
+    // later; its bytes are hashed as they are read.
     FileState state = keepBackup ? FileState::Examine(path) : FileState();
-    const bool readable = ReadWholeFile(path, bytes, problem);
-    if (keepBackup) {
-        if (!state.IsKnown()) state = FileState::Examine(path);  // created just now
-        state.SetContents(bytes);
-        states.insert(path, state);
-    }
-    if (!readable) {
+    // A file that exists but cannot be read must not be replaced by an empty one.
+    auto unreadable = [&](const QString& problem) {
         into.Clear();
+        report = LoadReport();
         report.fileName = path;
         report.problems << problem;
-        // A file that exists but cannot be read must not be replaced by an empty one.
-        if (keepBackup && Database::PathExists(path)) unprotected.insert(path);
+        if (keepBackup && RegularFile::KindOf(path) != RegularFile::Kind::Missing)
+            unprotected.insert(path);
         return report;
+    };
+    QFile file;
+    qint64 size = 0;
+    QString problem;
+    if (!OpenDataFile(path, file, size, problem)) {
+        if (keepBackup && state.IsKnown()) states.insert(path, state);  // its hash unknown
+        return unreadable(problem);
     }
-    report = parse(bytes, into, yield);
+    if (keepBackup && !state.IsKnown()) state = FileState::Examine(path);  // created just now
+    HashingDevice device(&file, size);
+    try {
+        DataReader reader(&device, size);
+        report = ParseRecords(reader, into, yield);
+    } catch (const std::bad_alloc&) {
+        // Whatever was read is incomplete in unknown ways: keep nothing of it.
+        return unreadable(QStringLiteral("there was not enough memory to load the file's records"));
+    }
+    if (keepBackup) {
+        // Without the hash of exactly the bytes the state describes, any doubt counts as a
+        // change.
+        const std::optional<quint64> hash = device.Finish();
+        if (hash && state.Size() == size) state.SetHash(*hash);
+        states.insert(path, state);
+    }
+    file.close();
     report.fileName = path;
     if (!keepBackup) return report;
     if (!report.HasProblems()) {
         unprotected.remove(path);
         return report;
     }
-    report.backupPath = KeepBackup(path, bytes);
+    // The original as it was seen: at most the bytes it had when it was opened.
+    QByteArray bytes;
+    if (RegularFile::Read(path, size, bytes, problem)) report.backupPath = KeepBackup(path, bytes);
     if (report.backupPath.isEmpty()) {
         unprotected.insert(path);
         report.problems << QStringLiteral(
@@ -243,9 +385,14 @@ LoadReport LoadFile(const QString& path, KeyedCollection<T>& into, Parse parse,
 // The saver shared by every data file. The records go to a new file beside the old one,
 // which replaces it only when everything was written and flushed; on any failure the old
 // file stays as it was.
+template <class T>
+bool WriteRecords(DataWriter& writer, QString& detail, const QString& path,
+                  const std::vector<const T*>& records, const Database::YieldFunction& yield);
+
+template <class T>
 SaveResult SaveFile(const QString& path, const QString& message, const QSet<QString>& unprotected,
                     QHash<QString, FileState>& states, bool keepUnknown,
-                    const std::function<bool(DataWriter&, QString&)>& writeRecords) {
+                    const std::vector<const T*>& records, const Database::YieldFunction& yield) {
     auto failure = [&](const QString& detail) {
         return SaveResult{false, message, QStringLiteral("%1: %2").arg(path, detail), {}};
     };
@@ -293,7 +440,7 @@ SaveResult SaveFile(const QString& path, const QString& message, const QSet<QStr
     if (!file.open(QIODevice::WriteOnly)) return fail(file, file.errorString());
     DataWriter writer(&file);
     QString detail;
-    if (!writeRecords(writer, detail)) {
+    if (!WriteRecords(writer, detail, path, records, yield)) {
         if (detail.isEmpty()) detail = file.errorString();
         return fail(file, detail);
     }
@@ -314,8 +461,8 @@ SaveResult SaveFile(const QString& path, const QString& message, const QSet<QStr
 
 bool Database::InitDataPath(const QString& applicationFolder) {
     QString folder = applicationFolder;
-    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
-        folder += QLatin1Char('/');
+    // Qt names folders with "/" everywhere; a backslash is an ordinary character of a name.
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     folder += QStringLiteral("Data");
     bool ok = true;
     if (!PathExists(folder)) ok = QDir().mkdir(folder);
@@ -329,116 +476,115 @@ bool Database::PathExists(const QString& path) {
 
 LoadReport Database::ParseGlasses(const QByteArray& bytes, KeyedCollection<Glass>& into,
                                   const YieldFunction& yield) {
-    return ParseFile(bytes, into, yield);
+    return ParseBytes(bytes, into, yield);
 }
 
 LoadReport Database::ParseIngredients(const QByteArray& bytes, KeyedCollection<Ingredient>& into,
                                       const YieldFunction& yield) {
-    return ParseFile(bytes, into, yield);
+    return ParseBytes(bytes, into, yield);
 }
 
 LoadReport Database::ParseRecipes(const QByteArray& bytes, KeyedCollection<Recipe>& into,
                                   const YieldFunction& yield) {
-    return ParseFile(bytes, into, yield);
+    return ParseBytes(bytes, into, yield);
 }
 
 LoadReport Database::ParseHelpTopics(const QByteArray& bytes, KeyedCollection<HelpTopic>& into,
                                      const YieldFunction& yield) {
-    return ParseFile(bytes, into, yield);
+    return ParseBytes(bytes, into, yield);
 }
 
 LoadReport Database::LoadGlasses() {
-    return LoadFile(GlassesFile(), colGlasses, &ParseGlasses, Yield, true, m_unprotected, m_states);
+    return LoadFile(GlassesFile(), colGlasses, Yield, true, m_unprotected, m_states);
 }
 
 LoadReport Database::LoadIngredients() {
-    return LoadFile(IngredientsFile(), colIngredients, &ParseIngredients, Yield, true,
-                    m_unprotected, m_states);
+    return LoadFile(IngredientsFile(), colIngredients, Yield, true, m_unprotected, m_states);
 }
 
 LoadReport Database::LoadRecipes() {
-    return LoadFile(strRecipeDatabase, colRecipes, &ParseRecipes, Yield, true, m_unprotected,
-                    m_states);
+    return LoadFile(strRecipeDatabase, colRecipes, Yield, true, m_unprotected, m_states);
 }
 
 LoadReport Database::LoadHelpTopics() {
     // Help.Dat is never written, so it needs no backup.
-    return LoadFile(HelpFile(), colHelpTopics, &ParseHelpTopics, Yield, false, m_unprotected,
-                    m_states);
+    return LoadFile(HelpFile(), colHelpTopics, Yield, false, m_unprotected, m_states);
 }
 
 namespace {
 
 // Writes the count and then the records in the order given, yielding every 10 records.
-template <class T, class Records>
-bool WriteRecords(DataWriter& writer, QString& detail, const QString& path, qint64 count,
-                  const Records& inOrder, const Database::YieldFunction& yield) {
+template <class T>
+bool WriteRecords(DataWriter& writer, QString& detail, const QString& path,
+                  const std::vector<const T*>& records, const Database::YieldFunction& yield) {
+    const auto count = static_cast<qint64>(records.size());
     if (!writer.WriteInt32(static_cast<qint32>(count))) return false;
     qint64 done = 0;
-    bool ok = true;
-    inOrder([&](const T& record) {
-        if (!ok) return;
-        if (!record.SaveToFile(writer)) {
-            ok = false;
+    for (const T* record : records) {
+        if (!record->SaveToFile(writer)) {
             if (writer.Ok()) {
                 detail = QStringLiteral("record %1 (\"%2\") could not be written")
                              .arg(done + 1)
-                             .arg(RecordName<T>::Get(record));
+                             .arg(RecordName<T>::Get(*record));
             }
-            return;
+            return false;
         }
         ++done;
         if (yield && done % kYieldEvery == 0) yield(path, done, count);
-    });
-    return ok;
+    }
+    return true;
+}
+
+// The records of a collection in its order.
+template <class T>
+std::vector<const T*> InOrder(const KeyedCollection<T>& collection) {
+    std::vector<const T*> records;
+    records.reserve(static_cast<size_t>(collection.Count()));
+    for (const auto& record : collection) records.push_back(record.get());
+    return records;
 }
 
 }  // namespace
 
 SaveResult Database::SaveGlasses(const QString& to) {
-    const QString path = to.isEmpty() ? GlassesFile() : to;
-    return SaveFile(path, QStringLiteral("Error saving glasses."), m_unprotected, m_states,
-                    !to.isEmpty(), [&](DataWriter& writer, QString& detail) {
-                        return WriteRecords<Glass>(
-                            writer, detail, path, colGlasses.Count(),
-                            [&](const auto& write) {
-                                for (const auto& glass : colGlasses) write(*glass);
-                            },
-                            Yield);
-                    });
+    return SaveFile(to.isEmpty() ? GlassesFile() : to, QStringLiteral("Error saving glasses."),
+                    m_unprotected, m_states, !to.isEmpty(), InOrder(colGlasses), Yield);
 }
 
 SaveResult Database::SaveIngredients(const QString& to) {
-    const QString path = to.isEmpty() ? IngredientsFile() : to;
-    return SaveFile(path, QStringLiteral("Error saving ingredients."), m_unprotected, m_states,
-                    !to.isEmpty(), [&](DataWriter& writer, QString& detail) {
-                        return WriteRecords<Ingredient>(
-                            writer, detail, path, colIngredients.Count(),
-                            [&](const auto& write) {
-                                // Top-level ingredients first, so that every parent comes
-                                // before its children in the file.
-                                for (const auto& ingredient : colIngredients) {
-                                    if (ingredient->ParentItem().isEmpty()) write(*ingredient);
-                                }
-                                for (const auto& ingredient : colIngredients) {
-                                    if (!ingredient->ParentItem().isEmpty()) write(*ingredient);
-                                }
-                            },
-                            Yield);
-                    });
+    // Top-level ingredients first, so that every parent comes before its children in the file.
+    std::vector<const Ingredient*> records;
+    records.reserve(static_cast<size_t>(colIngredients.Count()));
+    for (const auto& ingredient : colIngredients) {
+        if (ingredient->ParentItem().isEmpty()) records.push_back(ingredient.get());
+    }
+    for (const auto& ingredient : colIngredients) {
+        if (!ingredient->ParentItem().isEmpty()) records.push_back(ingredient.get());
+    }
+    return SaveFile(to.isEmpty() ? IngredientsFile() : to,
+                    QStringLiteral("Error saving ingredients."), m_unprotected, m_states,
+                    !to.isEmpty(), records, Yield);
+}
+
+QString Database::OtherDataFileAt(const QString& path) const {
+    for (const QString& other : {GlassesFile(), IngredientsFile(), HelpFile()}) {
+        if (RegularFile::Same(path, other)) return other;
+    }
+    return QString();
 }
 
 SaveResult Database::SaveRecipes(const QString& to) {
     const QString path = to.isEmpty() ? strRecipeDatabase : to;
+    const QString other = OtherDataFileAt(path);
+    if (!other.isEmpty()) {
+        return SaveResult{false,
+                          QStringLiteral("Error saving recipes."),
+                          QStringLiteral("%1: the file is %2, so it was left as it was")
+                              .arg(path, QDir::toNativeSeparators(other)),
+                          {}};
+    }
     return SaveFile(path, QStringLiteral("Error saving recipes."), m_unprotected, m_states,
-                    !to.isEmpty(), [&](DataWriter& writer, QString& detail) {
-                        return WriteRecords<Recipe>(
-                            writer, detail, path, colRecipes.Count(),
-                            [&](const auto& write) {
-                                for (const auto& recipe : colRecipes) write(*recipe);
-                            },
-                            Yield);
-                    });
+                    !to.isEmpty(), InOrder(colRecipes), Yield);
 }
 
 void Database::ClearCollections() {
@@ -450,20 +596,13 @@ void Database::ClearCollections() {
 SaveResult Database::SaveHelpTopics() {
     const QString path = HelpFile();
     return SaveFile(path, QStringLiteral("Error saving help topics."), m_unprotected, m_states,
-                    false, [&](DataWriter& writer, QString& detail) {
-                        return WriteRecords<HelpTopic>(
-                            writer, detail, path, colHelpTopics.Count(),
-                            [&](const auto& write) {
-                                for (const auto& topic : colHelpTopics) write(*topic);
-                            },
-                            Yield);
-                    });
+                    false, InOrder(colHelpTopics), Yield);
 }
 
 bool Database::ReadDataFile(const QString& path, QByteArray& bytes, QString& problem) {
-    if (!QFileInfo::exists(path)) {
+    if (RegularFile::KindOf(path) == RegularFile::Kind::Missing) {
         problem = QStringLiteral("the file does not exist");
         return false;
     }
-    return ReadWholeFile(path, bytes, problem);
+    return RegularFile::Read(path, kMaxFileSize, bytes, problem);
 }

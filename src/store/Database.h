@@ -53,6 +53,12 @@ public:
 
     void ClearCollections();
 
+    // The glasses, ingredients or help file that path is the same file as (links of both
+    // kinds resolved); empty when it is none of them. A recipe database must be none of
+    // them: saving recipes over one would destroy it, so SaveRecipes refuses and the recipe
+    // editor asks before opening.
+    QString OtherDataFileAt(const QString& path) const;
+
     // Writes colHelpTopics to Help.Dat, safely as the other savers. The editor never calls it;
     // the data tool does when it is given help topics to import.
     SaveResult SaveHelpTopics();

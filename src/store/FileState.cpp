@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <QByteArray>
 #include <QFile>
+#include <cstring>
 
 namespace {
 
@@ -34,22 +36,44 @@ Stat StatOf(const QString& path) {
 
 }  // namespace
 
-quint64 FileState::Hash(const QByteArray& bytes) {
-    // FNV-1a over 8-byte words: one multiply per word, enough to tell two versions of a file
-    // apart, and cheap next to reading the file.
-    constexpr quint64 prime = 0x100000001b3ULL;
-    quint64 hash = 0xcbf29ce484222325ULL ^ static_cast<quint64>(bytes.size());
-    const char* data = bytes.constData();
-    const qsizetype words = bytes.size() / 8;
-    for (qsizetype i = 0; i < words; ++i) {
+// FNV-1a over 8-byte words: one multiply per word, enough to tell two versions of a file apart,
+// and cheap next to reading the file.
+constexpr quint64 kPrime = 0x100000001b3ULL;
+
+FileState::Hasher::Hasher(qint64 totalSize)
+    : m_hash(0xcbf29ce484222325ULL ^ static_cast<quint64>(totalSize)) {}
+
+void FileState::Hasher::Add(const char* data, qint64 count) {
+    while (count > 0 && m_pendingCount > 0) {
+        m_pending[m_pendingCount++] = *data++;
+        --count;
+        if (m_pendingCount == 8) {
+            m_pendingCount = 0;
+            Add(m_pending, 8);
+        }
+    }
+    const qint64 words = count / 8;
+    for (qint64 i = 0; i < words; ++i) {
         quint64 word;
         memcpy(&word, data + i * 8, 8);
-        hash = (hash ^ word) * prime;
-        hash ^= hash >> 29;
+        m_hash = (m_hash ^ word) * kPrime;
+        m_hash ^= m_hash >> 29;
     }
-    for (qsizetype i = words * 8; i < bytes.size(); ++i)
-        hash = (hash ^ static_cast<unsigned char>(data[i])) * prime;
+    for (qint64 i = words * 8; i < count; ++i) m_pending[m_pendingCount++] = data[i];
+}
+
+quint64 FileState::Hasher::Result() const {
+    // The bytes after the last whole word count one at a time.
+    quint64 hash = m_hash;
+    for (int i = 0; i < m_pendingCount; ++i)
+        hash = (hash ^ static_cast<unsigned char>(m_pending[i])) * kPrime;
     return hash;
+}
+
+quint64 FileState::Hash(const QByteArray& bytes) {
+    Hasher hasher(bytes.size());
+    hasher.Add(bytes.constData(), bytes.size());
+    return hasher.Result();
 }
 
 FileState FileState::Examine(const QString& path) {
@@ -80,7 +104,15 @@ bool FileState::ChangedOnDisk(const QString& path) const {
     if (!m_hashKnown) return true;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return true;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return true;
-    return Hash(bytes) != m_hash;
+    // A piece at a time: the file may be far larger than what is worth holding for this.
+    Hasher hasher(now.size);
+    QByteArray piece(qint64(1) << 20, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < now.size) {
+        const qint64 n = file.read(piece.data(), qMin<qint64>(piece.size(), now.size - done));
+        if (n <= 0) return true;
+        hasher.Add(piece.constData(), n);
+        done += n;
+    }
+    return hasher.Result() != m_hash;
 }

@@ -15,13 +15,29 @@ public:
     // The size, time and inode of the file at path; taken before the file is read, so that a
     // change made while it is read shows up later. Unknown when the file cannot be examined.
     static FileState Examine(const QString& path);
+    // The hash of Hash(), taken a piece at a time as a file is read.
+    class Hasher {
+    public:
+        // totalSize: how many bytes will be added in all.
+        explicit Hasher(qint64 totalSize);
+        void Add(const char* data, qint64 count);
+        quint64 Result() const;
+
+    private:
+        quint64 m_hash;
+        char m_pending[8] = {};  // the bytes of a word not yet complete
+        int m_pendingCount = 0;
+    };
+
     // Records what was read: the hash of the contents.
-    void SetContents(const QByteArray& bytes) {
-        m_hash = Hash(bytes);
+    void SetContents(const QByteArray& bytes) { SetHash(Hash(bytes)); }
+    void SetHash(quint64 hash) {
+        m_hash = hash;
         m_hashKnown = true;
     }
 
     bool IsKnown() const { return m_known; }
+    qint64 Size() const { return m_size; }
 
     // True when the file at path is no longer what this state recorded: it holds other
     // bytes, or it is gone while it existed. A file that cannot be read counts as changed.

@@ -42,4 +42,14 @@ void Put(const QString& text, char* out) {
     std::memset(out + used, ' ', static_cast<size_t>(Width - used));
 }
 
+QString StoredForm(const QString& text) {
+    // A save writes "?" for what the code page cannot hold; every other character comes back
+    // as it was.
+    QString field = text.left(Width);
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (!CodePage::CanHold(field.at(i))) field[i] = QLatin1Char('?');
+    }
+    return TrimSpaces(field);
+}
+
 }  // namespace FixedText

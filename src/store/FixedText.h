@@ -21,7 +21,9 @@ void TrimmedRange(const char* field, qsizetype* begin, qsizetype* end);
 // Encodes a 50-character field into out[0..49].
 void Put(const QString& text, char* out);
 
-// The form a name takes once saved and loaded again: first 50 characters, spaces trimmed.
-inline QString StoredForm(const QString& text) { return TrimSpaces(text.left(Width)); }
+// The form a name takes once saved and loaded again: characters the code page cannot hold
+// turned into "?", the first 50 characters, spaces trimmed. Two names are the same name
+// exactly when their stored forms are.
+QString StoredForm(const QString& text);
 
 }  // namespace FixedText

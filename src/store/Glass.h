@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "RecordLayout.h"
+
 class DataReader;
 class DataWriter;
 
@@ -20,7 +22,7 @@ public:
     QString Shadow;
     QString Zoom;
 
-    static constexpr int FixedSize = 405;
+    static constexpr int FixedSize = GlassLayout::FixedSize;
 
     bool LoadFromFile(DataReader& file);
     bool SaveToFile(DataWriter& file) const;

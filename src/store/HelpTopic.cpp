@@ -5,12 +5,13 @@
 #include "DataReader.h"
 #include "DataWriter.h"
 #include "FixedText.h"
+#include "RecordLayout.h"
 
 bool HelpTopic::LoadFromFile(DataReader& file) {
     const char* fixed = file.Take(FixedSize);
     if (!fixed) return false;
-    Name = FixedText::Decode(fixed);
-    return file.ReadText(ByteOrder::Int32At(fixed + 50), Data);
+    Name = FixedText::Decode(fixed + HelpTopicLayout::Name);
+    return file.ReadText(ByteOrder::Int32At(fixed + HelpTopicLayout::DataLength), Data);
 }
 
 bool HelpTopic::SaveToFile(DataWriter& file) const {

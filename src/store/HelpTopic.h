@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "RecordLayout.h"
+
 class DataReader;
 class DataWriter;
 
@@ -12,7 +14,7 @@ public:
     QString Data;
     QString Name;
 
-    static constexpr int FixedSize = 54;
+    static constexpr int FixedSize = HelpTopicLayout::FixedSize;
 
     bool LoadFromFile(DataReader& file);
     bool SaveToFile(DataWriter& file) const;

@@ -5,20 +5,21 @@
 #include "DataReader.h"
 #include "DataWriter.h"
 #include "FixedText.h"
+#include "RecordLayout.h"
 
 bool Image::LoadFromFile(DataReader& file) {
     const qint64 start = file.Position();
     const char* record = file.Take(FixedSize);
     if (!record) return false;
-    const quint8 deleted = static_cast<quint8>(record[0]);
-    Name = FixedText::Decode(record + 1);
-    Left = ByteOrder::Int32At(record + 51);
-    Top = ByteOrder::Int32At(record + 55);
-    Width = ByteOrder::Int32At(record + 59);
-    Height = ByteOrder::Int32At(record + 63);
-    IsCursor = record[67] == 1;
-    IsTransparent = record[68] == 1;
-    m_dataLength = ByteOrder::Int32At(record + 69);
+    const quint8 deleted = static_cast<quint8>(record[ImageLayout::Deleted]);
+    Name = FixedText::Decode(record + ImageLayout::Name);
+    Left = ByteOrder::Int32At(record + ImageLayout::Left);
+    Top = ByteOrder::Int32At(record + ImageLayout::Top);
+    Width = ByteOrder::Int32At(record + ImageLayout::Width);
+    Height = ByteOrder::Int32At(record + ImageLayout::Height);
+    IsCursor = record[ImageLayout::IsCursor] == 1;
+    IsTransparent = record[ImageLayout::IsTransparent] == 1;
+    m_dataLength = ByteOrder::Int32At(record + ImageLayout::DataLength);
     m_recordStart = start;
     if (!file.Skip(m_dataLength)) return false;
     return deleted == 0;
@@ -26,14 +27,14 @@ bool Image::LoadFromFile(DataReader& file) {
 
 bool Image::SaveToFile(DataWriter& file) const {
     char record[FixedSize] = {};
-    record[0] = static_cast<char>(Deleted);
-    FixedText::Put(Name, record + 1);
-    ByteOrder::PutInt32(record + 51, Left);
-    ByteOrder::PutInt32(record + 55, Top);
-    ByteOrder::PutInt32(record + 59, Width);
-    ByteOrder::PutInt32(record + 63, Height);
-    record[67] = IsCursor ? 1 : 0;
-    record[68] = IsTransparent ? 1 : 0;
-    ByteOrder::PutInt32(record + 69, m_dataLength);
+    record[ImageLayout::Deleted] = static_cast<char>(Deleted);
+    FixedText::Put(Name, record + ImageLayout::Name);
+    ByteOrder::PutInt32(record + ImageLayout::Left, Left);
+    ByteOrder::PutInt32(record + ImageLayout::Top, Top);
+    ByteOrder::PutInt32(record + ImageLayout::Width, Width);
+    ByteOrder::PutInt32(record + ImageLayout::Height, Height);
+    record[ImageLayout::IsCursor] = IsCursor ? 1 : 0;
+    record[ImageLayout::IsTransparent] = IsTransparent ? 1 : 0;
+    ByteOrder::PutInt32(record + ImageLayout::DataLength, m_dataLength);
     return file.Write(record, FixedSize);
 }

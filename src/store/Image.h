@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "RecordLayout.h"
+
 class DataReader;
 class DataWriter;
 
@@ -18,7 +20,7 @@ public:
     qint32 Width = 0;
     quint8 Deleted = 0;
 
-    static constexpr int FixedSize = 73;
+    static constexpr int FixedSize = ImageLayout::FixedSize;
 
     bool SaveToFile(DataWriter& file) const;
     // False for a record marked deleted, after moving past its picture data.

@@ -5,11 +5,19 @@
 #include "DataReader.h"
 #include "DataWriter.h"
 #include "FixedText.h"
+#include "RecordLayout.h"
 
 namespace {
 
 // Offsets of the 50-byte fields in the record, in the order of Ingredient::Field.
-constexpr int kFieldOffset[] = {0, 57, 107, 157, 207, 257, 307, 357};
+constexpr int kFieldOffset[] = {IngredientLayout::Name,
+                                IngredientLayout::ParentItem,
+                                IngredientLayout::ParentItem + 1 * FixedText::Width,
+                                IngredientLayout::ParentItem + 2 * FixedText::Width,
+                                IngredientLayout::ParentItem + 3 * FixedText::Width,
+                                IngredientLayout::ParentItem + 4 * FixedText::Width,
+                                IngredientLayout::ParentItem + 5 * FixedText::Width,
+                                IngredientLayout::ParentItem + 6 * FixedText::Width};
 
 }  // namespace
 
@@ -56,12 +64,12 @@ bool Ingredient::LoadFromFile(DataReader& file) {
     }
     m_nameTrimmed = FixedText::TrimSpaces(m_fields[NameField]);
     m_parentTrimmed = FixedText::TrimSpaces(m_fields[ParentField]);
-    m_ounces = static_cast<quint8>(record[50]);
-    m_action = static_cast<quint8>(record[51]);
-    m_color = ByteOrder::Int32At(record + 52);
-    m_opacity = static_cast<quint8>(record[56]);
-    m_hotSpotID = static_cast<quint8>(record[407]);
-    const qint32 length = ByteOrder::Int32At(record + 408);
+    m_ounces = static_cast<quint8>(record[IngredientLayout::Ounces]);
+    m_action = static_cast<quint8>(record[IngredientLayout::Action]);
+    m_color = ByteOrder::Int32At(record + IngredientLayout::Color);
+    m_opacity = static_cast<quint8>(record[IngredientLayout::Opacity]);
+    m_hotSpotID = static_cast<quint8>(record[IngredientLayout::HotSpotID]);
+    const qint32 length = ByteOrder::Int32At(record + IngredientLayout::DisplayTextLength);
     // A length of zero or less means no display text; the stored length always matches
     // the text, so a save never writes a length that disagrees with what follows it.
     if (length > 0) {
@@ -80,12 +88,13 @@ bool Ingredient::SaveToFile(DataWriter& file) const {
         CodePage::EncodeInto(QStringView(m_fields[f]).left(FixedText::Width),
                              record + kFieldOffset[f]);
     }
-    record[50] = static_cast<char>(m_ounces);
-    record[51] = static_cast<char>(m_action);
-    ByteOrder::PutInt32(record + 52, m_color);
-    record[56] = static_cast<char>(m_opacity);
-    record[407] = static_cast<char>(m_hotSpotID);
-    ByteOrder::PutInt32(record + 408, static_cast<qint32>(m_displayText.size()));
+    record[IngredientLayout::Ounces] = static_cast<char>(m_ounces);
+    record[IngredientLayout::Action] = static_cast<char>(m_action);
+    ByteOrder::PutInt32(record + IngredientLayout::Color, m_color);
+    record[IngredientLayout::Opacity] = static_cast<char>(m_opacity);
+    record[IngredientLayout::HotSpotID] = static_cast<char>(m_hotSpotID);
+    ByteOrder::PutInt32(record + IngredientLayout::DisplayTextLength,
+                        static_cast<qint32>(m_displayText.size()));
     if (!file.Write(record, FixedSize)) return false;
     return file.WriteText(m_displayText);
 }

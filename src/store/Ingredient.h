@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "RecordLayout.h"
+
 class DataReader;
 class DataWriter;
 
@@ -12,7 +14,7 @@ class Ingredient {
 public:
     Ingredient();
 
-    static constexpr int FixedSize = 412;
+    static constexpr int FixedSize = IngredientLayout::FixedSize;
 
     bool LoadFromFile(DataReader& file);
     bool SaveToFile(DataWriter& file) const;

@@ -75,6 +75,43 @@ public:
         return true;
     }
 
+    // Puts an item in at a position (1..Count+1), the later items moving up by one; false
+    // (and nothing added) when the key is taken, the item is null or the position is out of
+    // range. Taking a removal back uses it, so that the item returns to its old place. O(n)
+    // unless the place is at the end or just after the hole the item left.
+    bool Insert(int position, Ptr item, const QString& key) {
+        if (position < 1 || position > m_count + 1) return false;
+        if (position == m_count + 1) return Add(std::move(item), key);
+        if (!item) return false;
+        const quint32 hash = m_slots.empty() ? 0 : FoldedHash(key);
+        if (Find(key, hash) >= 0) return false;
+        size_t at = Locate(position);
+        if (at > 0 && !m_entries[at - 1].item) {
+            // The hole just before the item now at that place takes it: nothing moves. Items
+            // put back from the last to the first each find their own hole this way.
+            --at;
+            m_entries[at] = Entry{std::move(item), key};
+            if (at < m_cursorIndex) ++m_cursorPos;
+        } else {
+            m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(at),
+                             Entry{std::move(item), key});
+            for (Slot& slot : m_slots)
+                if (slot.entry >= static_cast<qint32>(at)) ++slot.entry;
+            if (at < m_cursorIndex) {
+                ++m_cursorIndex;
+                ++m_cursorPos;
+            }
+        }
+        // The cursor's item is still the first at or after its index, one place further on
+        // when the new item came before it.
+        ++m_count;
+        if (!m_slots.empty())
+            Index(hash, static_cast<qint32>(at));
+        else if (m_count > kLinearLimit)
+            BuildIndex(m_count);
+        return true;
+    }
+
     // Prepares room for about count items, so that a large load does not grow as it goes.
     void Reserve(int count) {
         if (count <= 0) return;

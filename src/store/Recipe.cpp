@@ -7,30 +7,13 @@
 #include "DataReader.h"
 #include "DataWriter.h"
 #include "FixedText.h"
+#include "LineOrder.h"
 #include "NewUniqueKey.h"
+#include "RecordLayout.h"
 
 namespace {
 
-// Above this many lines a recipe can only come from a damaged file; the quadratic exchange
-// sort would then stall the load, so such a recipe gets a stable sort instead.
-constexpr qint32 kExchangeSortLimit = 1024;
-
 using LinePtr = std::shared_ptr<RecipeIngredient>;
-
-void SortByPriority(LinePtr* lines, size_t m) {
-    if (m > static_cast<size_t>(kExchangeSortLimit)) {
-        std::stable_sort(lines, lines + m,
-                         [](const auto& a, const auto& b) { return a->Priority < b->Priority; });
-        return;
-    }
-    // The exchange sort of the file format's readers, kept exactly: lines of equal priority
-    // come out in its particular order (A, B, C at 2, 2, 1 give C, B, A).
-    for (size_t j = 0; j < m; ++j) {
-        for (size_t i = j; i < m; ++i) {
-            if (lines[j]->Priority > lines[i]->Priority) std::swap(lines[j], lines[i]);
-        }
-    }
-}
 
 }  // namespace
 
@@ -40,17 +23,19 @@ bool Recipe::LoadFromFile(DataReader& file) {
     const qint64 start = file.Position();
     const char* fixed = file.Take(FixedSize);
     if (!fixed) return false;
-    Name = FixedText::Decode(fixed);
-    Level = static_cast<quint8>(fixed[101]);
-    Category = static_cast<quint8>(fixed[50]);
-    Glass = file.SharedFixedText(fixed + 51);
-    if (!file.ReadText(ByteOrder::Int32At(fixed + 102), Instructions)) return false;
+    Name = FixedText::Decode(fixed + RecipeLayout::Name);
+    Level = static_cast<quint8>(fixed[RecipeLayout::Level]);
+    Category = static_cast<quint8>(fixed[RecipeLayout::Category]);
+    Glass = file.SharedFixedText(fixed + RecipeLayout::Glass);
+    // Read before the instructions: the next read may move the bytes fixed points at.
+    const qint32 m = ByteOrder::Int32At(fixed + RecipeLayout::LineCount);
+    if (!file.ReadText(ByteOrder::Int32At(fixed + RecipeLayout::InstructionsLength), Instructions))
+        return false;
 
-    const qint32 m = ByteOrder::Int32At(fixed + 106);
     if (m < 0) {
         file.SetError(QStringLiteral("ingredient line count %1 is negative at offset %2")
                           .arg(m)
-                          .arg(start + 106));
+                          .arg(start + RecipeLayout::LineCount));
         return false;
     }
     if (qint64(m) * RecipeIngredient::RecordSize > file.Remaining()) {
@@ -75,14 +60,13 @@ bool Recipe::LoadFromFile(DataReader& file) {
         lines = many.data();
     }
     if (m > 0) {
-        file.PrefetchFixedTexts(RecipeIngredient::RecordSize, m);
         const auto block = std::make_shared<RecipeIngredient[]>(static_cast<size_t>(m));
         for (qint32 i = 0; i < m; ++i) {
             lines[i] = LinePtr(block, &block[i]);
             if (!lines[i]->LoadFromFile(file)) return false;
         }
     }
-    SortByPriority(lines, static_cast<size_t>(m));
+    SortLinesByPriority(lines, static_cast<size_t>(m));
     RecipeIngredients.Reserve(m);
     for (qint32 i = 0; i < m; ++i) {
         LinePtr& line = lines[i];
@@ -95,15 +79,15 @@ bool Recipe::LoadFromFile(DataReader& file) {
 
 bool Recipe::SaveToFile(DataWriter& file) const {
     char fixed[FixedSize] = {};
-    FixedText::Put(Name, fixed);
-    fixed[50] = static_cast<char>(Category);
-    file.PutSharedFixedText(Glass, fixed + 51);
-    fixed[101] = static_cast<char>(Level);
-    ByteOrder::PutInt32(fixed + 102, static_cast<qint32>(Instructions.size()));
-    ByteOrder::PutInt32(fixed + 106, RecipeIngredients.Count());
+    FixedText::Put(Name, fixed + RecipeLayout::Name);
+    fixed[RecipeLayout::Category] = static_cast<char>(Category);
+    file.PutSharedFixedText(Glass, fixed + RecipeLayout::Glass);
+    fixed[RecipeLayout::Level] = static_cast<char>(Level);
+    ByteOrder::PutInt32(fixed + RecipeLayout::InstructionsLength,
+                        static_cast<qint32>(Instructions.size()));
+    ByteOrder::PutInt32(fixed + RecipeLayout::LineCount, RecipeIngredients.Count());
     if (!file.Write(fixed, FixedSize)) return false;
     if (!file.WriteText(Instructions)) return false;
-    for (const auto& line : RecipeIngredients) file.PrefetchSharedFixedText(line->Name);
     bool ok = true;
     for (const auto& line : RecipeIngredients) {
         if (!line->SaveToFile(file)) ok = false;

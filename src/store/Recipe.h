@@ -5,6 +5,7 @@
 #include "Ingredient.h"
 #include "KeyedCollection.h"
 #include "RecipeIngredient.h"
+#include "RecordLayout.h"
 
 class DataReader;
 class DataWriter;
@@ -24,7 +25,7 @@ public:
     QString Name;
     KeyedCollection<RecipeIngredient> RecipeIngredients;
 
-    static constexpr int FixedSize = 110;
+    static constexpr int FixedSize = RecipeLayout::FixedSize;
 
     // Lines come back ordered by priority (the exchange sort of the file format's readers).
     bool LoadFromFile(DataReader& file);

@@ -7,15 +7,16 @@
 #include "DataWriter.h"
 #include "FixedText.h"
 #include "NewUniqueKey.h"
+#include "RecordLayout.h"
 #include "modGeneralAmounts.h"
 
 bool RecipeIngredient::LoadFromFile(DataReader& file) {
     const char* record = file.Take(RecordSize);
     if (!record) return false;
-    Name = file.SharedFixedText(record);
+    Name = file.SharedFixedText(record + LineLayout::Name);
     ThisKey = NewUniqueKey();
-    Amount = static_cast<unsigned char>(record[50]);
-    Priority = static_cast<quint8>(record[51]);
+    Amount = static_cast<unsigned char>(record[LineLayout::Amount]);
+    Priority = static_cast<quint8>(record[LineLayout::Priority]);
     return true;
 }
 
@@ -25,8 +26,8 @@ bool RecipeIngredient::SaveToFile(DataWriter& file) const {
     const qint64 amount = RoundHalfEven(Amount);
     if (amount < 0 || amount > 255) return false;
     char record[RecordSize];
-    file.PutSharedFixedText(Name, record);
-    record[50] = static_cast<char>(amount);
-    record[51] = static_cast<char>(Priority);
+    file.PutSharedFixedText(Name, record + LineLayout::Name);
+    record[LineLayout::Amount] = static_cast<char>(amount);
+    record[LineLayout::Priority] = static_cast<char>(Priority);
     return file.Write(record, RecordSize);
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "RecordLayout.h"
+
 class DataReader;
 class DataWriter;
 
@@ -13,7 +15,7 @@ public:
     quint8 Priority = 0;
     QString ThisKey;
 
-    static constexpr int RecordSize = 52;
+    static constexpr int RecordSize = LineLayout::Size;
 
     bool LoadFromFile(DataReader& file);
     bool SaveToFile(DataWriter& file) const;

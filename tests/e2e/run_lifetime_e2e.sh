@@ -9,6 +9,8 @@ set -euo pipefail
 CELLARIX="$1"
 MAKE_SAMPLE="$2"
 NEW_RECIPE="New Recipe (change this)"
+# The frame's caption, with the mark it carries while there are unsaved edits.
+FRAME='Quenchly Database Editor\*?'
 
 for tool in Xvfb xdotool; do
     if ! command -v "$tool" >/dev/null; then
@@ -111,7 +113,7 @@ answer() {
 # Opens the recipe editor and adds a recipe (Insert, Enter for Yes); leaves it unsaved.
 add_recipe() {
     local pid="$1" main
-    main="$(wait_window "$pid" "Quenchly Database Editor")" || fail "the main window did not appear"
+    main="$(wait_window "$pid" "$FRAME")" || fail "the main window did not appear"
     sleep 1
     xdotool windowfocus --sync "$main"
     xdotool mousemove --window "$main" 50 42 click 1
@@ -165,7 +167,7 @@ answer "$SECOND" "FOLDER IN USE"
 wait_exit "$SECOND" || fail "the second copy did not end"
 [ "$STATUS" -eq 1 ] || fail "the second copy ended with status $STATUS"
 [ "$(md5sum "$dir"/Data/*.Dat)" = "$sums" ] || fail "the second copy changed the files"
-main="$(wait_window "$FIRST" "Quenchly Database Editor")" || fail "the first copy went away"
+main="$(wait_window "$FIRST" "$FRAME")" || fail "the first copy went away"
 xdotool windowfocus --sync "$main"
 xdotool key ctrl+q
 wait_exit "$FIRST" || fail "the first copy did not end after Ctrl+Q"
@@ -174,13 +176,13 @@ holds "$dir/Data/Recipes.Dat" "$NEW_RECIPE" || fail "the first copy's recipe was
 
 step "a lock left by a killed copy is taken over"
 start_app "$dir"
-wait_window "$APP_PID" "Quenchly Database Editor" >/dev/null || fail "no main window"
+wait_window "$APP_PID" "$FRAME" >/dev/null || fail "no main window"
 sleep 1
 kill -9 "$APP_PID"
 wait "$APP_PID" 2>/dev/null || true
 [ -e "$dir/Data/Cellarix.lock" ] || fail "the killed copy left no lock to take over"
 start_app "$dir"
-main="$(wait_window "$APP_PID" "Quenchly Database Editor")" || fail "no main window"
+main="$(wait_window "$APP_PID" "$FRAME")" || fail "no main window"
 sleep 1.5
 if xdotool search --all --onlyvisible --pid "$APP_PID" --name "^FOLDER IN USE\$" >/dev/null 2>&1; then
     fail "the lock of the killed copy was not taken over"
@@ -193,7 +195,7 @@ wait_exit "$APP_PID" || fail "the program did not end after Ctrl+Q"
 step "a file changed by another program while the editor ran"
 dir="$(new_app changed)"
 start_app "$dir"
-main="$(wait_window "$APP_PID" "Quenchly Database Editor")" || fail "no main window"
+main="$(wait_window "$APP_PID" "$FRAME")" || fail "no main window"
 sleep 1
 printf 'X' >>"$dir/Data/Glasses.Dat"
 cp "$dir/Data/Glasses.Dat" "$WORK/theirs"
@@ -213,7 +215,7 @@ if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
     start_app "$dir" setpriv --reuid=65534 --regid=65534 --clear-groups
     answer "$APP_PID" "SAVE ERROR"  # said at start-up
     add_recipe "$APP_PID"
-    main="$(wait_window "$APP_PID" "Quenchly Database Editor")" || fail "no main window"
+    main="$(wait_window "$APP_PID" "$FRAME")" || fail "no main window"
     xdotool windowfocus --sync "$main"
     xdotool key ctrl+q
     box="$(wait_window "$APP_PID" "SAVE ERROR")" || fail "no SAVE ERROR at quitting"

@@ -15,6 +15,7 @@
 #include "FakeServices.h"
 #include "IngredientTreeView.h"
 #include "RecordCommand.h"
+#include "TreeDump.h"
 #include "frmIngredients.h"
 
 namespace {
@@ -72,6 +73,10 @@ QString Snapshot(const Database& db) {
 }
 
 }  // namespace
+
+class tst_frmIngredients;
+using IngredientsAction = std::function<void(tst_frmIngredients&)>;
+Q_DECLARE_METATYPE(IngredientsAction)
 
 class tst_frmIngredients : public QObject {
     Q_OBJECT
@@ -173,6 +178,22 @@ private:
         QCOMPARE(Control<QPlainTextEdit>("txtDisplayText")->toPlainText(), QString());
     }
 
+    // What the window shows, and what the records hold.
+    QString Shown() const {
+        const QTreeWidgetItem* current = Tree()->currentItem();
+        return QStringList{Dump(Tree()->Root()),
+                           current ? current->text(0) : QString(),
+                           Combo("cboHotspotID")->currentText(),
+                           Combo("cboOpacity")->currentText(),
+                           QString::number(Control<QCheckBox>("chkOunces")->checkState()),
+                           QString::number(Control<QCheckBox>("chkAction")->checkState()),
+                           Control<QPlainTextEdit>("txtDisplayText")->toPlainText(),
+                           Caption(),
+                           LineNames(*db).join(','),
+                           Snapshot(*db)}
+            .join(QStringLiteral(" | "));
+    }
+
 private slots:
     void init() {
         db = std::make_unique<Database>();
@@ -182,6 +203,61 @@ private slots:
         form.reset();
         fakes.reset();
         db.reset();
+    }
+
+    // Undo and redo of every edit of the window: with another ingredient selected meanwhile,
+    // the window shows exactly what it showed before the edit (the edited ingredient
+    // selected, the tree and panel as they were) and, after redo, what it showed after it.
+    void undoAndRedoShowWhatCameBack_data() {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<IngredientsAction>("action");
+        using Action = IngredientsAction;
+        QTest::newRow("add") << "Rum" << Action([](tst_frmIngredients& t) {
+            t.fakes->messages.answers = {true};
+            QTest::keyClick(t.Tree(), Qt::Key_Insert);
+        });
+        QTest::newRow("remove with those below") << "Rum" << Action([](tst_frmIngredients& t) {
+            t.fakes->messages.answers = {true};
+            QTest::keyClick(t.Tree(), Qt::Key_Delete);
+        });
+        QTest::newRow("rename, carried into the lines")
+            << "Gin" << Action([](tst_frmIngredients& t) { t.Rename("Gin", "Genever"); });
+        QTest::newRow("hotspot") << "Syrup" << Action([](tst_frmIngredients& t) {
+            t.Combo("cboHotspotID")->setFocus();
+            QTest::keyClick(t.Combo("cboHotspotID"), Qt::Key_Home);
+        });
+        QTest::newRow("opacity") << "Syrup" << Action([](tst_frmIngredients& t) {
+            t.Combo("cboOpacity")->setFocus();
+            QTest::keyClick(t.Combo("cboOpacity"), Qt::Key_End);
+        });
+        QTest::newRow("ounces") << "Syrup" << Action([](tst_frmIngredients& t) {
+            t.Control<QCheckBox>("chkOunces")->click();
+        });
+        QTest::newRow("display text") << "Syrup" << Action([](tst_frmIngredients& t) {
+            auto* box = t.Control<QPlainTextEdit>("txtDisplayText");
+            box->setFocus();
+            QTest::keyClicks(box, "Rich ");
+            t.Tree()->setFocus();
+        });
+    }
+    void undoAndRedoShowWhatCameBack() {
+        QFETCH(QString, node);
+        QFETCH(IngredientsAction, action);
+        SampleDatabase();
+        Open();
+        Select(node);
+        const QString start = Shown();
+        action(*this);
+        QCOMPARE(fakes->context.undoStack->count(), 1);
+        const QString done = Shown();
+        QVERIFY(done != start);
+
+        Select("Lime");
+        fakes->context.undoStack->undo();
+        QCOMPARE(Shown(), start);
+        Select("Lime");
+        fakes->context.undoStack->redo();
+        QCOMPARE(Shown(), done);
     }
 
     // --- Opening ---

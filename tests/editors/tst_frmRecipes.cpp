@@ -182,6 +182,48 @@ void WhenPickerOpens(std::function<void(frmAddIngredient*)> fn) {
     });
 }
 
+// What the window shows: the lists, the selection and the panel.
+struct Shown {
+    QStringList recipes;
+    QStringList totals;
+    QString selected;
+    QStringList lines;  // sorted: a redo may show them in the order of a fresh sort
+    QString line;
+    QString glass;
+    QString level;
+    QString instructions;
+    QString amount;
+    QString priority;
+    QString title;
+
+    static Shown Of(const frmRecipes& w) {
+        QStringList lines;
+        for (int i = 0; i < w.lvRecipeIng->Count(); ++i)
+            lines << w.lvRecipeIng->TextAt(i) + '/' + w.lvRecipeIng->SubItemAt(i, 1);
+        lines.sort();
+        const int lineRow = w.lvRecipeIng->SelectedIndex();
+        return {Texts(w.lvRecipes),
+                SubItems(w.lvRecipes),
+                w.lvRecipes->SelectedKey(),
+                lines,
+                lineRow < 0 ? QString() : w.lvRecipeIng->TextAt(lineRow),
+                w.cboGlass->currentText(),
+                w.cboLevel->currentText(),
+                w.txtInstructions->toPlainText(),
+                w.cboAmount->currentText(),
+                w.cboPriority->currentText(),
+                w.windowTitle()};
+    }
+    bool operator==(const Shown&) const = default;
+};
+
+char* toString(const Shown& s) {
+    return QTest::toString(QStringList{s.recipes.join(','), s.totals.join(','), s.selected,
+                                       s.lines.join(','), s.line, s.glass, s.level, s.instructions,
+                                       s.amount, s.priority, s.title}
+                               .join(" | "));
+}
+
 // A window on its own database in a temporary data folder, with the scripted services.
 struct Editor {
     QTemporaryDir dir;
@@ -232,6 +274,9 @@ struct Editor {
 };
 
 }  // namespace
+
+using WindowAction = std::function<void(Editor&, frmRecipes&)>;
+Q_DECLARE_METATYPE(WindowAction)
 
 class tst_frmRecipes : public QObject {
     Q_OBJECT
@@ -446,6 +491,135 @@ private slots:
         ClickRow(again.lvRecipes, "Gimlet");
         QCOMPARE(again.txtInstructions->toPlainText(),
                  QStringLiteral("Chill. Shake with ice.\nStrain."));
+    }
+
+    // Undo and redo of every edit the window makes: the window shows exactly what it showed
+    // before the edit (the row back in its place, the record selected, the panel filled from
+    // it) and, after redo, what it showed after it.
+    void undoAndRedoShowWhatCameBack_data() {
+        using Action = WindowAction;
+        QTest::addColumn<QString>("line");  // the line selected before the edit, if any
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<bool>("sameSelection");  // false: undo of an addition selects anew
+        const auto down = [](QComboBox* combo) {
+            combo->setFocus();
+            QTest::keyClick(combo, Qt::Key_Down);
+        };
+        QTest::newRow("add recipe") << "" << Action([](Editor& e, frmRecipes& w) {
+            e.fakes.messages.answers = {true};
+            QTest::keyClick(w.lvRecipes, Qt::Key_Insert);
+        }) << false;
+        QTest::newRow("remove recipe") << "" << Action([](Editor& e, frmRecipes& w) {
+            e.fakes.messages.answers = {true};
+            QTest::keyClick(w.lvRecipes, Qt::Key_Delete);
+        }) << true;
+        QTest::newRow("rename recipe") << "" << Action([](Editor&, frmRecipes& w) {
+            QTest::keyClick(w.lvRecipes, Qt::Key_F2);
+            QTRY_VERIFY(w.lvRecipes->IsEditing());
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QVERIFY(editor);
+            editor->selectAll();
+            QTest::keyClicks(editor, "Gin Gimlet");
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_VERIFY(!w.lvRecipes->IsEditing());
+            for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+        }) << true;
+        QTest::newRow("glass") << "" << Action([down](Editor&, frmRecipes& w) { down(w.cboGlass); })
+                               << true;
+        QTest::newRow("level") << "" << Action([down](Editor&, frmRecipes& w) { down(w.cboLevel); })
+                               << true;
+        QTest::newRow("instructions") << "" << Action([](Editor&, frmRecipes& w) {
+            w.txtInstructions->setFocus();
+            QTest::keyClicks(w.txtInstructions, "Stir. ");
+            w.lvRecipes->setFocus();
+        }) << true;
+        QTest::newRow("add line") << "" << Action([](Editor& e, frmRecipes& w) {
+            e.picker.answers = {QStringLiteral("Vodka")};
+            w.lvRecipeIng->setFocus();
+            QTest::keyClick(w.lvRecipeIng, Qt::Key_Insert);
+        }) << false;
+        QTest::newRow("remove line") << "Lime Juice" << Action([](Editor& e, frmRecipes& w) {
+            e.fakes.messages.answers = {true};
+            w.lvRecipeIng->setFocus();
+            QTest::keyClick(w.lvRecipeIng, Qt::Key_Delete);
+            QCOMPARE(e.fakes.messages.Last().title, QStringLiteral("REMOVE INGREDIENT"));
+        }) << true;
+        QTest::newRow("amount") << "Lime Juice" << Action([down](Editor&, frmRecipes& w) {
+            down(w.cboAmount);
+            w.lvRecipes->setFocus();
+        }) << true;
+        QTest::newRow("priority") << "Lime Juice"
+                                  << Action([down](Editor&, frmRecipes& w) { down(w.cboPriority); })
+                                  << true;
+    }
+    void undoAndRedoShowWhatCameBack() {
+        QFETCH(QString, line);
+        QFETCH(WindowAction, action);
+        QFETCH(bool, sameSelection);
+        Editor e;
+        frmRecipes& w = e.Open();
+        ClickRow(w.lvRecipes, "Gimlet");
+        if (!line.isEmpty()) ClickRow(w.lvRecipeIng, line);
+        w.lvRecipes->setFocus();
+        QUndoStack& stack = *e.fakes.context.undoStack;
+        const Shown start = Shown::Of(w);
+        action(e, w);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(stack.count(), 1);
+        const Shown done = Shown::Of(w);
+        QVERIFY(!(done == start));
+
+        // Another recipe selected meanwhile: the step's record is selected again.
+        ClickRow(w.lvRecipes, "Vodka Soda");
+        stack.undo();
+        Shown undone = Shown::Of(w);
+        if (!sameSelection) {
+            QCOMPARE(undone.recipes, start.recipes);
+            QCOMPARE(undone.totals, start.totals);
+            ClickRow(w.lvRecipes, "Gimlet");
+            if (!line.isEmpty()) ClickRow(w.lvRecipeIng, line);
+            undone = Shown::Of(w);
+        }
+        QCOMPARE(undone, start);
+
+        ClickRow(w.lvRecipes, "Vodka Soda");
+        stack.redo();
+        Shown redone = Shown::Of(w);
+        // A redo shows the changed line, or else the recipe's first line (with its values).
+        if (redone.line != done.line) {
+            QCOMPARE(redone.line, w.lvRecipeIng->TextAt(0));
+            redone.line = done.line;
+            redone.amount = done.amount;
+            redone.priority = done.priority;
+        }
+        QCOMPARE(redone.recipes, done.recipes);
+        QCOMPARE(redone.selected, done.selected);
+        QCOMPARE(redone.lines, done.lines);
+        QCOMPARE(redone, done);
+    }
+
+    // Ctrl+O: the three files are written, and the history starts again from them.
+    void theSwitchSavesEverythingAndStartsAFreshHistory() {
+        Editor e;
+        const QString other = e.WriteRecipeFile(QStringLiteral("Other.Dat"), {});
+        frmRecipes& w = e.Open();
+        ClickRow(w.lvRecipes, "Gimlet");
+        ChooseEntry(w.cboLevel, 5);
+        e.db.colGlasses.Item(QStringLiteral("Highball"))->DisplayText = QStringLiteral("Tall.");
+        QUndoStack& stack = *e.fakes.context.undoStack;
+        QVERIFY(!stack.isClean());
+        e.fakes.fileOpen.answers = {other};
+        w.mnuOpenDatabase->trigger();
+        QCOMPARE(e.db.strRecipeDatabase, other);
+        QCOMPARE(stack.count(), 0);
+        QVERIFY(stack.isClean());
+        QVERIFY(!stack.canUndo());
+        Database reader;
+        reader.strDataPath = e.db.strDataPath;
+        reader.LoadGlasses();
+        QCOMPARE(reader.colGlasses.Item(QStringLiteral("Highball"))->DisplayText,
+                 QStringLiteral("Tall."));
+        QVERIFY(QFileInfo::exists(e.db.IngredientsFile()));
     }
 
     void pendingEditsAreSavedBeforeTheSwitch() {
@@ -1201,6 +1375,75 @@ private slots:
                  qPrintable(e.fakes.messages.Last().text));
         QCOMPARE(ReadAll(mine + ".bak"), theirs);
         QCOMPARE(e.NamesInFile(mine), QStringList{"Mine"});
+    }
+
+    void theEditorsOwnDataFilesAreRefused_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("byLink");
+        QTest::newRow("glasses") << "Glasses.Dat" << false;
+        QTest::newRow("ingredients") << "Ingredients.Dat" << false;
+        QTest::newRow("help, by a link") << "Help.Dat" << true;
+    }
+
+    // Once, the data file chosen was loaded as recipes and then saved over with them.
+    void theEditorsOwnDataFilesAreRefused() {
+        QFETCH(QString, file);
+        QFETCH(bool, byLink);
+        Editor e;
+        const QString target = e.db.strDataPath + file;
+        const QByteArray original("\x01\0\0\0whatever the file holds", 27);
+        {
+            QFile data(target);
+            QVERIFY(data.open(QIODevice::WriteOnly));
+            data.write(original);
+        }
+        QString chosen = target;
+        if (byLink) {
+            chosen = e.dir.filePath(QStringLiteral("Link.Dat"));
+            QVERIFY(QFile::link(target, chosen));
+        }
+        const QString inUse = e.db.strRecipeDatabase;
+        frmRecipes& w = e.Open();
+        e.fakes.fileOpen.answers = {chosen};
+        w.LoadDatabase();
+        QCOMPARE(e.fakes.messages.calls.size(), 1);
+        QCOMPARE(e.fakes.messages.Last().style, Style::Information);
+        QVERIFY2(e.fakes.messages.Last().text.contains(file),
+                 qPrintable(e.fakes.messages.Last().text));
+        QCOMPARE(e.db.strRecipeDatabase, inUse);
+        QCOMPARE(w.lvRecipes->Count(), 3);
+        QFile data(target);
+        QVERIFY(data.open(QIODevice::ReadOnly));
+        QCOMPARE(data.readAll(), original);
+    }
+
+    // 5,000 problems once made a message box taller than any screen, its OK button out of reach.
+    void aLongReportIsCutWithTheWholeListInTheDetails() {
+        Editor e;
+        const QString path = e.dir.filePath(QStringLiteral("Many.Dat"));
+        {
+            // 30 recipes of one name: 29 renamed, each a problem.
+            QByteArray bytes(4 + 30 * 110, '\0');
+            bytes[0] = 30;
+            for (int i = 0; i < 30; ++i) {
+                bytes.replace(4 + i * 110, 4, "Sour");
+                bytes.replace(4 + i * 110 + 4, 46, QByteArray(46, ' '));
+            }
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        frmRecipes& w = e.Open();
+        e.fakes.fileOpen.answers = {path};
+        w.LoadDatabase();
+        QCOMPARE(e.fakes.messages.calls.size(), 1);
+        const auto message = e.fakes.messages.Last();
+        QCOMPARE(message.title, QStringLiteral("LOAD ERROR"));
+        const QStringList lines = message.text.split('\n');
+        QVERIFY2(lines.size() < 20, qPrintable(message.text));
+        QVERIFY(lines[1].contains(QStringLiteral("kept as")));  // the backup comes first
+        QVERIFY(message.text.contains(QStringLiteral("and 19 more")));
+        QCOMPARE(message.details.count(QStringLiteral("already used")), 29);
     }
 
     void aDamagedFileIsReported() {

@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -210,8 +211,16 @@ private slots:
         QVERIFY(fakes.messages.calls.isEmpty());
     }
 
+    void quitRewritesTheWritableFiles_data() {
+        QTest::addColumn<bool>("processEndsOnClose");
+        QTest::newRow("frame closes") << false;
+        QTest::newRow("program ends with the frame") << true;
+    }
+
     // Quitting without a change writes the three files as they were and leaves Help.Dat alone.
+    // The collections are emptied, unless the process ends anyway and frees them at once.
     void quitRewritesTheWritableFiles() {
+        QFETCH(bool, processEndsOnClose);
         const QStringList files = {"Glasses.Dat", "Ingredients.Dat", "Recipes.Dat", "Help.Dat"};
         QHash<QString, QByteArray> before;
         for (const QString& name : files) before[name] = ReadAll(m_data + '/' + name);
@@ -221,6 +230,7 @@ private slots:
         FakeServices fakes(&db);
         {
             frmMain frame(fakes.context, m_app->path());
+            frame.processEndsOnClose = processEndsOnClose;
             frame.Start();
             const QDateTime started = QDateTime::currentDateTime();
             QTest::qWait(20);
@@ -232,7 +242,9 @@ private slots:
         }
         for (const QString& name : files) QCOMPARE(ReadAll(m_data + '/' + name), before[name]);
         QCOMPARE(QFileInfo(m_data + "/Help.Dat").lastModified(), helpTime);
-        QCOMPARE(db.colRecipes.Count(), 0);  // emptied at the end
+        const bool emptied = db.colGlasses.Count() == 0 && db.colIngredients.Count() == 0 &&
+                             db.colRecipes.Count() == 0;
+        QCOMPARE(emptied, !processEndsOnClose);
         QVERIFY(fakes.messages.calls.isEmpty());
     }
 
@@ -519,6 +531,8 @@ private slots:
         QCOMPARE(call.title, QStringLiteral("LOAD ERROR"));
         QVERIFY(call.text.contains(QDir::toNativeSeparators(m_data + "/Recipes.Dat")));
         QVERIFY(call.text.contains(QStringLiteral(".bak")));
+        // The whole list is behind the box's details, however long the message is cut.
+        QVERIFY(call.details.contains(frame.StartupProblems().first().problems.first()));
         QCOMPARE(frame.StartupProblems().size(), 1);
         const QString backup = frame.StartupProblems().first().backupPath;
         QCOMPARE(ReadAll(backup), recipes);
@@ -586,6 +600,61 @@ private slots:
                          QRect(0, top, frame.picToolbox->width(),
                                std::max(0, frame.picToolbox->height() - top)));
         }
+    }
+
+    // A load reports every 10 records, thousands of times a second: the bar and the window
+    // follow a few times a second, so that they cost the load nothing a user could notice,
+    // and the window still gets its events (paints, timers) while the load runs.
+    void progressFollowsAFewTimesASecond() {
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        QTest::qWait(60);  // the start-up's last report is long enough ago
+        QSignalSpy moves(frame.prgCurrent, &QProgressBar::valueChanged);
+        bool eventsRan = false;
+        QTimer::singleShot(0, &frame, [&] { eventsRan = true; });
+        const QString recipes = m_data + QStringLiteral("/Recipes.Dat");
+        constexpr qint64 total = 100000000;
+        QElapsedTimer timer;
+        timer.start();
+        qint64 done = 0;
+        while (timer.elapsed() < 150 && done < total) db.Yield(recipes, done += 10, total);
+        const qint64 ms = timer.elapsed();
+        QVERIFY(eventsRan);
+        QVERIFY(!moves.isEmpty());
+        QCOMPARE(moves.first().first().toInt(), 10);  // the first report after a pause shows
+        QVERIFY2(moves.count() <= ms / 20 + 2,
+                 qPrintable(QStringLiteral("%1 moves in %2 ms").arg(moves.count()).arg(ms)));
+        QCOMPARE(frame.prgCurrent->maximum(), total);
+        QCOMPARE(frame.prgCurrent->format(), QStringLiteral("Recipes.Dat - %p%"));
+    }
+
+    // Each file shows its own name and record count; the bar empties once reports stop.
+    void progressShowsEachFileThenEmpties() {
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        struct Report {
+            const char* file;
+            qint64 done, total;
+        };
+        const Report reports[] = {{"Glasses.Dat", 10, 40},
+                                  {"Recipes.Dat", 20, 50},
+                                  {"Recipes.Dat", 30, 300},  // the same file again, grown
+                                  {"Glasses.Dat", 40, 40}};
+        for (const Report& report : reports) {
+            QTest::qWait(60);
+            db.Yield(m_data + QLatin1Char('/') + QLatin1String(report.file), report.done,
+                     report.total);
+            QCOMPARE(frame.prgCurrent->format(),
+                     QLatin1String(report.file) + QStringLiteral(" - %p%"));
+            QCOMPARE(frame.prgCurrent->maximum(), report.total);
+            QCOMPARE(frame.prgCurrent->value(), report.done);
+        }
+        QTRY_COMPARE(frame.prgCurrent->format(), QString());
+        QCOMPARE(frame.prgCurrent->value(), 0);
     }
 
 private:

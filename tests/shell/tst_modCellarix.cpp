@@ -49,6 +49,7 @@ private slots:
     void fillIngredientTree_data();
     void fillIngredientTree();
     void fillIngredientTreeReplacesOldNodes();
+    void deepChainStartsAgainUnderTheRoot();
     void autoSizeColumns_data();
     void autoSizeColumns();
     void sortListView_data();
@@ -119,6 +120,33 @@ void tst_modCellarix::fillIngredientTreeReplacesOldNodes() {
     QCOMPARE(Dump(view.topLevelItem(0)), QStringLiteral("Ingredients(Tonic)"));
     QCOMPARE(view.topLevelItemCount(), 1);
     QVERIFY(!view.Node(QStringLiteral("Gin")));
+}
+
+void tst_modCellarix::deepChainStartsAgainUnderTheRoot() {
+    // Each the parent of the next, 2,500 deep: levels 1001 and 2001 start again at the root.
+    QStringList chain{"I0"};
+    for (int i = 1; i < 2500; ++i) chain << QString("I%1<I%2").arg(i).arg(i - 1);
+    KeyedCollection<Ingredient> col;
+    int serial = 0;
+    FillCollection(col, chain, serial);
+    IngredientTreeView view;
+    modCellarix::FillIngredientTree(&view, col);
+    QTreeWidgetItem* root = view.topLevelItem(0);
+    QCOMPARE(view.NodeCount(), 2500);
+    QCOMPARE(root->childCount(), 3);
+    QCOMPARE(view.Node("I1000")->parent(), root);
+    QCOMPARE(view.Node("I2000")->parent(), root);
+    QCOMPARE(view.Node("I1001")->parent(), view.Node("I1000"));
+    int deepest = 0;
+    for (int i = 0; i < 2500; ++i) {
+        int depth = 0;
+        for (QTreeWidgetItem* item = view.Node(QString("I%1").arg(i)); item != root;
+             item = item->parent())
+            ++depth;
+        deepest = qMax(deepest, depth);
+    }
+    QCOMPARE(deepest, 1000);
+    QCOMPARE(col.Item("I1000")->ParentItem(), QString("I999"));
 }
 
 void tst_modCellarix::autoSizeColumns_data() {

@@ -8,9 +8,13 @@
 //                                          other, and so on for ever; print "pid <pid>";
 //                                          per "reap" line: wait for that child (which the
 //                                          caller has killed), print "reaped"
+//   store_saver load <file> <MiB>          load file as the recipe database with the address
+//                                          space limited to MiB, print each problem on a line
+//                                          of its own, and exit 0 if the load returned
 // Versions: A and B (large, every file different in size and content), a and b (small).
 // write prints one line per file, "<file> ok" or "<file> failed <message>|<detail>", and
 // exits 1 when a save failed.
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -175,6 +179,17 @@ int Fork(const QString& folder) {
     return 0;
 }
 
+int Load(const QString& file, const QString& mebibytes) {
+    const rlim_t limit = static_cast<rlim_t>(mebibytes.toLongLong()) << 20;
+    const rlimit space{limit, limit};
+    if (setrlimit(RLIMIT_AS, &space) != 0) return 3;
+    Database db;
+    db.strRecipeDatabase = file;
+    const LoadReport report = db.LoadRecipes();
+    for (const QString& problem : report.problems) std::printf("%s\n", qPrintable(problem));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -183,6 +198,9 @@ int main(int argc, char* argv[]) {
     if (args.size() == 4 && args[1] == QLatin1String("write") && args[3].size() == 1)
         return Write(args[2], args[3][0]);
     if (args.size() == 3 && args[1] == QLatin1String("fork")) return Fork(args[2]);
-    std::fprintf(stderr, "usage: store_saver write <folder> <A|B|a|b> | fork <folder>\n");
+    if (args.size() == 4 && args[1] == QLatin1String("load")) return Load(args[2], args[3]);
+    std::fprintf(
+        stderr,
+        "usage: store_saver write <folder> <A|B|a|b> | fork <folder> | load <file> <MiB>\n");
     return 2;
 }

@@ -1,5 +1,10 @@
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,6 +55,12 @@ private slots:
     void existingBackupsAreNeverOverwritten();
     void helpFileGetsNoBackup();
     void unreadableFileIsNeverSavedOver();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
+    void backupsThatAreNotRegularFilesAreSkipped();
+    void runningOutOfMemoryIsALoadProblem();
+    void manyEqualNamesLoadQuickly();
+    void deepIngredientChainIsReportedAndKept();
 };
 
 void tst_DamagedFiles::damagedInputKeepsWhatCanBeRead_data() {
@@ -124,6 +135,15 @@ void tst_DamagedFiles::duplicateNamesAreMadeDistinct_data() {
     QTest::newRow("stays within 50")
         << "help" << QStringList{fifty, fifty} << QStringList{fifty, fifty.left(46) + " (2)"};
     QTest::newRow("empty names") << "glasses" << QStringList{"", ""} << QStringList{"", "(2)"};
+    QTest::newRow("a later record's name is not taken")
+        << "recipes" << QStringList{"Lime", "LIME", "lime (2)"}
+        << QStringList{"Lime", "LIME (3)", "lime (2)"};
+    QTest::newRow("nor a later duplicate's") << "glasses" << QStringList{"A", "a", "A (2)", "a (2)"}
+                                             << QStringList{"A", "a (3)", "A (2)", "a (2) (2)"};
+    QTest::newRow("cut names share numbers")
+        << "glasses" << QStringList{fifty, fifty, fifty.left(49) + "y", fifty.left(49) + "y"}
+        << QStringList{fifty, fifty.left(46) + " (2)", fifty.left(49) + "y",
+                       fifty.left(46) + " (3)"};
 }
 
 void tst_DamagedFiles::duplicateNamesAreMadeDistinct() {
@@ -230,6 +250,147 @@ void tst_DamagedFiles::unreadableFileIsNeverSavedOver() {
     QVERIFY(!result.ok);
     QCOMPARE(result.message, QString("Error saving ingredients."));
     QVERIFY(QFileInfo(db.IngredientsFile()).isDir());
+}
+
+void tst_DamagedFiles::onlyRegularFilesAreRead_data() {
+    QTest::addColumn<QString>("what");  // what stands where the recipe database should be
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("pipe") << "fifo"
+                          << "a pipe";
+    QTest::newRow("link to an endless device") << "zero"
+                                               << "a device";
+    QTest::newRow("link to nothing") << "dangling"
+                                     << "could not be opened";
+    QTest::newRow("above 1 GiB") << "huge"
+                                 << "more than the 1073741824 bytes";
+}
+
+void tst_DamagedFiles::onlyRegularFilesAreRead() {
+    // Each of these once hung the start-up for ever, or read until memory ran out.
+    QFETCH(QString, what);
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    Database db;
+    db.InitDataPath(dir.path());
+    const QString path = db.DefaultRecipesFile();
+    db.strRecipeDatabase = path;
+    const QByteArray name = QFile::encodeName(path);
+    const qint64 huge = (qint64(1) << 30) + 1;
+    if (what == "fifo") {
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    } else if (what == "zero") {
+        QVERIFY(QFile::link("/dev/zero", path));
+    } else if (what == "dangling") {
+        QVERIFY(QFile::link(dir.path() + "/nothing", path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(huge));  // sparse: takes no room on disk
+    }
+
+    const LoadReport report = db.LoadRecipes();
+    QCOMPARE(report.problems.size(), 1);
+    QVERIFY2(report.problems[0].contains(problem), qPrintable(report.problems[0]));
+    QVERIFY(report.backupPath.isEmpty());
+    QCOMPARE(db.colRecipes.Count(), 0);
+
+    // Protected from being saved over: it stays what it was.
+    db.colRecipes.Add(std::make_shared<Recipe>(), "R");
+    QVERIFY(!db.SaveRecipes().ok);
+    const QFileInfo info(path);
+    if (what == "fifo") {
+        struct stat status {};
+        QCOMPARE(::lstat(name.constData(), &status), 0);
+        QVERIFY(S_ISFIFO(status.st_mode));
+    } else if (what == "huge") {
+        QCOMPARE(info.size(), huge);
+    } else {
+        QVERIFY(info.isSymLink());
+    }
+    QCOMPARE(QDir(db.strDataPath).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{"Recipes.Dat"});
+}
+
+void tst_DamagedFiles::runningOutOfMemoryIsALoadProblem() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the sanitizer's own reservations leave no room for an address-space limit");
+#else
+    // One recipe whose instructions are 900 MB (a sparse file), loaded in a process that
+    // may have 300 MiB: once the load ended the program with std::bad_alloc.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Recipes.Dat");
+    const qint32 length = 900 << 20;
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(File(1, ByteBuilder().Recipe("Long").Bytes().left(102)));
+        file.write(ByteBuilder().Int32(length).Int32(0).Bytes());
+        QVERIFY(file.resize(file.size() + length));
+    }
+    QProcess loader;
+    loader.start(CELLARIX_STORE_SAVER, {"load", path, "300"});
+    QVERIFY(loader.waitForFinished(60000));
+    const QString output = QString::fromLocal8Bit(loader.readAll());
+    QCOMPARE(loader.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(loader.exitCode(), 0);
+    QVERIFY2(output.contains("not enough memory"), qPrintable(output));
+#endif
+}
+
+void tst_DamagedFiles::backupsThatAreNotRegularFilesAreSkipped() {
+    QTemporaryDir dir;
+    Database db;
+    db.InitDataPath(dir.path());
+    const QString path = db.GlassesFile();
+    const QByteArray damaged = File(2, ByteBuilder().Glass("A"));
+    QVERIFY(WriteAll(path, damaged));
+    QCOMPARE(::mkfifo(QFile::encodeName(path + ".bak").constData(), 0600), 0);
+    QVERIFY(QFile::link("/dev/zero", path + ".bak2"));
+
+    const LoadReport report = db.LoadGlasses();
+    QCOMPARE(report.backupPath, path + ".bak3");
+    QCOMPARE(ReadAll(path + ".bak3"), damaged);
+    QCOMPARE(QFileInfo(path + ".bak2").symLinkTarget(), QString("/dev/zero"));
+}
+
+void tst_DamagedFiles::manyEqualNamesLoadQuickly() {
+    // A zero-filled tail after a crash makes every name equal: 20,000 of them once took
+    // a minute or more to rename.
+    const int count = 20000;
+    QByteArray records;
+    for (int i = 0; i < count; ++i) records += ByteBuilder().Recipe("Sour").Bytes();
+    LoadReport report;
+    QElapsedTimer timer;
+    timer.start();
+    const QStringList names = Parse("recipes", File(count, records), report);
+    const qint64 ms = timer.elapsed();
+    QCOMPARE(names.size(), count);
+    QCOMPARE(names.last(), QString("Sour (%1)").arg(count));
+    QCOMPARE(report.problems.size(), count - 1);
+    QVERIFY2(ms < 10000, qPrintable(QString("%1 ms").arg(ms)));
+}
+
+void tst_DamagedFiles::deepIngredientChainIsReportedAndKept() {
+    // Each the parent of the next, 2,500 deep.
+    const int count = 2500;
+    ByteBuilder records;
+    records.Ingredient("I0");
+    for (int i = 1; i < count; ++i)
+        records.Ingredient(QString("I%1").arg(i), QString("I%1").arg(i - 1));
+    QTemporaryDir dir;
+    Database db;
+    db.InitDataPath(dir.path());
+    const QByteArray bytes = File(count, records);
+    QVERIFY(WriteAll(db.IngredientsFile(), bytes));
+    const LoadReport report = db.LoadIngredients();
+    QCOMPARE(report.problems.size(), 2);
+    QVERIFY2(report.problems[0].contains("\"I1000\" lies more than 1000 levels"),
+             qPrintable(report.problems[0]));
+    QVERIFY2(report.problems[1].contains("\"I2000\""), qPrintable(report.problems[1]));
+    QCOMPARE(db.colIngredients.Count(), count);
+    QCOMPARE(db.colIngredients.Item("I1000")->ParentItem(), QString("I999"));
+    QVERIFY(db.SaveIngredients().ok);
+    QCOMPARE(ReadAll(db.IngredientsFile()), bytes);
 }
 
 QTEST_GUILESS_MAIN(tst_DamagedFiles)

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,6 +40,8 @@ private slots:
     void largeRecipeFileRoundTrips();
     void saveIngredientsTwoPassOrder();
     void recipeDatabaseCanBeAnotherFile();
+    void recipeDatabaseNeverAnotherDataFile_data();
+    void recipeDatabaseNeverAnotherDataFile();
     void readOnlyFileIsReplaced();
     void yieldEveryTenRecords();
     void clearCollectionsLeavesHelpTopics();
@@ -56,23 +60,32 @@ void tst_Database::init() {
 }
 
 void tst_Database::initDataPath_data() {
-    QTest::addColumn<bool>("trailingSeparator");
+    QTest::addColumn<QString>("program");  // the program's folder, inside a temporary one
+    QTest::addColumn<QString>("given");    // as InitDataPath is given it
     QTest::addColumn<bool>("folderExists");
-    QTest::newRow("plain, created") << false << false;
-    QTest::newRow("trailing separator") << true << false;
-    QTest::newRow("already there") << false << true;
+    QTest::newRow("plain, created") << ""
+                                    << "" << false;
+    QTest::newRow("trailing separator") << ""
+                                        << "/" << false;
+    QTest::newRow("already there") << ""
+                                   << "" << true;
+    QTest::newRow("backslash ending the folder's name") << "/app\\"
+                                                        << "/app\\" << false;
 }
 
 void tst_Database::initDataPath() {
-    QFETCH(bool, trailingSeparator);
+    QFETCH(QString, program);
+    QFETCH(QString, given);
     QFETCH(bool, folderExists);
     QTemporaryDir dir;
-    if (folderExists) QVERIFY(QDir(dir.path()).mkdir("Data"));
+    const QString folder = dir.path() + program;
+    QVERIFY(QDir().mkpath(folder));
+    if (folderExists) QVERIFY(QDir(folder).mkdir("Data"));
     Database db;
-    QVERIFY(db.InitDataPath(dir.path() + (trailingSeparator ? "/" : "")));
-    QCOMPARE(db.strDataPath, dir.path() + "/Data/");
+    QVERIFY(db.InitDataPath(dir.path() + given));
+    QCOMPARE(db.strDataPath, folder + "/Data/");
     QVERIFY(QFileInfo(db.strDataPath).isDir());
-    QCOMPARE(db.GlassesFile(), dir.path() + "/Data/Glasses.Dat");
+    QCOMPARE(db.GlassesFile(), folder + "/Data/Glasses.Dat");
 
     Database nowhere;
     QVERIFY(!nowhere.InitDataPath(dir.path() + "/missing/deeper"));  // one level only
@@ -209,6 +222,63 @@ void tst_Database::recipeDatabaseCanBeAnotherFile() {
     QVERIFY(m_db->SaveRecipes().ok);
     QCOMPARE(ReadAll(other), File(1, ByteBuilder().Recipe("Other", 1, "", "", 5).Line("Gin", 8)));
     QCOMPARE(ReadAll(m_db->DefaultRecipesFile()), defaultFile);
+}
+
+void tst_Database::recipeDatabaseNeverAnotherDataFile_data() {
+    QTest::addColumn<QString>("file");  // of the data folder
+    QTest::addColumn<QString>("how");   // how the recipe database reaches it
+    QTest::addColumn<bool>("same");
+    QTest::newRow("glasses by name") << "Glasses.Dat"
+                                     << "path" << true;
+    QTest::newRow("ingredients through ..") << "Ingredients.Dat"
+                                            << "dots" << true;
+    QTest::newRow("help by a symbolic link") << "Help.Dat"
+                                             << "symlink" << true;
+    QTest::newRow("glasses by a hard link") << "Glasses.Dat"
+                                            << "hardlink" << true;
+    QTest::newRow("help not there yet") << "Help.Dat"
+                                        << "missing" << true;
+    QTest::newRow("a copy") << "Glasses.Dat"
+                            << "copy" << false;
+    QTest::newRow("the default") << "Recipes.Dat"
+                                 << "path" << false;
+}
+
+void tst_Database::recipeDatabaseNeverAnotherDataFile() {
+    QFETCH(QString, file);
+    QFETCH(QString, how);
+    QFETCH(bool, same);
+    const QString target = m_db->strDataPath + file;
+    const QByteArray original = File(1, ByteBuilder().Glass("Flute"));
+    if (how != "missing") QVERIFY(WriteAll(target, original));
+    QString path = target;
+    if (how == "dots") {
+        QVERIFY(QDir(m_dir->path()).mkdir("other"));
+        path = m_dir->path() + "/other/../Data/" + file;
+    } else if (how == "symlink") {
+        path = m_dir->path() + "/link.Dat";
+        QVERIFY(QFile::link(target, path));
+    } else if (how == "hardlink") {
+        path = m_dir->path() + "/hard.Dat";
+        QCOMPARE(::link(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()),
+                 0);
+    } else if (how == "copy") {
+        path = m_dir->path() + "/copy.Dat";
+        QVERIFY(QFile::copy(target, path));
+    }
+    QCOMPARE(m_db->OtherDataFileAt(path), same ? target : QString());
+
+    // The saver refuses such a file as a second guard, and leaves it as it was.
+    m_db->strRecipeDatabase = path;
+    m_db->colRecipes.Add(std::make_shared<Recipe>(), "R");
+    const SaveResult result = m_db->SaveRecipes();
+    QCOMPARE(result.ok, !same);
+    if (same) {
+        QCOMPARE(result.message, QString("Error saving recipes."));
+        QCOMPARE(ReadAll(target), how == "missing" ? QByteArray() : original);
+        QCOMPARE(QFileInfo::exists(target), how != "missing");
+        QCOMPARE(QFileInfo(path).isSymLink(), how == "symlink");
+    }
 }
 
 void tst_Database::readOnlyFileIsReplaced() {

@@ -184,9 +184,13 @@ void tst_KeyedCollection::movedFromCollectionIsEmptyAndUsable() {
 void tst_KeyedCollection::randomChangesAgreeWithAPlainList_data() {
     QTest::addColumn<int>("size");  // items to start with
     QTest::addColumn<quint32>("seed");
-    QTest::newRow("small") << 10 << 1u;
-    QTest::newRow("around the index threshold") << 17 << 2u;
-    QTest::newRow("large") << 300 << 3u;
+    QTest::addColumn<bool>("inserts");  // removed keys also go back in at any position
+    QTest::newRow("small") << 10 << 1u << false;
+    QTest::newRow("around the index threshold") << 17 << 2u << false;
+    QTest::newRow("large") << 300 << 3u << false;
+    QTest::newRow("small, inserts") << 10 << 4u << true;
+    QTest::newRow("around the index threshold, inserts") << 17 << 5u << true;
+    QTest::newRow("large, inserts") << 300 << 6u << true;
 }
 
 void tst_KeyedCollection::randomChangesAgreeWithAPlainList() {
@@ -195,6 +199,7 @@ void tst_KeyedCollection::randomChangesAgreeWithAPlainList() {
     // out, the cursor and the index's removed slots must never show.
     QFETCH(int, size);
     QFETCH(quint32, seed);
+    QFETCH(bool, inserts);
     QRandomGenerator random(seed);
     Collection c;
     QStringList model;
@@ -211,8 +216,19 @@ void tst_KeyedCollection::randomChangesAgreeWithAPlainList() {
     };
     for (int i = 0; i < size; ++i) add(QStringLiteral("Key%1").arg(next++));
     for (int step = 0; step < 4000; ++step) {
-        const int op = random.bounded(12);
-        if (model.isEmpty() || op < 2) {
+        const int op = random.bounded(inserts ? 15 : 12);
+        if (op >= 12) {
+            // Into a hole, before one, at the front or at the end: as undo puts items back.
+            const QString key = removed.isEmpty() ? QStringLiteral("Key%1").arg(next++)
+                                                  : removed.takeAt(random.bounded(removed.size()));
+            const int position = random.bounded(model.size() + 1) + 1;
+            QVERIFY(c.Insert(position, Make(key), key.toUpper()));
+            QVERIFY(!c.Insert(position, Make(key), key.toLower()));
+            QVERIFY(!c.Insert(model.size() + 3, Make(QStringLiteral("x")), QStringLiteral("x")));
+            model.insert(position - 1, key);
+            QCOMPARE(c.Item(position)->value, key);
+            QCOMPARE(c.PositionOf(key), position);
+        } else if (model.isEmpty() || op < 2) {
             add(QStringLiteral("Key%1").arg(next++));
         } else if (op < 4 && !removed.isEmpty()) {
             add(removed.takeAt(random.bounded(removed.size())));

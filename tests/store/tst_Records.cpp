@@ -1,6 +1,8 @@
 #include <QBuffer>
 #include <QSet>
 #include <QTest>
+#include <memory>
+#include <vector>
 
 #include "ByteBuilder.h"
 #include "CodePage.h"
@@ -11,9 +13,11 @@
 #include "HelpTopic.h"
 #include "Image.h"
 #include "Ingredient.h"
+#include "LineOrder.h"
 #include "NewUniqueKey.h"
 #include "Recipe.h"
 #include "RecipeIngredient.h"
+#include "RecordLayout.h"
 
 namespace {
 
@@ -56,6 +60,12 @@ private slots:
 
     void sharedFixedTextMatchesDecoding();
     void writerSharedFixedTextMatchesPut();
+    void writerKnowsTextsByContent();
+    void readerOverADeviceReadsInPieces();
+    void storedFormIsWhatASaveKeeps_data();
+    void storedFormIsWhatASaveKeeps();
+    void dropUnheldKeepsWhatTheCodePageHolds_data();
+    void dropUnheldKeepsWhatTheCodePageHolds();
     void glassByteLayout();
     void glassTextFields_data();
     void glassTextFields();
@@ -70,6 +80,8 @@ private slots:
     void recipeByteLayout();
     void recipeLinesSortedByExchangeSort_data();
     void recipeLinesSortedByExchangeSort();
+    void lineOrderIsTheExchangeSortsAtEverySize_data();
+    void lineOrderIsTheExchangeSortsAtEverySize();
     void recipeDamageFails_data();
     void recipeDamageFails();
     void lineAmountRounding_data();
@@ -152,6 +164,122 @@ void tst_Records::writerSharedFixedTextMatchesPut() {
     }
 }
 
+void tst_Records::writerKnowsTextsByContent() {
+    // One string changed in place between two fields: the same characters' address, another
+    // text.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    DataWriter writer(&buffer);
+    QString text = QString::fromLatin1("Gin");
+    char first[FixedText::Width];
+    writer.PutSharedFixedText(text, first);
+    text[0] = 'R';
+    text[1] = 'u';
+    text[2] = 'm';
+    char second[FixedText::Width];
+    writer.PutSharedFixedText(text, second);
+    QCOMPARE(FixedText::Decode(first), QString("Gin"));
+    QCOMPARE(FixedText::Decode(second), QString("Rum"));
+}
+
+void tst_Records::readerOverADeviceReadsInPieces() {
+    // Records of every size, some longer than a piece of the file, across the pieces'
+    // edges; then the same bytes from a device that ends early, as a file that shrank.
+    ByteBuilder bytes;
+    const int count = 400;
+    for (int i = 0; i < count; ++i) {
+        const QString text = QString(QChar('a' + i % 26)).repeated(i % 7 == 0 ? 70000 : i * 13);
+        bytes.Recipe(QString("R%1").arg(i), 2, text).Line("Gin", 8, 2).Line("Rum", 4, 1);
+    }
+    bytes.Recipe("Huge", 0, QString("h").repeated(3 << 20));
+    const QByteArray all = bytes.Bytes();
+    QVERIFY(all.size() > (4 << 20));
+    QBuffer device;
+    device.setData(all);
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    DataReader pieces(&device, all.size());
+    DataReader whole(all);
+    for (int i = 0; i <= count; ++i) {
+        Recipe fromPieces;
+        Recipe fromWhole;
+        QVERIFY2(fromPieces.LoadFromFile(pieces), qPrintable(pieces.Error()));
+        QVERIFY(fromWhole.LoadFromFile(whole));
+        QCOMPARE(fromPieces.Name, fromWhole.Name);
+        QCOMPARE(fromPieces.Instructions, fromWhole.Instructions);
+        QCOMPARE(fromPieces.RecipeIngredients.Count(), fromWhole.RecipeIngredients.Count());
+        for (int line = 1; line <= fromWhole.RecipeIngredients.Count(); ++line) {
+            QCOMPARE(fromPieces.RecipeIngredients.Item(line)->Name,
+                     fromWhole.RecipeIngredients.Item(line)->Name);
+        }
+        QCOMPARE(pieces.Position(), whole.Position());
+    }
+    QVERIFY(pieces.AtEnd());
+
+    QBuffer shorter;
+    shorter.setData(all.left(all.size() - 10));
+    QVERIFY(shorter.open(QIODevice::ReadOnly));
+    DataReader shrunk(&shorter, all.size());
+    bool failed = false;
+    for (int i = 0; i <= count && !failed; ++i) {
+        Recipe recipe;
+        failed = !recipe.LoadFromFile(shrunk);
+    }
+    QVERIFY(failed);
+    QVERIFY2(shrunk.Error().contains("could not be read on"), qPrintable(shrunk.Error()));
+}
+
+void tst_Records::storedFormIsWhatASaveKeeps_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("same");  // whether the two are one name once saved
+    QTest::newRow("outside the code page and a question mark")
+        << QString::fromUtf8("Xā") << "X?" << true;
+    QTest::newRow("two stars") << QString::fromUtf8("Mojito ★") << QString::fromUtf8("Mojito ☆")
+                               << true;
+    QTest::newRow("a star and a trailing space") << QString::fromUtf8("Sour ★") << "Sour ?" << true;
+    QTest::newRow("beyond 50 characters")
+        << QString("y").repeated(50) + "a" << QString("y").repeated(50) + "b" << true;
+    QTest::newRow("surrounding spaces") << "  Lime "
+                                        << "Lime" << true;
+    QTest::newRow("code page characters") << QString::fromUtf8("Crème €") << "Creme E" << false;
+    QTest::newRow("distinct") << "Gin"
+                              << "Rum" << false;
+}
+
+void tst_Records::storedFormIsWhatASaveKeeps() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, same);
+    for (const QString& name : {first, second}) {
+        Glass glass;
+        glass.Name = name;
+        Glass back;
+        QVERIFY(Load(back, Saved(glass)));
+        QCOMPARE(FixedText::StoredForm(name), back.Name);
+    }
+    QCOMPARE(FixedText::StoredForm(first) == FixedText::StoredForm(second), same);
+}
+
+void tst_Records::dropUnheldKeepsWhatTheCodePageHolds_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("star") << QString::fromUtf8("Mojito ★") << "Mojito ";
+    QTest::newRow("letter outside") << QString::fromUtf8("Xā?") << "X?";
+    QTest::newRow("outside the Basic Plane") << QString::fromUtf8("a😀b") << "ab";
+    QTest::newRow("undefined byte's place in Unicode") << QString(QChar(0x80)) << "";
+    const QString special = QString::fromUtf8("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ éÿ\t\n") + QChar(0x81) +
+                            QChar(0x8D) + QChar(0x8F) + QChar(0x90) + QChar(0x9D);
+    QTest::newRow("everything the code page has") << special << special;
+}
+
+void tst_Records::dropUnheldKeepsWhatTheCodePageHolds() {
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QCOMPARE(CodePage::DropUnheld(typed), kept);
+    QCOMPARE(CodePage::Decode(CodePage::Encode(kept)), kept);
+}
+
 void tst_Records::glassByteLayout() {
     Glass glass;
     glass.Name = "Flute";
@@ -221,8 +349,8 @@ void tst_Records::glassTextFields() {
 }
 
 void tst_Records::glassNegativeLengthFails() {
-    const QByteArray bytes =
-        ByteBuilder().Glass("G").Bytes().left(401) + ByteBuilder().Int32(-5).Bytes();
+    const QByteArray bytes = ByteBuilder().Glass("G").Bytes().left(GlassLayout::DisplayTextLength) +
+                             ByteBuilder().Int32(-5).Bytes();
     Glass glass;
     DataReader reader(bytes);
     QVERIFY(!glass.LoadFromFile(reader));
@@ -279,7 +407,7 @@ void tst_Records::ingredientByteLayout() {
     ingredient.SetDisplayText(QString());
     const QByteArray empty = Saved(ingredient);
     QCOMPARE(empty.size(), Ingredient::FixedSize);
-    QCOMPARE(empty.mid(408, 4), QByteArray(4, '\0'));
+    QCOMPARE(empty.mid(IngredientLayout::DisplayTextLength, 4), QByteArray(4, '\0'));
 }
 
 void tst_Records::newIngredientFieldsAreZeros() {
@@ -289,8 +417,10 @@ void tst_Records::newIngredientFieldsAreZeros() {
     ingredient.SetParentItem("");
     const QByteArray bytes = Saved(ingredient);
     QCOMPARE(bytes.size(), Ingredient::FixedSize);
-    QCOMPARE(bytes.mid(107, 300), QByteArray(300, '\0'));  // six asset names
-    QCOMPARE(bytes.mid(57, 50), QByteArray(50, ' '));      // the parent was set empty
+    QCOMPARE(bytes.mid(IngredientLayout::ParentItem + FixedText::Width, 6 * FixedText::Width),
+             QByteArray(300, '\0'));  // six asset names
+    QCOMPARE(bytes.mid(IngredientLayout::ParentItem, FixedText::Width),
+             QByteArray(50, ' '));  // the parent was set empty
     Ingredient back;
     QVERIFY(Load(back, bytes));
     QCOMPARE(back.Shadow(), QString(50, QChar(0)));
@@ -301,8 +431,8 @@ void tst_Records::newIngredientFieldsAreZeros() {
 
 void tst_Records::ingredientFlagByteTwoKept() {
     QByteArray bytes = ByteBuilder().Ingredient("Odd");
-    bytes[50] = 2;
-    bytes[51] = 2;
+    bytes[IngredientLayout::Ounces] = 2;
+    bytes[IngredientLayout::Action] = 2;
     Ingredient ingredient;
     QVERIFY(Load(ingredient, bytes));
     QVERIFY(!ingredient.Ounces());
@@ -310,8 +440,8 @@ void tst_Records::ingredientFlagByteTwoKept() {
     QCOMPARE(Saved(ingredient), bytes);
     ingredient.SetOunces(true);
     const QByteArray after = Saved(ingredient);
-    QCOMPARE(int(after[50]), 1);
-    QCOMPARE(int(after[51]), 2);  // the flag not set keeps its byte
+    QCOMPARE(int(after[IngredientLayout::Ounces]), 1);
+    QCOMPARE(int(after[IngredientLayout::Action]), 2);  // the flag not set keeps its byte
 }
 
 void tst_Records::ingredientTextProperties_data() {
@@ -373,7 +503,7 @@ void tst_Records::recipeByteLayout() {
 
     const QByteArray empty = Saved(Recipe());
     QCOMPARE(empty.size(), Recipe::FixedSize);
-    QCOMPARE(empty.mid(106, 4), QByteArray(4, '\0'));
+    QCOMPARE(empty.mid(RecipeLayout::LineCount, 4), QByteArray(4, '\0'));
 }
 
 void tst_Records::recipeLinesSortedByExchangeSort_data() {
@@ -406,10 +536,58 @@ void tst_Records::recipeLinesSortedByExchangeSort() {
     QCOMPARE(keys.size(), priorities.size());
 }
 
+void tst_Records::lineOrderIsTheExchangeSortsAtEverySize_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QList<int>>("pattern");  // priorities, repeated; empty: random 0 to 9
+    QTest::newRow("2 2 1 over the former limit") << 1025 << QList<int>{2, 2, 1};
+    QTest::newRow("falling, then rising") << 700 << QList<int>{9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2};
+    QTest::newRow("all equal") << 100 << QList<int>{4};
+    QTest::newRow("every priority") << 3000 << QList<int>{255, 0, 128, 17, 254, 1, 3};
+    for (const int count : {2, 31, 32, 33, 64, 500, 2000})
+        QTest::addRow("random %d", count) << count << QList<int>{};
+}
+
+void tst_Records::lineOrderIsTheExchangeSortsAtEverySize() {
+    QFETCH(int, count);
+    QFETCH(QList<int>, pattern);
+    quint32 state = static_cast<quint32>(count);
+    std::vector<std::shared_ptr<RecipeIngredient>> lines;
+    for (int i = 0; i < count; ++i) {
+        auto line = std::make_shared<RecipeIngredient>();
+        state = state * 1664525u + 1013904223u;
+        line->Priority = static_cast<quint8>(pattern.isEmpty() ? (state >> 16) % 10
+                                                               : pattern[i % pattern.size()]);
+        line->Amount = i;
+        lines.push_back(line);
+    }
+    auto expected = lines;
+    for (size_t j = 0; j < expected.size(); ++j) {
+        for (size_t i = j; i < expected.size(); ++i) {
+            if (expected[j]->Priority > expected[i]->Priority) std::swap(expected[j], expected[i]);
+        }
+    }
+    SortLinesByPriority(lines.data(), lines.size());
+    QVERIFY(lines == expected);
+
+    // And through a recipe's load.
+    if (pattern.isEmpty()) return;
+    ByteBuilder bytes;
+    bytes.Recipe("R", count);
+    for (int i = 0; i < count; ++i) bytes.Line(QString::number(i), 1, pattern[i % pattern.size()]);
+    Recipe recipe;
+    QVERIFY(Load(recipe, bytes));
+    QCOMPARE(recipe.RecipeIngredients.Count(), count);
+    for (int i = 0; i < count; ++i) {
+        QCOMPARE(recipe.RecipeIngredients.Item(i + 1)->Name,
+                 QString::number(static_cast<int>(expected[static_cast<size_t>(i)]->Amount)));
+    }
+}
+
 void tst_Records::recipeDamageFails_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("why");
-    const QByteArray head = ByteBuilder().Recipe("R", 0).Bytes().left(102);
+    const QByteArray head =
+        ByteBuilder().Recipe("R", 0).Bytes().left(RecipeLayout::InstructionsLength);
     QTest::newRow("negative instructions")
         << (head + ByteBuilder().Int32(-1).Int32(0).Bytes()) << "-1";
     QTest::newRow("instructions past the end")

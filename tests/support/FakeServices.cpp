@@ -1,19 +1,25 @@
 #include "FakeServices.h"
 
 bool FakeMessageBoxes::Question(const QString& title, const QString& text) {
-    calls.append({Style::Question, title, text, {}});
+    calls.append({Style::Question, title, text, {}, {}});
     if (whileShown) whileShown(calls.last());
     return answers.isEmpty() ? true : answers.takeFirst();
 }
 
 void FakeMessageBoxes::Information(const QString& title, const QString& text) {
-    calls.append({Style::Information, title, text, {}});
+    calls.append({Style::Information, title, text, {}, {}});
+    if (whileShown) whileShown(calls.last());
+}
+
+void FakeMessageBoxes::InformationWithDetails(const QString& title, const QString& text,
+                                              const QString& details) {
+    calls.append({Style::Information, title, text, {}, details});
     if (whileShown) whileShown(calls.last());
 }
 
 int FakeMessageBoxes::Choose(const QString& title, const QString& text,
                              const QStringList& buttons) {
-    calls.append({Style::Choice, title, text, buttons});
+    calls.append({Style::Choice, title, text, buttons, {}});
     if (whileShown) whileShown(calls.last());
     return choices.isEmpty() ? -1 : choices.takeFirst();
 }

@@ -25,11 +25,14 @@ public:
         QString title;
         QString text;
         QStringList buttons;  // of a choice
+        QString details;
     };
 
     bool Question(const QString& title, const QString& text) override;
     void Information(const QString& title, const QString& text) override;
     int Choose(const QString& title, const QString& text, const QStringList& buttons) override;
+    void InformationWithDetails(const QString& title, const QString& text,
+                                const QString& details) override;
 
     QList<bool> answers;  // consumed front first
     QList<int> choices;   // consumed front first; an unscripted choice closes the box (-1)

@@ -15,9 +15,14 @@ public:
         auto glass = std::make_shared<Glass>();
         glass->Name = Key();
         glass->HotSpotID = 255;
-        m_db.colGlasses.Add(glass, glass->Name);
+        m_added = m_db.colGlasses.Add(glass, glass->Name);
+    }
+    void undo() override {
+        if (m_added) m_db.colGlasses.Remove(Key());
+        m_added = false;
     }
 
 private:
     Database& m_db;
+    bool m_added = false;  // false when a glass of the name was there already
 };

@@ -10,10 +10,17 @@ public:
         : RecordCommand(QStringLiteral("Set Hotspot"), glass), m_db(db), m_hotspot(hotspot) {}
 
     void redo() override {
-        if (const auto glass = m_db.colGlasses.Item(Key())) glass->HotSpotID = m_hotspot;
+        if (const auto glass = m_db.colGlasses.Item(Key())) {
+            m_old = glass->HotSpotID;
+            glass->HotSpotID = m_hotspot;
+        }
+    }
+    void undo() override {
+        if (const auto glass = m_db.colGlasses.Item(Key())) glass->HotSpotID = m_old;
     }
 
 private:
     Database& m_db;
     quint8 m_hotspot;
+    quint8 m_old = 0;
 };

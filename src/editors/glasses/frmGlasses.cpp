@@ -4,12 +4,14 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 
 #include "AddGlassCommand.h"
+#include "CodePageTextFilter.h"
 #include "Database.h"
 #include "FixedText.h"
 #include "FocusHint.h"
@@ -21,6 +23,7 @@
 #include "SetGlassDisplayTextCommand.h"
 #include "SetGlassHotspotCommand.h"
 #include "TextBoxText.h"
+#include "TextBoxUndo.h"
 #include "Twips.h"
 #include "modCellarix.h"
 
@@ -71,9 +74,12 @@ frmGlasses::frmGlasses(AppContext& context, QWidget* parent) : ChildForm(context
     cboHotspotID = MakeList(this, 4560, 2880, 1335);
 
     txtDisplayText = new QPlainTextEdit(this);
+    CodePageTextFilter::Attach(txtDisplayText);
     txtDisplayText->setGeometry(Twips::ToPixels(0, 3240, 6960, 3195));
     txtDisplayText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtDisplayText->setTabChangesFocus(true);
+    txtDisplayText->installEventFilter(this);
+    TextBoxUndo::Install(txtDisplayText);
 
     // The seven fields this editor does not offer stay visible but dead.
     const QList<QWidget*> placeholders = {lblCursor,    cboCursor,    lblOpacity,   cboOpacity,
@@ -101,6 +107,9 @@ frmGlasses::frmGlasses(AppContext& context, QWidget* parent) : ChildForm(context
     EnterMovesFocus({LV, cboHotspotID});
     connect(cboHotspotID, &QComboBox::activated, this, &frmGlasses::cboHotspotID_Click);
     connect(txtDisplayText, &QPlainTextEdit::textChanged, this, &frmGlasses::txtDisplayText_Change);
+    connect(m_context.events.get(), &DataEvents::CommitPendingEdits, LV,
+            &KeyedListView::EndLabelEdit);
+    connect(m_context.events.get(), &DataEvents::StepReplayed, this, &frmGlasses::FollowStep);
 }
 
 void frmGlasses::Load() {
@@ -151,6 +160,7 @@ void frmGlasses::ShowEntry(int index) {
     if (index >= 0 && index < LV->Count()) glass = m_context.db->colGlasses.Item(LV->KeyAt(index));
 
     const QScopedValueRollback showing(m_showing, true);
+    ++m_displayTextVisit;
     if (!glass) {
         lblHotspotID->setEnabled(false);
         cboHotspotID->setEnabled(false);
@@ -180,7 +190,8 @@ void frmGlasses::txtDisplayText_Change() {
     if (m_showing || !objCurrentGlass) return;
     const QString text = TextBoxText::ForRecord(txtDisplayText->toPlainText());
     if (objCurrentGlass->DisplayText != text)
-        m_context.Do(new SetGlassDisplayTextCommand(*m_context.db, objCurrentGlass->Name, text));
+        m_context.Do(new SetGlassDisplayTextCommand(*m_context.db, objCurrentGlass->Name, text,
+                                                    m_displayTextVisit));
 }
 
 void frmGlasses::AddGlass() {
@@ -210,7 +221,7 @@ void frmGlasses::RemoveGlass() {
     if (!yes) return;
 
     m_context.Do(new RemoveGlassCommand(*m_context.db, name));
-    LV->RemoveRow(name);
+    SyncEntry(name);
     if (LV->Count() > 0) LV->SelectIndex(0);
     modCellarix::AutoSizeColumns(LV);
     ShowEntry(LV->SelectedIndex());
@@ -248,8 +259,53 @@ bool frmGlasses::RenameGlass(const QString& key, const QString& newText) {
     return true;
 }
 
+void frmGlasses::SyncEntry(const QString& key) {
+    const auto glass = m_context.db->colGlasses.Item(key);
+    const int index = LV->IndexOfKey(key);
+    if (glass && index < 0)
+        LV->AddRow(glass->Name, glass->Name);
+    else if (!glass && index >= 0)
+        LV->RemoveRowAt(index);
+}
+
+void frmGlasses::FollowStep(const RecordCommand* step, bool undone) {
+    QString key = step->Key();
+    if (const auto* rename = dynamic_cast<const RenameGlassCommand*>(step)) {
+        const QString from = undone ? rename->NewName() : rename->Key();
+        key = undone ? rename->Key() : rename->NewName();
+        const int index = LV->IndexOfKey(from);
+        if (index >= 0) {
+            LV->SetKeyAt(index, key);
+            LV->SetTextAt(index, key);
+        }
+    } else if (dynamic_cast<const AddGlassCommand*>(step) ||
+               dynamic_cast<const RemoveGlassCommand*>(step)) {
+        SyncEntry(key);
+        SetCaption();
+    } else if (!dynamic_cast<const SetGlassHotspotCommand*>(step) &&
+               !dynamic_cast<const SetGlassDisplayTextCommand*>(step)) {
+        return;  // not a glass: nothing of it shows here
+    }
+    modCellarix::AutoSizeColumns(LV);
+    const int index = LV->IndexOfKey(key);
+    if (index >= 0) {
+        LV->EnsureRowVisible(index);
+        ShowEntry(index);
+    } else {
+        ShowEntry(LV->Count() > 0 ? 0 : -1);
+    }
+}
+
 void frmGlasses::StartRename() {
     if (LV->SelectedIndex() >= 0 && !LV->IsEditing()) LV->StartLabelEdit();
+}
+
+bool frmGlasses::eventFilter(QObject* watched, QEvent* event) {
+    // Each time the display text box is entered, its typing starts a new step.
+    if (watched == txtDisplayText && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        ++m_displayTextVisit;
+    return ChildForm::eventFilter(watched, event);
 }
 
 void frmGlasses::closeEvent(QCloseEvent* event) {

@@ -53,6 +53,7 @@ public:
     void RemoveGlass();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -65,8 +66,14 @@ private:
     void StartRename();
     void cboHotspotID_Click(int index);
     void txtDisplayText_Change();
+    // Shows what an undone or redone step changed, and selects the glass it names.
+    void FollowStep(const RecordCommand* step, bool undone);
+    // Brings the list's entry of a glass in line with the collection.
+    void SyncEntry(const QString& key);
 
     std::shared_ptr<Glass> objCurrentGlass;
     // Set while the panel is filled from a glass, so that filling is not taken for an edit.
     bool m_showing = false;
+    // Counts the visits to the display text box: the typing of one visit is one step.
+    int m_displayTextVisit = 0;
 };

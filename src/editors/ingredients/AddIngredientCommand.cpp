@@ -17,5 +17,10 @@ void AddIngredientCommand::redo() {
     record->SetOpacity(0);
     record->SetParentItem(m_parentName);
     record->SetDisplayText(QString());
-    m_db.colIngredients.Add(record, record->Name());
+    m_added = m_db.colIngredients.Add(record, record->Name());
+}
+
+void AddIngredientCommand::undo() {
+    if (m_added) m_db.colIngredients.Remove(Key());
+    m_added = false;
 }

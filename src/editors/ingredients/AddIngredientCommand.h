@@ -13,8 +13,10 @@ public:
     AddIngredientCommand(Database& db, const QString& parentName);
 
     void redo() override;
+    void undo() override;
 
 private:
     Database& m_db;
     QString m_parentName;
+    bool m_added = false;  // false when an ingredient of the name was there already
 };

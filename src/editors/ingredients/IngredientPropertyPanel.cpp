@@ -9,12 +9,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "CodePageTextFilter.h"
 #include "ColorDialog.h"
 #include "Database.h"
 #include "FocusHint.h"
 #include "Ingredient.h"
 #include "SetIngredientValueCommand.h"
 #include "TextBoxText.h"
+#include "TextBoxUndo.h"
 #include "Twips.h"
 
 namespace {
@@ -117,6 +119,7 @@ IngredientPropertyPanel::IngredientPropertyPanel(AppContext& context, QWidget* p
     chkOunces = MakeCheck(this, "chkOunces", QStringLiteral("&Ounces ?"), RowTop[4]);
 
     txtDisplayText = new QPlainTextEdit(this);
+    CodePageTextFilter::Attach(txtDisplayText);
     txtDisplayText->setObjectName(QStringLiteral("txtDisplayText"));
     txtDisplayText->setGeometry(Twips::ToPixels(0, TextTop, WidthTwips, TextHeight));
     txtDisplayText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -160,6 +163,7 @@ IngredientPropertyPanel::IngredientPropertyPanel(AppContext& context, QWidget* p
     ShowHintOnFocus(cmdColor, m_context, ColorHint);
     ShowHintOnFocus(txtDisplayText, m_context, DisplayTextHint);
     txtDisplayText->installEventFilter(this);
+    TextBoxUndo::Install(txtDisplayText);
 
     RefreshNone();
 }

@@ -29,5 +29,30 @@ QStringList RemoveIngredientCommand::Subtree(const Database& db, const QString& 
 }
 
 void RemoveIngredientCommand::redo() {
-    for (const QString& name : Subtree(m_db, Key())) m_db.colIngredients.Remove(name);
+    m_removed.clear();
+    const QStringList names = Subtree(m_db, Key());
+    m_names = names;
+    if (names.isEmpty()) return;
+    // Their positions, in one pass over the collection.
+    QSet<QString> folded;
+    for (const QString& name : names) folded.insert(name.toCaseFolded());
+    KeyedCollection<Ingredient>& ingredients = m_db.colIngredients;
+    int position = 0;
+    for (const auto& ingredient : ingredients) {
+        ++position;
+        if (folded.contains(ingredient->Name().toCaseFolded()))
+            m_removed.push_back({position, ingredient});
+    }
+    for (const QString& name : names) ingredients.Remove(name);
+}
+
+void RemoveIngredientCommand::undo() {
+    // From the last to the first, so that each goes back into the place it left: with the
+    // ones before it still missing, its position is that many places lower.
+    KeyedCollection<Ingredient>& ingredients = m_db.colIngredients;
+    for (int i = static_cast<int>(m_removed.size()) - 1; i >= 0; --i) {
+        const Removal& removal = m_removed[static_cast<size_t>(i)];
+        ingredients.Insert(removal.position - i, removal.record, removal.record->Name());
+    }
+    m_removed.clear();
 }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QStringList>
+#include <memory>
+#include <vector>
+
 #include "RecordCommand.h"
 
 class Database;
+class Ingredient;
 
 // Removes an ingredient with every ingredient below it. Recipe lines naming them stay as
 // they are.
@@ -11,6 +16,10 @@ public:
     RemoveIngredientCommand(Database& db, const QString& name);
 
     void redo() override;
+    void undo() override;
+
+    // The names of the ingredients the last redo removed, each parent before its children.
+    const QStringList& Removed() const { return m_names; }
 
     // The names of the ingredient and of all below it; parents are matched without letter
     // case, as every key.
@@ -18,4 +27,11 @@ public:
 
 private:
     Database& m_db;
+    // What the last redo removed, in the collection's order, with each one's position then.
+    struct Removal {
+        int position;
+        std::shared_ptr<Ingredient> record;
+    };
+    std::vector<Removal> m_removed;
+    QStringList m_names;
 };

@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "CodePageValidator.h"
+
 namespace {
 
 // A line edit that keeps the keys it has no use for instead of passing them to its parent.
@@ -24,6 +26,8 @@ QWidget* RenameDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
                                       const QModelIndex&) const {
     auto* editor = new NameEditor(parent);
     editor->setFrame(false);
+    // Like every name editor: only what the code page holds.
+    editor->setValidator(new CodePageValidator(editor));
     return editor;
 }
 

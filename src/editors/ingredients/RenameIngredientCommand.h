@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QList>
+#include <optional>
+#include <utility>
+
+#include "Ingredient.h"
 #include "RecordCommand.h"
 
 class Database;
@@ -11,8 +16,16 @@ public:
     RenameIngredientCommand(Database& db, const QString& oldName, const QString& newName);
 
     void redo() override;
+    void undo() override;
+
+    const QString& NewName() const { return m_newName; }
 
 private:
     Database& m_db;
     QString m_newName;
+    // The record as it was: its name field as the file gave it, blanks and fill included.
+    std::optional<Ingredient> m_before;
+    int m_position = 0;  // 0 when there was nothing to rename
+    // The recipe lines that took the new name: recipe key, line key.
+    QList<std::pair<QString, QString>> m_lines;
 };

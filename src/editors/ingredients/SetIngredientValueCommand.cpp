@@ -31,6 +31,7 @@ SetIngredientValueCommand::SetIngredientValueCommand(Database& db, const QString
 void SetIngredientValueCommand::redo() {
     const auto record = m_db.colIngredients.Item(Key());
     if (!record) return;
+    m_before = *record;
     switch (m_value) {
         case HotSpotID:
             record->SetHotSpotID(static_cast<quint8>(m_newValue.toUInt()));
@@ -51,4 +52,9 @@ void SetIngredientValueCommand::redo() {
             record->SetDisplayText(m_newValue.toString());
             break;
     }
+}
+
+void SetIngredientValueCommand::undo() {
+    const auto record = m_db.colIngredients.Item(Key());
+    if (record && m_before) *record = *m_before;
 }

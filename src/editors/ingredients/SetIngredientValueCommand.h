@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QVariant>
+#include <optional>
 
+#include "Ingredient.h"
 #include "RecordCommand.h"
 
 class Database;
@@ -15,9 +17,13 @@ public:
                               const QVariant& newValue);
 
     void redo() override;
+    void undo() override;
 
 private:
     Database& m_db;
     Value m_value;
     QVariant m_newValue;
+    // The record as it was: it keeps bytes of its file that its setters would not give back
+    // (a flag byte other than 0 or 1, a display text's stored length).
+    std::optional<Ingredient> m_before;
 };

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QMdiSubWindow>
+#include <QScopedValueRollback>
 
 #include "AddIngredientCommand.h"
 #include "Database.h"
@@ -15,6 +16,7 @@
 #include "RemoveIngredientCommand.h"
 #include "RenameDelegate.h"
 #include "RenameIngredientCommand.h"
+#include "SetIngredientValueCommand.h"
 #include "Twips.h"
 #include "modCellarix.h"
 
@@ -63,6 +65,12 @@ frmIngredients::frmIngredients(AppContext& context, QWidget* parent) : ChildForm
                                          IngredientPropertyPanel::HeightTwips));
     setTabOrder(TV, m_panel->FirstInTabOrder());
     EnterMovesFocus(QList<QWidget*>{TV} + m_panel->EnterMovesOn());
+
+    connect(m_context.events.get(), &DataEvents::CommitPendingEdits, this, [this] {
+        TV->FinishEdit();
+        m_panel->CommitDisplayText();
+    });
+    connect(m_context.events.get(), &DataEvents::StepReplayed, this, &frmIngredients::FollowStep);
 }
 
 frmIngredients::~frmIngredients() {
@@ -179,20 +187,68 @@ void frmIngredients::AddIngredient() {
     const auto record = m_context.db->colIngredients.Item(newName);
     if (!record) return;
     QTreeWidgetItem* node = TV->Node(record->Name());
-    if (!node) {
-        QTreeWidgetItem* parentNode = TV->Node(record->ParentItem());
-        if (record->ParentItem().isEmpty() || !parentNode) parentNode = TV->Root();
-        m_reshaping = true;
-        // Top-level nodes order their children, as when the tree is built.
-        node = TV->AddNode(parentNode, record->Name(), TV->IsRoot(parentNode));
-        m_reshaping = false;
-    }
+    if (!node) node = AddNodeFor(*record);
     if (node) {
         for (QTreeWidgetItem* up = node->parent(); up; up = up->parent()) up->setExpanded(true);
         SelectNode(node);
         TV->scrollToItem(node);
     }
     SetCaption();
+}
+
+QTreeWidgetItem* frmIngredients::AddNodeFor(const Ingredient& record) {
+    QTreeWidgetItem* parentNode = TV->Node(record.ParentItem());
+    if (record.ParentItem().isEmpty() || !parentNode) parentNode = TV->Root();
+    const QScopedValueRollback reshaping(m_reshaping, true);
+    // Top-level nodes order their children, as when the tree is built.
+    return TV->AddNode(parentNode, record.Name(), TV->IsRoot(parentNode));
+}
+
+void frmIngredients::FollowStep(const RecordCommand* step, bool undone) {
+    TV->AbandonEdit();
+    const KeyedCollection<Ingredient>& ingredients = m_context.db->colIngredients;
+    QString key = step->Key();
+    if (const auto* rename = dynamic_cast<const RenameIngredientCommand*>(step)) {
+        const QString from = undone ? rename->NewName() : rename->Key();
+        key = undone ? rename->Key() : rename->NewName();
+        if (const auto record = ingredients.Item(key)) key = record->Name();
+        if (QTreeWidgetItem* node = TV->Node(from)) {
+            const QScopedValueRollback reshaping(m_reshaping, true);
+            TV->RenameNode(node, key);
+        }
+    } else if (dynamic_cast<const AddIngredientCommand*>(step)) {
+        const auto record = ingredients.Item(key);
+        QTreeWidgetItem* node = TV->Node(key);
+        if (record && !node) {
+            AddNodeFor(*record);
+        } else if (!record && node) {
+            // The ingredient it was added under is shown again.
+            QTreeWidgetItem* parent = node->parent() ? node->parent() : TV->Root();
+            key = TV->IsRoot(parent) ? QString() : IngredientTreeView::KeyOf(parent);
+            const QScopedValueRollback reshaping(m_reshaping, true);
+            TV->setCurrentItem(parent);
+            TV->RemoveNode(node);
+        }
+        SetCaption();
+    } else if (const auto* remove = dynamic_cast<const RemoveIngredientCommand*>(step)) {
+        const QScopedValueRollback reshaping(m_reshaping, true);
+        if (undone) {
+            // The subtree comes back in the places a fresh tree gives its nodes.
+            modCellarix::FillIngredientTree(TV, ingredients);
+        } else {
+            TV->setCurrentItem(TV->Root());
+            for (const QString& gone : remove->Removed()) TV->RemoveNode(TV->Node(gone));
+        }
+        SetCaption();
+    } else if (!dynamic_cast<const SetIngredientValueCommand*>(step)) {
+        return;  // not an ingredient: nothing of it shows here
+    }
+
+    QTreeWidgetItem* node = key.isEmpty() ? nullptr : TV->Node(key);
+    if (!node) node = TV->Root();
+    for (QTreeWidgetItem* up = node->parent(); up; up = up->parent()) up->setExpanded(true);
+    SelectNode(node);
+    TV->scrollToItem(node);
 }
 
 void frmIngredients::RemoveIngredient() {

@@ -35,6 +35,10 @@ private:
     void StartRename();
     void SelectNode(QTreeWidgetItem* node);
     void SetCaption();
+    // Shows what an undone or redone step changed, and selects the ingredient it names.
+    void FollowStep(const RecordCommand* step, bool undone);
+    // Puts the node of a newly added ingredient under its parent's node.
+    QTreeWidgetItem* AddNodeFor(const Ingredient& record);
 
     IngredientTreeView* TV;
     IngredientPropertyPanel* m_panel;

@@ -14,9 +14,14 @@ public:
         if (m_db.colRecipes.Contains(Key())) return;
         auto recipe = std::make_shared<Recipe>();
         recipe->Name = Key();
-        m_db.colRecipes.Add(recipe, recipe->Name);
+        m_added = m_db.colRecipes.Add(recipe, recipe->Name);
+    }
+    void undo() override {
+        if (m_added) m_db.colRecipes.Remove(Key());
+        m_added = false;
     }
 
 private:
     Database& m_db;
+    bool m_added = false;  // false when a recipe of the name was there already
 };

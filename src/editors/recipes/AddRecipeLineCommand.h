@@ -23,6 +23,12 @@ public:
         line->Amount = 0;
         recipe->RecipeIngredients.Add(line, m_lineKey);
     }
+    void undo() override {
+        if (const auto recipe = m_db.colRecipes.Item(Key()))
+            recipe->RecipeIngredients.Remove(m_lineKey);
+    }
+
+    const QString& LineKey() const { return m_lineKey; }
 
 private:
     Database& m_db;

@@ -12,12 +12,22 @@ public:
           m_lineKey(lineKey) {}
 
     void redo() override {
-        if (const auto recipe = m_db.colRecipes.Item(Key()))
+        if (const auto recipe = m_db.colRecipes.Item(Key())) {
+            m_position = recipe->RecipeIngredients.PositionOf(m_lineKey);
             m_removed = recipe->RecipeIngredients.Remove(m_lineKey);
+        }
     }
+    void undo() override {
+        const auto recipe = m_db.colRecipes.Item(Key());
+        if (recipe && m_removed) recipe->RecipeIngredients.Insert(m_position, m_removed, m_lineKey);
+        m_removed.reset();
+    }
+
+    const QString& LineKey() const { return m_lineKey; }
 
 private:
     Database& m_db;
     QString m_lineKey;
     std::shared_ptr<RecipeIngredient> m_removed;  // kept for taking the removal back
+    int m_position = 0;
 };

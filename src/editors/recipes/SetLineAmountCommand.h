@@ -14,12 +14,22 @@ public:
 
     void redo() override {
         const auto recipe = m_db.colRecipes.Item(Key());
-        if (const auto line = recipe ? recipe->RecipeIngredients.Item(m_lineKey) : nullptr)
+        if (const auto line = recipe ? recipe->RecipeIngredients.Item(m_lineKey) : nullptr) {
+            m_old = line->Amount;
             line->Amount = m_amount;
+        }
     }
+    void undo() override {
+        const auto recipe = m_db.colRecipes.Item(Key());
+        if (const auto line = recipe ? recipe->RecipeIngredients.Item(m_lineKey) : nullptr)
+            line->Amount = m_old;
+    }
+
+    const QString& LineKey() const { return m_lineKey; }
 
 private:
     Database& m_db;
     QString m_lineKey;
     int m_amount;
+    double m_old = 0;
 };

@@ -15,12 +15,22 @@ public:
 
     void redo() override {
         const auto recipe = m_db.colRecipes.Item(Key());
-        if (const auto line = recipe ? recipe->RecipeIngredients.Item(m_lineKey) : nullptr)
+        if (const auto line = recipe ? recipe->RecipeIngredients.Item(m_lineKey) : nullptr) {
+            m_old = line->Priority;
             line->Priority = m_priority;
+        }
     }
+    void undo() override {
+        const auto recipe = m_db.colRecipes.Item(Key());
+        if (const auto line = recipe ? recipe->RecipeIngredients.Item(m_lineKey) : nullptr)
+            line->Priority = m_old;
+    }
+
+    const QString& LineKey() const { return m_lineKey; }
 
 private:
     Database& m_db;
     QString m_lineKey;
     quint8 m_priority;
+    quint8 m_old = 0;
 };

@@ -10,10 +10,17 @@ public:
         : RecordCommand(QStringLiteral("Set Glass"), recipe), m_db(db), m_glass(glass) {}
 
     void redo() override {
-        if (const auto recipe = m_db.colRecipes.Item(Key())) recipe->Glass = m_glass;
+        if (const auto recipe = m_db.colRecipes.Item(Key())) {
+            m_old = recipe->Glass;
+            recipe->Glass = m_glass;
+        }
+    }
+    void undo() override {
+        if (const auto recipe = m_db.colRecipes.Item(Key())) recipe->Glass = m_old;
     }
 
 private:
     Database& m_db;
     QString m_glass;
+    QString m_old;
 };

@@ -10,10 +10,17 @@ public:
         : RecordCommand(QStringLiteral("Edit Instructions"), recipe), m_db(db), m_text(text) {}
 
     void redo() override {
-        if (const auto recipe = m_db.colRecipes.Item(Key())) recipe->Instructions = m_text;
+        if (const auto recipe = m_db.colRecipes.Item(Key())) {
+            m_old = recipe->Instructions;
+            recipe->Instructions = m_text;
+        }
+    }
+    void undo() override {
+        if (const auto recipe = m_db.colRecipes.Item(Key())) recipe->Instructions = m_old;
     }
 
 private:
     Database& m_db;
     QString m_text;
+    QString m_old;
 };

@@ -10,10 +10,17 @@ public:
         : RecordCommand(QStringLiteral("Set Level"), recipe), m_db(db), m_level(level) {}
 
     void redo() override {
-        if (const auto recipe = m_db.colRecipes.Item(Key())) recipe->Level = m_level;
+        if (const auto recipe = m_db.colRecipes.Item(Key())) {
+            m_old = recipe->Level;
+            recipe->Level = m_level;
+        }
+    }
+    void undo() override {
+        if (const auto recipe = m_db.colRecipes.Item(Key())) recipe->Level = m_old;
     }
 
 private:
     Database& m_db;
     quint8 m_level;
+    quint8 m_old = 0;
 };

@@ -13,9 +13,11 @@
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTextDocument>
+#include <algorithm>
 
 #include "AddRecipeCommand.h"
 #include "AddRecipeLineCommand.h"
+#include "CodePageTextFilter.h"
 #include "Database.h"
 #include "DialogIngredientPicker.h"
 #include "FileOpenDialog.h"
@@ -24,6 +26,7 @@
 #include "FolderLocks.h"
 #include "KeyCommand.h"
 #include "KeyedListView.h"
+#include "LoadReportText.h"
 #include "MessageBoxes.h"
 #include "NewUniqueKey.h"
 #include "RemoveRecipeCommand.h"
@@ -36,6 +39,7 @@
 #include "SetRecipeInstructionsCommand.h"
 #include "SetRecipeLevelCommand.h"
 #include "TextBoxText.h"
+#include "TextBoxUndo.h"
 #include "Twips.h"
 #include "modCellarix.h"
 #include "modGeneralAmounts.h"
@@ -108,12 +112,14 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
     cboPriority = combo(QStringLiteral("cboPriority"), Twips::ToPixels(3360, 3480, 4020, 315));
 
     txtInstructions = new QPlainTextEdit(this);
+    CodePageTextFilter::Attach(txtInstructions);
     txtInstructions->setObjectName(QStringLiteral("txtInstructions"));
     txtInstructions->setGeometry(Twips::ToPixels(0, 3840, 7380, 1995));
     txtInstructions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtInstructions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtInstructions->setTabChangesFocus(true);
     txtInstructions->installEventFilter(this);
+    TextBoxUndo::Install(txtInstructions);
 
     lblGlass->setBuddy(cboGlass);
     lblLevel->setBuddy(cboLevel);
@@ -180,6 +186,12 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
         if (!m_showing) m_instructionsPending = true;
     });
 
+    connect(m_context.events.get(), &DataEvents::CommitPendingEdits, this, [this] {
+        lvRecipes->EndLabelEdit();
+        CommitPendingEdits();
+    });
+    connect(m_context.events.get(), &DataEvents::StepReplayed, this, &frmRecipes::FollowStep);
+
     SetRecipeControlsEnabled(false);
     SetLineControlsEnabled(false);
 }
@@ -203,6 +215,7 @@ void frmRecipes::Activated() {
 void frmRecipes::Load() {
     CommitPendingEdits();
     FillChoiceLists();
+    m_removedRows.clear();
 
     lvRecipes->Clear();
     const KeyedCollection<Recipe>& recipes = m_context.db->colRecipes;
@@ -503,7 +516,7 @@ void frmRecipes::RemoveRecipe() {
 
     const QString key = recipe->Name;
     m_context.Do(new RemoveRecipeCommand(*m_context.db, key));
-    lvRecipes->RemoveRow(key);
+    SyncRecipeRow(key);
     modCellarix::AutoSizeColumns(lvRecipes);
     ShowCurrentRecipe();
     SetTitle();
@@ -542,6 +555,78 @@ bool frmRecipes::RenameRecipe(const QString& key, const QString& newText) {
 
 void frmRecipes::StartRename() {
     if (CurrentRecipe() && !lvRecipes->IsEditing()) lvRecipes->StartLabelEdit();
+}
+
+void frmRecipes::SyncRecipeRow(const QString& key) {
+    const auto recipe = m_context.db->colRecipes.Item(key);
+    const int row = lvRecipes->IndexOfKey(key);
+    if (recipe && row < 0) {
+        const int at = std::clamp(m_removedRows.take(key), 0, lvRecipes->Count());
+        lvRecipes->AddRow(recipe->Name, recipe->Name, {TotalOuncesText(*recipe)}, at);
+    } else if (!recipe && row >= 0) {
+        m_removedRows.insert(key, row);
+        lvRecipes->RemoveRowAt(row);
+    }
+}
+
+void frmRecipes::FollowStep(const RecordCommand* step, bool undone) {
+    // The frame stored the pending edits before the step ran; what the boxes hold now is
+    // replaced by what the records hold.
+    m_instructionsPending = false;
+    m_amountPending = false;
+    lvRecipes->EndLabelEdit();
+
+    QString key = step->Key();
+    QString lineKey;
+    if (const auto* rename = dynamic_cast<const RenameRecipeCommand*>(step)) {
+        const QString from = undone ? rename->NewName() : rename->Key();
+        key = undone ? rename->Key() : rename->NewName();
+        if (const auto recipe = m_context.db->colRecipes.Item(key)) {
+            key = recipe->Name;
+            const int row = lvRecipes->IndexOfKey(from);
+            if (row >= 0) {
+                lvRecipes->SetKeyAt(row, key);
+                lvRecipes->SetTextAt(row, key);
+            }
+        }
+    } else if (dynamic_cast<const AddRecipeCommand*>(step) ||
+               dynamic_cast<const RemoveRecipeCommand*>(step)) {
+        SyncRecipeRow(key);
+        SetTitle();
+    } else if (const auto* add = dynamic_cast<const AddRecipeLineCommand*>(step)) {
+        lineKey = add->LineKey();
+    } else if (const auto* remove = dynamic_cast<const RemoveRecipeLineCommand*>(step)) {
+        lineKey = remove->LineKey();
+    } else if (const auto* amount = dynamic_cast<const SetLineAmountCommand*>(step)) {
+        lineKey = amount->LineKey();
+    } else if (const auto* priority = dynamic_cast<const SetLinePriorityCommand*>(step)) {
+        lineKey = priority->LineKey();
+    } else if (!dynamic_cast<const SetRecipeGlassCommand*>(step) &&
+               !dynamic_cast<const SetRecipeLevelCommand*>(step) &&
+               !dynamic_cast<const SetRecipeInstructionsCommand*>(step)) {
+        // A glass or an ingredient changed: the choice lists and the panel show them.
+        FillChoiceLists();
+        ShowCurrentRecipe();
+        return;
+    }
+
+    // The record the step changed is selected and shown again, with the line it changed.
+    const int row = lvRecipes->IndexOfKey(key);
+    if (row >= 0) {
+        if (lvRecipes->SelectedIndex() == row)
+            ShowCurrentRecipe();
+        else
+            lvRecipes->SelectIndex(row);
+        lvRecipes->EnsureRowVisible(row);
+        RefreshTotal(key);
+        if (!lineKey.isEmpty() && lvRecipeIng->IndexOfKey(lineKey) >= 0) {
+            lvRecipeIng->SelectKey(lineKey);
+            ShowCurrentLine();
+        }
+    } else {
+        ShowCurrentRecipe();
+    }
+    modCellarix::AutoSizeColumns(lvRecipes);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -617,6 +702,18 @@ void frmRecipes::LoadDatabase() {
         lvRecipes->setFocus();
         return;
     }
+    // Saving recipes over the glasses, ingredients or help file would destroy it.
+    const QString other = db.OtherDataFileAt(chosen);
+    if (!other.isEmpty()) {
+        m_context.messages->Information(
+            QStringLiteral("Open Database"),
+            QStringLiteral(
+                "\"%1\" is the editor's own data file %2, not a recipe database. The recipe "
+                "database in use stays open.")
+                .arg(QDir::toNativeSeparators(chosen), QFileInfo(other).fileName()));
+        lvRecipes->setFocus();
+        return;
+    }
 
     // A database in another folder is claimed there too, so that another copy of the editor
     // whose data folder that is cannot save over it, nor this copy over that one's.
@@ -640,18 +737,20 @@ void frmRecipes::LoadDatabase() {
 
     // What the user typed last belongs to the database being left.
     lvRecipes->EndLabelEdit();
+    emit m_context.events->CommitPendingEdits();
     CommitPendingEdits();
-    QList<SaveResult> saved = {db.SaveRecipes()};
-    if (!saved.constFirst().ok) {
+    // The history starts again from the saved state below, so everything it could take back
+    // is written first: the glasses and ingredients as well as the recipes.
+    QList<SaveResult> saved = {db.SaveGlasses(), db.SaveIngredients(), db.SaveRecipes()};
+    if (!std::all_of(saved.cbegin(), saved.cend(),
+                     [](const SaveResult& result) { return result.ok; })) {
         // Going on would release recipes that were never written: the user decides.
         SaveFailureFlow flow(
             m_context, {QStringLiteral("Open without saving"), QStringLiteral("OPEN DATABASE"),
                         QStringLiteral("Open the other recipe database without saving? The "
-                                       "changes to the recipes will be lost.")});
-        const SaveFailureFlow::File file = {
-            QFileInfo(db.strRecipeDatabase).fileName(), [&db] { return db.SaveRecipes(); },
-            [&db](const QString& path) { return db.SaveRecipes(path); }};
-        if (flow.Run({file}, saved) == SaveFailureFlow::Outcome::Cancelled) {
+                                       "changes that could not be saved will be lost.")});
+        if (flow.Run(SaveFailureFlow::DataFiles(db), saved) ==
+            SaveFailureFlow::Outcome::Cancelled) {
             if (lockedNewFolder) m_context.locks->Unlock(newFolder);
             lvRecipes->setFocus();
             return;
@@ -665,6 +764,8 @@ void frmRecipes::LoadDatabase() {
     if (m_context.locks && FolderLocks::Key(oldFolder) != FolderLocks::Key(newFolder) &&
         FolderLocks::Key(oldFolder) != FolderLocks::Key(db.strDataPath))
         m_context.locks->Unlock(oldFolder);
+    // No step may run on the new recipes: the keys it names belong to the old ones.
+    m_context.undoStack->clear();
     const LoadReport report = db.LoadRecipes();
     Load();
     emit m_context.events->RecipesReloaded();
@@ -673,14 +774,9 @@ void frmRecipes::LoadDatabase() {
 }
 
 void frmRecipes::ReportLoadProblems(const LoadReport& report) {
-    QStringList lines;
-    lines << QStringLiteral("%1:").arg(QDir::toNativeSeparators(report.fileName));
-    for (const QString& problem : report.problems) lines << QStringLiteral("  - ") + problem;
-    if (!report.backupPath.isEmpty())
-        lines << QStringLiteral("  The original file was kept as %1.")
-                     .arg(QDir::toNativeSeparators(report.backupPath));
-    lines << QString() << QStringLiteral("The records that could be read were loaded.");
-    m_context.messages->Information(QStringLiteral("LOAD ERROR"), lines.join(QLatin1Char('\n')));
+    const LoadReportText text = LoadReportText::Build({report});
+    m_context.messages->InformationWithDetails(QStringLiteral("LOAD ERROR"), text.text,
+                                               text.details);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -87,6 +87,11 @@ private:
     void StartRename();
     // The recipe's "Total Ounces" cell, after its lines or amounts changed.
     void RefreshTotal(const QString& recipeKey);
+    // Shows what an undone or redone step changed, and selects the record it names.
+    void FollowStep(const RecordCommand* step, bool undone);
+    // Brings the recipe list's row of a recipe in line with the collection: added back where
+    // it was when the recipe returned, removed when it went.
+    void SyncRecipeRow(const QString& key);
     void cboGlass_Click();
     void cboLevel_Click();
     void cboPriority_Click();
@@ -102,6 +107,9 @@ private:
     std::shared_ptr<RecipeIngredient> m_shownLine;
     bool m_instructionsPending = false;
     bool m_amountPending = false;
+    // Rows of recipes removed from the list, by name, so that taking a removal back puts
+    // the row where it was.
+    QHash<QString, int> m_removedRows;
     // Set while the panel fills its controls, so that those changes are not taken as edits.
     bool m_showing = false;
 };

@@ -1,0 +1,209 @@
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+
+#include "Database.h"
+#include "FakeServices.h"
+#include "FileBytes.h"
+#include "KeyedListView.h"
+#include "SampleDatabase.h"
+#include "SetRecipeLevelCommand.h"
+#include "frmGlasses.h"
+#include "frmMain.h"
+#include "frmRecipes.h"
+
+namespace {
+
+// The frame on the sample database in a temporary program folder, started and active.
+struct Frame {
+    QTemporaryDir app;
+    Database db;
+    FakeServices fakes{&db};
+    std::unique_ptr<frmMain> frame;
+
+    Frame() {
+        QString error;
+        if (!SampleDatabase::Write(app.path() + QStringLiteral("/Data"), &error))
+            qWarning("%s", qPrintable(error));
+        frame = std::make_unique<frmMain>(fakes.context, app.path());
+        frame->Start();
+        frame->activateWindow();
+        if (!QTest::qWaitForWindowActive(frame.get())) qWarning("frame not active");
+    }
+
+    QUndoStack& Stack() { return *fakes.context.undoStack; }
+
+    frmRecipes& Recipes() {
+        frame->cmdRecipes_Click();
+        return *static_cast<frmRecipes*>(frame->Child(QStringLiteral("frmRecipes")));
+    }
+
+    QByteArray Files() const {
+        return ReadAll(db.GlassesFile()) + ReadAll(db.IngredientsFile()) +
+               ReadAll(db.strRecipeDatabase);
+    }
+
+    void Level(const QString& recipe, int level) {
+        fakes.context.Do(new SetRecipeLevelCommand(db, recipe, static_cast<quint8>(level)));
+    }
+};
+
+QStringList MenuTitles(QMenuBar* bar) {
+    QStringList titles;
+    for (QAction* action : bar->actions()) titles << action->text();
+    return titles;
+}
+
+}  // namespace
+
+class tst_EditMenu : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The Edit menu sits beside File; Undo and Redo name their step and are enabled only
+    // with one; a child window's menu still joins after them.
+    void theMenuNamesItsSteps() {
+        Frame f;
+        frmMain& w = *f.frame;
+        QCOMPARE(MenuTitles(w.menuBar()), (QStringList{"&File", "&Edit"}));
+        QCOMPARE(w.mnuFile->actions().first()->text(), QStringLiteral("&Save"));
+        QCOMPARE(w.mnuSave->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+        QCOMPARE(w.mnuUndo->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
+        QCOMPARE(w.mnuRedo->shortcuts(),
+                 (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
+        QVERIFY(!w.mnuUndo->isEnabled());
+        QVERIFY(!w.mnuRedo->isEnabled());
+
+        f.Recipes();
+        QCOMPARE(MenuTitles(w.menuBar()), (QStringList{"&File", "&Edit", "&Actions"}));
+        const quint8 level = f.db.colRecipes.Item(QStringLiteral("Martini"))->Level;
+        f.Level(QStringLiteral("Martini"), 5);
+        QVERIFY(w.mnuUndo->isEnabled());
+        QCOMPARE(w.mnuUndo->text(), QStringLiteral("Undo Set Level"));
+        QVERIFY(!w.mnuRedo->isEnabled());
+        w.mnuUndo->trigger();
+        QVERIFY(!w.mnuUndo->isEnabled());
+        QCOMPARE(w.mnuRedo->text(), QStringLiteral("Redo Set Level"));
+        QCOMPARE(f.db.colRecipes.Item(QStringLiteral("Martini"))->Level, level);
+    }
+
+    // The mark shows from the first edit until a save, or until the history is back at the
+    // saved state; Save writes the files at once.
+    void theModifiedMarkAndSave() {
+        Frame f;
+        frmMain& w = *f.frame;
+        QVERIFY(w.windowTitle().startsWith(QStringLiteral("Quenchly Database Editor")));
+        QVERIFY(!w.isWindowModified());
+        const QByteArray start = f.Files();
+
+        f.Level(QStringLiteral("Martini"), 5);
+        QVERIFY(w.isWindowModified());
+        w.mnuUndo->trigger();
+        QVERIFY(!w.isWindowModified());
+        w.mnuRedo->trigger();
+        QVERIFY(w.isWindowModified());
+        QCOMPARE(f.Files(), start);  // nothing written yet
+
+        w.mnuSave->trigger();
+        QVERIFY(!w.isWindowModified());
+        QVERIFY(f.fakes.messages.calls.isEmpty());
+        const QByteArray saved = f.Files();
+        QVERIFY(saved != start);
+        Database reader;
+        reader.strRecipeDatabase = f.db.strRecipeDatabase;
+        reader.LoadRecipes();
+        QCOMPARE(reader.colRecipes.Item(QStringLiteral("Martini"))->Level, quint8(5));
+
+        // Undo past the save is a change again; redo comes back to what was saved.
+        w.mnuUndo->trigger();
+        QVERIFY(w.isWindowModified());
+        w.mnuRedo->trigger();
+        QVERIFY(!w.isWindowModified());
+        QCOMPARE(f.Files(), saved);
+    }
+
+    // Edit > Undo stores what is still typed into the instructions as a step, then undoes
+    // that step: redo brings the typing back.
+    void undoTakesAPendingTypedEditFirst() {
+        Frame f;
+        frmRecipes& r = f.Recipes();
+        const auto recipe = r.CurrentRecipe();
+        QVERIFY(recipe);
+        const QString before = recipe->Instructions;
+        f.Level(recipe->Name, 7);
+        r.txtInstructions->setFocus();
+        r.txtInstructions->moveCursor(QTextCursor::End);
+        QTest::keyClicks(r.txtInstructions, " Serve.");
+
+        f.frame->mnuUndo->trigger();
+        QCOMPARE(f.Stack().count(), 2);
+        QCOMPARE(f.Stack().index(), 1);
+        QCOMPARE(f.Stack().text(1), QStringLiteral("Edit Instructions"));
+        QCOMPARE(recipe->Instructions, before);
+        QCOMPARE(recipe->Level, quint8(7));
+        QCOMPARE(r.txtInstructions->toPlainText(), before);
+        f.frame->mnuRedo->trigger();
+        QCOMPARE(recipe->Instructions, before + QStringLiteral(" Serve."));
+        QCOMPARE(r.txtInstructions->toPlainText(), before + QStringLiteral(" Serve."));
+    }
+
+    // Ctrl+Z in a text box undoes the box's own typing first, then the last step; the redo
+    // keys likewise.
+    void ctrlZInATextBox() {
+        Frame f;
+        frmRecipes& r = f.Recipes();
+        const auto recipe = r.CurrentRecipe();
+        const QString before = recipe->Instructions;
+        const quint8 level = recipe->Level;
+        f.Level(recipe->Name, 7);
+        r.txtInstructions->setFocus();
+        r.txtInstructions->moveCursor(QTextCursor::End);
+        QTest::keyClicks(r.txtInstructions, " Serve.");
+
+        QTest::keyClick(r.txtInstructions, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(r.txtInstructions->toPlainText(), before);
+        QCOMPARE(recipe->Level, quint8(7));
+        QTest::keyClick(r.txtInstructions, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(recipe->Level, level);
+        QCOMPARE(recipe->Instructions, before);
+        QCOMPARE(f.Stack().index(), 0);
+        QCOMPARE(QApplication::focusWidget(), r.txtInstructions);
+
+        QTest::keyClick(r.txtInstructions, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(recipe->Level, quint8(7));
+    }
+
+    // The glasses editor: the keystrokes of one visit to the display text are one step,
+    // undone with the glass selected again.
+    void displayTextTypingIsOneStepPerVisit() {
+        Frame f;
+        f.frame->cmdGlasses_Click();
+        auto& g = *static_cast<frmGlasses*>(f.frame->Child(QStringLiteral("frmGlasses")));
+        const auto glass = g.CurrentGlass();
+        const QString before = glass->DisplayText;
+        g.txtDisplayText->setFocus();
+        g.txtDisplayText->moveCursor(QTextCursor::End);
+        QTest::keyClicks(g.txtDisplayText, " Chill");
+        g.LV->setFocus();
+        g.txtDisplayText->setFocus();
+        QTest::keyClicks(g.txtDisplayText, " it");
+        QCOMPARE(f.Stack().count(), 2);
+        QCOMPARE(glass->DisplayText, before + QStringLiteral(" Chill it"));
+
+        g.LV->setFocus();
+        QTest::keyClick(g.LV, Qt::Key_Down);
+        QVERIFY(g.CurrentGlass() != glass);
+        f.frame->mnuUndo->trigger();
+        QCOMPARE(glass->DisplayText, before + QStringLiteral(" Chill"));
+        QCOMPARE(g.CurrentGlass(), glass);
+        QCOMPARE(g.txtDisplayText->toPlainText(), before + QStringLiteral(" Chill"));
+        f.frame->mnuUndo->trigger();
+        QCOMPARE(glass->DisplayText, before);
+        QVERIFY(!f.frame->isWindowModified());
+    }
+};
+
+QTEST_MAIN(tst_EditMenu)
+#include "tst_EditMenu.moc"
