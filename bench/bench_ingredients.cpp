@@ -27,6 +27,7 @@ class YesMessages : public MessageBoxes {
 public:
     bool Question(const QString&, const QString&) override { return true; }
     void Information(const QString&, const QString&) override {}
+    int Choose(const QString&, const QString&, const QStringList&) override { return -1; }
 };
 
 struct Editor {

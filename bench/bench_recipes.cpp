@@ -31,6 +31,10 @@ public:
     void Information(const QString& title, const QString& text) override {
         qWarning("unexpected message %s: %s", qPrintable(title), qPrintable(text));
     }
+    int Choose(const QString& title, const QString& text, const QStringList&) override {
+        qWarning("unexpected message %s: %s", qPrintable(title), qPrintable(text));
+        return -1;
+    }
 };
 
 class FixedPicker : public IngredientPicker {

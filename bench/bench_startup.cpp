@@ -44,6 +44,10 @@ class SilentMessages : public MessageBoxes {
 public:
     bool Question(const QString&, const QString&) override { return false; }
     void Information(const QString&, const QString& text) override { last = text; }
+    int Choose(const QString&, const QString& text, const QStringList&) override {
+        last = text;
+        return -1;
+    }
     QString last;
 };
 
@@ -327,6 +331,35 @@ BENCHMARK(BM_ProgramRoundTrip)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5);
+
+// Quitting on the large database: from closing the frame to every file written back.
+void BM_QuitSavesEverything(benchmark::State& state) {
+    QTemporaryDir app;
+    BenchDatabase::Size size;
+    size.recipes = static_cast<int>(state.range(0));
+    BenchDatabase::WriteFiles(app.path() + QStringLiteral("/Data"), size);
+    SilentMessages messages;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = std::make_unique<Database>();
+        AppContext context;
+        context.db = db.get();
+        context.messages = &messages;
+        auto frame = std::make_unique<frmMain>(context, app.path());
+        frame->Start();
+        state.ResumeTiming();
+        if (!frame->close()) state.SkipWithError("the frame did not close");
+        state.PauseTiming();
+        frame.reset();
+        db.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_QuitSavesEverything)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 }  // namespace
 

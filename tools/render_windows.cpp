@@ -27,6 +27,10 @@ public:
     void Information(const QString& title, const QString& text) override {
         QTextStream(stderr) << title << ": " << text << '\n';
     }
+    int Choose(const QString& title, const QString& text, const QStringList&) override {
+        QTextStream(stderr) << title << ": " << text << '\n';
+        return -1;
+    }
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
@@ -20,8 +22,12 @@
 #include "ChildForm.h"
 #include "Database.h"
 #include "FocusHint.h"
+#include "FolderLocks.h"
 #include "LoadReportText.h"
 #include "MessageBoxes.h"
+#include "RecoveryFolder.h"
+#include "SaveFailureFlow.h"
+#include "Saveability.h"
 #include "Twips.h"
 #include "WindowKeys.h"
 #include "frmBrowse.h"
@@ -187,6 +193,12 @@ frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget*
     // switched in the editor), or at once after the start-up and the shut-down.
     m_progressIdle.setSingleShot(true);
     connect(&m_progressIdle, &QTimer::timeout, this, &frmMain::ResetProgress);
+
+    m_recoveryBase = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+#if QT_CONFIG(sessionmanager)
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager&) { EndOfSession(); });
+#endif
 }
 
 frmMain::~frmMain() {
@@ -258,6 +270,13 @@ void frmMain::Start() {
                 .arg(QDir::toNativeSeparators(db.strDataPath)));
         return;
     }
+    if (!TakeDataFolderLock()) return;
+    QString lockProblem;
+    if (m_context.locks && !m_context.locks->Holds(db.strDataPath))
+        lockProblem = QStringLiteral(
+                          "no lock can be taken in the data folder %1, so another "
+                          "copy of the editor could save over these files")
+                          .arg(QDir::toNativeSeparators(QDir::cleanPath(db.strDataPath)));
     const auto keep = [this](const LoadReport& report) {
         if (report.HasProblems()) m_problems.append(report);
     };
@@ -272,7 +291,63 @@ void frmMain::Start() {
     // The disabled toolbox lost the focus during the load (or the window was activated
     // while nothing could take it): the first button takes it now.
     cmdRecipes->setFocus();
+    ReportRecoveredFiles();
     ReportLoadProblems();
+    ReportSaveProblems(lockProblem);
+}
+
+bool frmMain::TakeDataFolderLock() {
+    if (!m_context.locks) return true;
+    const QString folder = m_context.db->strDataPath;
+    QString holder;
+    if (m_context.locks->Lock(folder, &holder) != DataFolderLock::Result::InUse) return true;
+    // Another copy edits this folder: whatever this one saved would silently undo its work
+    // or be undone by it. Touch nothing and end.
+    m_lockedOut = true;
+    SetBusy(false);
+    m_context.messages->Information(
+        QStringLiteral("FOLDER IN USE"),
+        QStringLiteral("The data folder %1 is in use by another copy of the editor (%2).\n\n"
+                       "This copy has changed nothing there and ends now.")
+            .arg(QDir::toNativeSeparators(QDir::cleanPath(folder)), holder));
+    QTimer::singleShot(0, this, &QWidget::close);
+    return false;
+}
+
+void frmMain::ReportSaveProblems(const QString& lockProblem) {
+    const Database& db = *m_context.db;
+    // Files with the same problem (a folder that cannot be written) are named together.
+    QStringList problems;
+    QHash<QString, QStringList> files;
+    for (const QString& path : {db.GlassesFile(), db.IngredientsFile(), db.strRecipeDatabase}) {
+        const QString problem = Saveability::Problem(path);
+        if (problem.isEmpty()) continue;
+        if (!files.contains(problem)) problems << problem;
+        files[problem] << QFileInfo(path).fileName();
+    }
+    QStringList lines;
+    for (const QString& problem : std::as_const(problems))
+        lines << QStringLiteral("%1: %2").arg(files[problem].join(QStringLiteral(", ")), problem);
+    if (!lockProblem.isEmpty()) lines << lockProblem;
+    if (lines.isEmpty()) return;
+    m_context.messages->Information(
+        QStringLiteral("SAVE ERROR"),
+        QStringLiteral("These files in %1 cannot be saved where they are:\n\n")
+                .arg(QDir::toNativeSeparators(QDir::cleanPath(db.strDataPath))) +
+            lines.join(QLatin1Char('\n')) +
+            QStringLiteral("\n\nWhen you quit, you can retry or save them to another folder."));
+}
+
+void frmMain::ReportRecoveredFiles() {
+    if (m_recoveryBase.isEmpty()) return;
+    const QStringList notes = RecoveryFolder::TakeNotes(m_recoveryBase);
+    if (notes.isEmpty()) return;
+    m_context.messages->Information(
+        QStringLiteral("SAVE ERROR"),
+        QStringLiteral("When the editor was last ended by the system, its files could not be "
+                       "saved in their folder. They were saved here instead (folder -> "
+                       "recovery folder):\n\n") +
+            notes.join(QLatin1Char('\n')));
 }
 
 void frmMain::ReportLoadProblems() {
@@ -435,17 +510,112 @@ void frmMain::closeEvent(QCloseEvent* event) {
             return;
         }
     }
+    if (m_loaded && !SaveAtClose()) {
+        // The user chose to go back to the data in memory.
+        m_closing = false;
+        event->ignore();
+        return;
+    }
     if (m_loaded) {
-        SetBusy(true);
-        Database& db = *m_context.db;
-        const SaveResult results[] = {db.SaveGlasses(), db.SaveIngredients(), db.SaveRecipes()};
-        ResetProgress();
-        SetBusy(false);
-        for (const SaveResult& result : results)
-            if (!result.ok)
-                m_context.messages->Information(QStringLiteral("SAVE ERROR"), result.message);
-        if (!processEndsOnClose) db.ClearCollections();
+        if (!processEndsOnClose) m_context.db->ClearCollections();
         m_loaded = false;
     }
+    if (m_context.locks) m_context.locks->UnlockAll();
     event->accept();
+}
+
+bool frmMain::SaveAtClose() {
+    Database& db = *m_context.db;
+    SetBusy(true);
+    QList<SaveResult> results = {db.SaveGlasses(), db.SaveIngredients(), db.SaveRecipes()};
+    ResetProgress();
+    SetBusy(false);
+    const bool failed = std::any_of(results.cbegin(), results.cend(),
+                                    [](const SaveResult& result) { return !result.ok; });
+    if (m_unattended) {
+        if (failed) SaveToRecoveryFolder();
+        return true;
+    }
+    QList<SaveResult> told = results;
+    if (failed) {
+        SaveFailureFlow flow(m_context,
+                             {QStringLiteral("Quit without saving"), QStringLiteral("QUIT"),
+                              QStringLiteral("Quit without saving? The changes that could not "
+                                             "be saved will be lost.")});
+        const SaveFailureFlow::Outcome outcome = flow.Run(SaveFailureFlow::DataFiles(db), results);
+        if (outcome == SaveFailureFlow::Outcome::Cancelled) {
+            // Closed without a choice: by the user, or by the system ending the program,
+            // which then comes back here unattended.
+            if (!m_unattended) return false;
+            SaveToRecoveryFolder();
+            return true;
+        }
+        told = results + flow.ElsewhereResults();
+    }
+    SaveFailureFlow::TellKeptVersions(*m_context.messages, told);
+    return true;
+}
+
+void frmMain::SaveToRecoveryFolder() {
+    Database& db = *m_context.db;
+    const QString folder = RecoveryFolder::Create(m_recoveryBase);
+    if (folder.isEmpty()) {
+        qWarning("The files could not be saved, and no recovery folder could be made in %s.",
+                 qPrintable(m_recoveryBase));
+        return;
+    }
+    const QDir dir(folder);
+    const QString recipes = QFileInfo(db.strRecipeDatabase).fileName();
+    const bool ok =
+        db.SaveGlasses(dir.filePath(QStringLiteral("Glasses.Dat"))).ok &
+        db.SaveIngredients(dir.filePath(QStringLiteral("Ingredients.Dat"))).ok &
+        db
+            .SaveRecipes(dir.filePath(
+                recipes.compare(QStringLiteral("Glasses.Dat"), Qt::CaseInsensitive) == 0 ||
+                        recipes.compare(QStringLiteral("Ingredients.Dat"), Qt::CaseInsensitive) == 0
+                    ? QStringLiteral("Recipes.Dat")
+                    : recipes))
+            .ok;
+    if (!ok)
+        qWarning("Not every file could be saved in the recovery folder %s.", qPrintable(folder));
+    RecoveryFolder::Remember(m_recoveryBase, db.strDataPath, folder);
+}
+
+void frmMain::CloseUnattended() {
+    m_unattended = true;
+    if (m_closeQueued) return;
+    m_closeQueued = true;
+    QTimer::singleShot(0, this, &frmMain::TryCloseUnattended);
+}
+
+void frmMain::EndOfSession() {
+    m_unattended = true;
+    if (!m_busy && !m_closing && !QApplication::activeModalWidget() &&
+        !QApplication::activePopupWidget()) {
+        close();  // now: the session may not wait for the event loop
+        return;
+    }
+    CloseUnattended();
+}
+
+void frmMain::TryCloseUnattended() {
+    if (!isVisible()) {  // closed meanwhile
+        m_closeQueued = false;
+        return;
+    }
+    // Whatever is open is answered as if cancelled; its own loop must end before the close.
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+    if (m_busy || m_closing || QApplication::activeModalWidget() ||
+        QApplication::activePopupWidget()) {
+        QTimer::singleShot(20, this, &frmMain::TryCloseUnattended);
+        return;
+    }
+    m_closeQueued = false;
+    close();
 }

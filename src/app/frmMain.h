@@ -74,6 +74,18 @@ public:
     // the end of the process, which frees them all at once, instead of freed one by one.
     bool processEndsOnClose = false;
 
+    // Ends the program as a close of the frame would, with nobody there to answer: a load
+    // under way finishes first, open messages and dialogs are closed as if cancelled, and
+    // files that cannot be saved in place go to a recovery folder. For the system's signals
+    // to end and the end of the desktop session.
+    void CloseUnattended();
+    // The desktop session is ending: as CloseUnattended, done at once when nothing is open.
+    void EndOfSession();
+    // Another copy held the data folder at start-up: nothing was loaded, the frame closes.
+    bool LockedOut() const { return m_lockedOut; }
+    // Where files go that cannot be saved when nobody can be asked (Recovery/ under it).
+    void SetRecoveryBase(const QString& folder) { m_recoveryBase = folder; }
+
     // Reports of the files that loaded with problems at the last start-up.
     const QList<LoadReport>& StartupProblems() const { return m_problems; }
 
@@ -91,6 +103,12 @@ private:
     void SetBusy(bool busy);
     void ResetProgress();
     void ReportLoadProblems();
+    bool TakeDataFolderLock();
+    void ReportSaveProblems(const QString& lockProblem);
+    void ReportRecoveredFiles();
+    bool SaveAtClose();
+    void SaveToRecoveryFolder();
+    void TryCloseUnattended();
 
     AppContext& m_context;
     QString m_applicationFolder;
@@ -106,4 +124,8 @@ private:
     bool m_loaded = false;  // nothing is saved unless everything was loaded
     bool m_busy = false;
     bool m_closing = false;
+    bool m_unattended = false;  // ending on the system's word: nothing may be asked
+    bool m_closeQueued = false;
+    bool m_lockedOut = false;
+    QString m_recoveryBase;
 };

@@ -11,6 +11,8 @@
 class ColorDialog;
 class Database;
 class FileOpenDialog;
+class FolderDialog;
+class FolderLocks;
 class MessageBoxes;
 class Printer;
 
@@ -27,8 +29,11 @@ struct AppContext {
     Database* db = nullptr;
     MessageBoxes* messages = nullptr;
     FileOpenDialog* fileOpen = nullptr;
+    FolderDialog* folderDialog = nullptr;
     ColorDialog* colorDialog = nullptr;
     Printer* printer = nullptr;
+    // The folder locks of this run; none in tests that do not need them.
+    FolderLocks* locks = nullptr;
     // Puts a one-line hint into the main window's hint box.
     std::function<void(const QString&)> ShowHint = [](const QString&) {};
     // The history of the data's edits: one stack for all the open data.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 bool RealMessageBoxes::Question(const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
@@ -9,7 +10,10 @@ bool RealMessageBoxes::Question(const QString& title, const QString& text) {
     // Texts carry names as the user typed them: never read them as markup.
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
-    return box.exec() != QMessageBox::No;
+    box.setEscapeButton(QMessageBox::No);
+    box.exec();
+    // A box closed without an answer (the program ending) is a No.
+    return box.clickedButton() == box.button(QMessageBox::Yes);
 }
 
 void RealMessageBoxes::InformationWithDetails(const QString& title, const QString& text,
@@ -25,4 +29,20 @@ void RealMessageBoxes::Information(const QString& title, const QString& text) {
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+int RealMessageBoxes::Choose(const QString& title, const QString& text,
+                             const QStringList& buttons) {
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    QList<QAbstractButton*> added;
+    for (const QString& caption : buttons)
+        added.append(box.addButton(caption, QMessageBox::ActionRole));
+    if (!added.isEmpty()) box.setDefaultButton(static_cast<QPushButton*>(added.constFirst()));
+    // Escape closes the box without a choice; the button that stands for it is never shown.
+    QAbstractButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setEscapeButton(cancel);
+    cancel->hide();
+    box.exec();
+    return static_cast<int>(added.indexOf(box.clickedButton()));
 }

@@ -7,6 +7,7 @@ class RealMessageBoxes : public MessageBoxes {
 public:
     bool Question(const QString& title, const QString& text) override;
     void Information(const QString& title, const QString& text) override;
+    int Choose(const QString& title, const QString& text, const QStringList& buttons) override;
     void InformationWithDetails(const QString& title, const QString& text,
                                 const QString& details) override;
 };

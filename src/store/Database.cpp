@@ -10,12 +10,14 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "ByteOrder.h"
 #include "DataReader.h"
 #include "DataWriter.h"
 #include "FixedText.h"
+#include "HashingDevice.h"
 #include "IngredientDepth.h"
 #include "RecordLayout.h"
 #include "RegularFile.h"
@@ -316,7 +318,7 @@ QString KeepBackup(const QString& path, const QByteArray& bytes) {
 template <class T>
 LoadReport LoadFile(const QString& path, KeyedCollection<T>& into,
                     const Database::YieldFunction& Yield, bool keepBackup,
-                    QSet<QString>& unprotected) {
+                    QSet<QString>& unprotected, QHash<QString, FileState>& states) {
     Database::YieldFunction yield;
     if (Yield) {
         yield = [&Yield, path](const QString&, qint64 done, qint64 total) {
@@ -324,6 +326,9 @@ LoadReport LoadFile(const QString& path, KeyedCollection<T>& into,
         };
     }
     LoadReport report;
+    // What the file was before it is read, so that a change made while it is read shows up
+    // later; its bytes are hashed as they are read.
+    FileState state = keepBackup ? FileState::Examine(path) : FileState();
     // A file that exists but cannot be read must not be replaced by an empty one.
     auto unreadable = [&](const QString& problem) {
         into.Clear();
@@ -337,13 +342,25 @@ LoadReport LoadFile(const QString& path, KeyedCollection<T>& into,
     QFile file;
     qint64 size = 0;
     QString problem;
-    if (!OpenDataFile(path, file, size, problem)) return unreadable(problem);
+    if (!OpenDataFile(path, file, size, problem)) {
+        if (keepBackup && state.IsKnown()) states.insert(path, state);  // its hash unknown
+        return unreadable(problem);
+    }
+    if (keepBackup && !state.IsKnown()) state = FileState::Examine(path);  // created just now
+    HashingDevice device(&file, size);
     try {
-        DataReader reader(&file, size);
+        DataReader reader(&device, size);
         report = ParseRecords(reader, into, yield);
     } catch (const std::bad_alloc&) {
         // Whatever was read is incomplete in unknown ways: keep nothing of it.
         return unreadable(QStringLiteral("there was not enough memory to load the file's records"));
+    }
+    if (keepBackup) {
+        // Without the hash of exactly the bytes the state describes, any doubt counts as a
+        // change.
+        const std::optional<quint64> hash = device.Finish();
+        if (hash && state.Size() == size) state.SetHash(*hash);
+        states.insert(path, state);
     }
     file.close();
     report.fileName = path;
@@ -374,14 +391,35 @@ bool WriteRecords(DataWriter& writer, QString& detail, const QString& path,
 
 template <class T>
 SaveResult SaveFile(const QString& path, const QString& message, const QSet<QString>& unprotected,
+                    QHash<QString, FileState>& states, bool keepUnknown,
                     const std::vector<const T*>& records, const Database::YieldFunction& yield) {
     auto failure = [&](const QString& detail) {
-        return SaveResult{false, message, QStringLiteral("%1: %2").arg(path, detail)};
+        return SaveResult{false, message, QStringLiteral("%1: %2").arg(path, detail), {}};
     };
     if (unprotected.contains(path)) {
         return failure(QStringLiteral(
             "the file loaded with problems and its original could not be kept, so it was "
             "left as it was"));
+    }
+    // A version written by someone else since the load is kept before it is replaced.
+    QString keptChangedAs;
+    const bool tracked = states.contains(path);
+    const bool foreign =
+        tracked ? states.value(path).ChangedOnDisk(path) : keepUnknown && QFileInfo(path).isFile();
+    if (foreign && QFileInfo(path).isFile()) {
+        QFile current(path);
+        QByteArray bytes;
+        if (current.open(QIODevice::ReadOnly)) bytes = current.readAll();
+        if (!current.isOpen() || current.error() != QFileDevice::NoError)
+            return failure(QStringLiteral("the file was changed by another program and that "
+                                          "version could not be read to keep it: %1")
+                               .arg(current.errorString()));
+        keptChangedAs = KeepBackup(path, bytes);
+        if (keptChangedAs.isEmpty())
+            return failure(
+                QStringLiteral("the file was changed by another program and that "
+                               "version could not be kept as a backup, so it was "
+                               "left as it was"));
     }
     // QSaveFile refuses a read-only target; the old file is replaced anyway, so make it
     // writable first (and put its permissions back if the save fails).
@@ -412,7 +450,11 @@ SaveResult SaveFile(const QString& path, const QString& message, const QSet<QStr
         if (madeWritable) QFile::setPermissions(path, oldPermissions);
         return failure(file.errorString());
     }
-    return SaveResult{};
+    // From now on the file on disk is the editor's own (its bytes are not hashed again).
+    if (tracked) states.insert(path, FileState::Examine(path));
+    SaveResult saved;
+    saved.keptChangedAs = keptChangedAs;
+    return saved;
 }
 
 }  // namespace
@@ -453,20 +495,20 @@ LoadReport Database::ParseHelpTopics(const QByteArray& bytes, KeyedCollection<He
 }
 
 LoadReport Database::LoadGlasses() {
-    return LoadFile(GlassesFile(), colGlasses, Yield, true, m_unprotected);
+    return LoadFile(GlassesFile(), colGlasses, Yield, true, m_unprotected, m_states);
 }
 
 LoadReport Database::LoadIngredients() {
-    return LoadFile(IngredientsFile(), colIngredients, Yield, true, m_unprotected);
+    return LoadFile(IngredientsFile(), colIngredients, Yield, true, m_unprotected, m_states);
 }
 
 LoadReport Database::LoadRecipes() {
-    return LoadFile(strRecipeDatabase, colRecipes, Yield, true, m_unprotected);
+    return LoadFile(strRecipeDatabase, colRecipes, Yield, true, m_unprotected, m_states);
 }
 
 LoadReport Database::LoadHelpTopics() {
     // Help.Dat is never written, so it needs no backup.
-    return LoadFile(HelpFile(), colHelpTopics, Yield, false, m_unprotected);
+    return LoadFile(HelpFile(), colHelpTopics, Yield, false, m_unprotected, m_states);
 }
 
 namespace {
@@ -504,12 +546,12 @@ std::vector<const T*> InOrder(const KeyedCollection<T>& collection) {
 
 }  // namespace
 
-SaveResult Database::SaveGlasses() {
-    return SaveFile(GlassesFile(), QStringLiteral("Error saving glasses."), m_unprotected,
-                    InOrder(colGlasses), Yield);
+SaveResult Database::SaveGlasses(const QString& to) {
+    return SaveFile(to.isEmpty() ? GlassesFile() : to, QStringLiteral("Error saving glasses."),
+                    m_unprotected, m_states, !to.isEmpty(), InOrder(colGlasses), Yield);
 }
 
-SaveResult Database::SaveIngredients() {
+SaveResult Database::SaveIngredients(const QString& to) {
     // Top-level ingredients first, so that every parent comes before its children in the file.
     std::vector<const Ingredient*> records;
     records.reserve(static_cast<size_t>(colIngredients.Count()));
@@ -519,8 +561,9 @@ SaveResult Database::SaveIngredients() {
     for (const auto& ingredient : colIngredients) {
         if (!ingredient->ParentItem().isEmpty()) records.push_back(ingredient.get());
     }
-    return SaveFile(IngredientsFile(), QStringLiteral("Error saving ingredients."), m_unprotected,
-                    records, Yield);
+    return SaveFile(to.isEmpty() ? IngredientsFile() : to,
+                    QStringLiteral("Error saving ingredients."), m_unprotected, m_states,
+                    !to.isEmpty(), records, Yield);
 }
 
 QString Database::OtherDataFileAt(const QString& path) const {
@@ -530,16 +573,18 @@ QString Database::OtherDataFileAt(const QString& path) const {
     return QString();
 }
 
-SaveResult Database::SaveRecipes() {
-    const QString path = strRecipeDatabase;
+SaveResult Database::SaveRecipes(const QString& to) {
+    const QString path = to.isEmpty() ? strRecipeDatabase : to;
     const QString other = OtherDataFileAt(path);
     if (!other.isEmpty()) {
-        return SaveResult{false, QStringLiteral("Error saving recipes."),
+        return SaveResult{false,
+                          QStringLiteral("Error saving recipes."),
                           QStringLiteral("%1: the file is %2, so it was left as it was")
-                              .arg(path, QDir::toNativeSeparators(other))};
+                              .arg(path, QDir::toNativeSeparators(other)),
+                          {}};
     }
-    return SaveFile(path, QStringLiteral("Error saving recipes."), m_unprotected,
-                    InOrder(colRecipes), Yield);
+    return SaveFile(path, QStringLiteral("Error saving recipes."), m_unprotected, m_states,
+                    !to.isEmpty(), InOrder(colRecipes), Yield);
 }
 
 void Database::ClearCollections() {
@@ -550,8 +595,8 @@ void Database::ClearCollections() {
 
 SaveResult Database::SaveHelpTopics() {
     const QString path = HelpFile();
-    return SaveFile(path, QStringLiteral("Error saving help topics."), m_unprotected,
-                    InOrder(colHelpTopics), Yield);
+    return SaveFile(path, QStringLiteral("Error saving help topics."), m_unprotected, m_states,
+                    false, InOrder(colHelpTopics), Yield);
 }
 
 bool Database::ReadDataFile(const QString& path, QByteArray& bytes, QString& problem) {

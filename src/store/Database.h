@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <functional>
 
+#include "FileState.h"
 #include "Glass.h"
 #include "HelpTopic.h"
 #include "Ingredient.h"
@@ -42,9 +44,12 @@ public:
     LoadReport LoadRecipes();
     LoadReport LoadHelpTopics();
 
-    SaveResult SaveGlasses();
-    SaveResult SaveIngredients();
-    SaveResult SaveRecipes();
+    // Each writes its file, or with a path the same records to that file instead (a copy in
+    // another folder; a file already there is kept as a backup first). A file that another
+    // program changed since it was loaded is kept as a backup before it is replaced.
+    SaveResult SaveGlasses(const QString& path = QString());
+    SaveResult SaveIngredients(const QString& path = QString());
+    SaveResult SaveRecipes(const QString& path = QString());
 
     void ClearCollections();
 
@@ -82,4 +87,6 @@ private:
     // Files that loaded with problems and whose original could not be kept as a backup:
     // replacing them would lose what could not be read, so their savers refuse.
     QSet<QString> m_unprotected;
+    // What each writable file was when it was loaded or last saved.
+    QHash<QString, FileState> m_states;
 };

@@ -9,4 +9,7 @@ struct SaveResult {
     bool ok = true;
     QString message;
     QString detail;
+    // Where the version of the file that another program had written since the load was kept
+    // before it was replaced; empty when nobody else changed it.
+    QString keptChangedAs;
 };

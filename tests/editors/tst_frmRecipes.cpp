@@ -15,6 +15,7 @@
 #include "FakeIngredientPicker.h"
 #include "FakeServices.h"
 #include "FileBytes.h"
+#include "FolderLocks.h"
 #include "IngredientTreeView.h"
 #include "KeyedListView.h"
 #include "NewUniqueKey.h"
@@ -1241,8 +1242,36 @@ private slots:
         QCOMPARE(e.NamesInFile(e.dir.filePath(QStringLiteral("Recipes.Dat"))).size(), 3);
     }
 
-    // When the recipes in use cannot be written, they are not given up.
-    void aFailedSaveStopsTheSwitch() {
+    // When the recipes in use cannot be written, they are not given up unasked: the user
+    // retries, saves them in another folder, or confirms leaving them.
+    void aFailedSaveBeforeTheSwitchOffersChoices_data() {
+        QTest::addColumn<QList<int>>("choices");  // 0 Retry, 1 another folder, 2 go on, -1 closed
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<bool>("removeCause");  // the folder in the file's place goes meanwhile
+        QTest::addColumn<bool>("elsewhere");
+        QTest::addColumn<bool>("switched");
+        QTest::addColumn<bool>("savedInPlace");
+
+        QTest::newRow("closed: stays with this database")
+            << QList<int>{-1} << QList<bool>{} << false << false << false << false;
+        QTest::newRow("retry after the cause is gone")
+            << QList<int>{0} << QList<bool>{} << true << false << true << true;
+        QTest::newRow("saved in another folder, then the switch")
+            << QList<int>{1} << QList<bool>{} << false << true << true << false;
+        QTest::newRow("open without saving, confirmed")
+            << QList<int>{2} << QList<bool>{true} << false << false << true << false;
+        QTest::newRow("open without saving, refused, then closed")
+            << QList<int>{2, -1} << QList<bool>{false} << false << false << false << false;
+    }
+
+    void aFailedSaveBeforeTheSwitchOffersChoices() {
+        QFETCH(QList<int>, choices);
+        QFETCH(QList<bool>, answers);
+        QFETCH(bool, removeCause);
+        QFETCH(bool, elsewhere);
+        QFETCH(bool, switched);
+        QFETCH(bool, savedInPlace);
+
         Editor e;
         const QString other = e.WriteRecipeFile(QStringLiteral("Other.Dat"), {});
         const QString folder = e.dir.filePath(QStringLiteral("NotAFile"));
@@ -1252,16 +1281,100 @@ private slots:
         ClickRow(w.lvRecipes, "Gimlet");
         const auto gimlet = e.Find("Gimlet");
         e.fakes.fileOpen.answers = {other};
+        e.fakes.messages.choices = choices;
+        e.fakes.messages.answers = answers;
+        if (removeCause) {
+            e.fakes.messages.whileShown = [&](const FakeMessageBoxes::Call&) {
+                QDir().rmdir(folder);
+            };
+        }
+        const QString otherFolder = e.dir.filePath(QStringLiteral("Elsewhere"));
+        QVERIFY(QDir().mkpath(otherFolder));
+        e.fakes.folderDialog.answers = {otherFolder};
         w.LoadDatabase();
+
+        QCOMPARE(e.fakes.messages.calls.size(), choices.size() + answers.size());
+        const auto& first = e.fakes.messages.calls.constFirst();
+        QCOMPARE(first.style, Style::Choice);
+        QCOMPARE(first.title, QStringLiteral("SAVE ERROR"));
+        QCOMPARE(first.buttons,
+                 (QStringList{"Retry", "Save to another folder", "Open without saving"}));
+        QVERIFY2(first.text.startsWith(QStringLiteral("Error saving recipes.\n") +
+                                       QDir::toNativeSeparators(folder) + ": "),
+                 qPrintable(first.text));
+        QCOMPARE(e.NamesInFile(folder).size(), savedInPlace ? 3 : 0);
+        QCOMPARE(e.NamesInFile(otherFolder + "/NotAFile").size(), elsewhere ? 3 : 0);
+        if (switched) {
+            QCOMPARE(e.db.strRecipeDatabase, other);
+            QCOMPARE(e.db.colRecipes.Count(), 0);
+            QCOMPARE(w.lvRecipes->Count(), 0);
+        } else {
+            QCOMPARE(e.db.strRecipeDatabase, folder);
+            QCOMPARE(e.db.colRecipes.Count(), 3);
+            QCOMPARE(e.Find("Gimlet"), gimlet);
+            QCOMPARE(w.CurrentRecipe(), gimlet);
+            QCOMPARE(w.lvRecipes->Count(), 3);
+        }
+    }
+
+    // A database in a folder that another copy of the editor holds is not opened, and nothing
+    // is saved for it; one in a free folder is claimed there until the editor leaves it.
+    void aFolderHeldByAnotherCopyIsNotOpened() {
+        Editor e;
+        const QString away = e.dir.filePath(QStringLiteral("Away"));
+        QVERIFY(QDir().mkpath(away));
+        Database writer;
+        writer.strRecipeDatabase = away + QStringLiteral("/Away.Dat");
+        QVERIFY(writer.SaveRecipes().ok);
+        frmRecipes& w = e.Open();
+        {
+            FolderLocks otherCopy;
+            QCOMPARE(otherCopy.Lock(away), DataFolderLock::Result::Locked);
+            e.fakes.fileOpen.answers = {writer.strRecipeDatabase};
+            w.LoadDatabase();
+            QCOMPARE(e.fakes.messages.calls.size(), 1);
+            QCOMPARE(e.fakes.messages.Last().title, QStringLiteral("FOLDER IN USE"));
+            QVERIFY2(e.fakes.messages.Last().text.contains(
+                         QStringLiteral("process %1").arg(QCoreApplication::applicationPid())),
+                     qPrintable(e.fakes.messages.Last().text));
+            QCOMPARE(e.db.strRecipeDatabase, e.db.DefaultRecipesFile());
+            QVERIFY(!QFile::exists(e.db.DefaultRecipesFile()));  // nothing was saved
+            QCOMPARE(e.db.colRecipes.Count(), 3);
+        }
+        // The other copy has gone: now it opens, and the folder is this copy's.
+        e.fakes.fileOpen.answers = {writer.strRecipeDatabase};
+        w.LoadDatabase();
+        QCOMPARE(e.db.strRecipeDatabase, writer.strRecipeDatabase);
+        QVERIFY(e.fakes.locks.Holds(away));
+        QVERIFY(QFile::exists(away + "/" + DataFolderLock::LockFileName()));
+        // Back to the data folder: the claim on the other one is given back.
+        e.fakes.fileOpen.answers = {e.db.DefaultRecipesFile()};
+        w.LoadDatabase();
+        QVERIFY(!e.fakes.locks.Holds(away));
+        QVERIFY(!QFile::exists(away + "/" + DataFolderLock::LockFileName()));
+    }
+
+    // The database being left was changed by another program since it was loaded: that
+    // version is kept beside it before it is replaced, and the user is told where.
+    void aChangedOldDatabaseIsKeptBeforeTheSwitch() {
+        Editor e(false);
+        const QString mine = e.WriteRecipeFile(QStringLiteral("Mine.Dat"),
+                                               {MakeRecipe(QStringLiteral("Mine"), {}, 0, {}, {})});
+        const QString other = e.WriteRecipeFile(QStringLiteral("Other.Dat"), {});
+        e.db.strRecipeDatabase = mine;
+        e.db.LoadRecipes();
+        frmRecipes& w = e.Open();
+        const QByteArray theirs = ReadAll(e.WriteRecipeFile(
+            QStringLiteral("Mine.Dat"), {MakeRecipe(QStringLiteral("Theirs"), {}, 0, {}, {})}));
+        e.fakes.fileOpen.answers = {other};
+        w.LoadDatabase();
+        QCOMPARE(e.db.strRecipeDatabase, other);
         QCOMPARE(e.fakes.messages.calls.size(), 1);
-        QCOMPARE(e.fakes.messages.Last().style, Style::Information);
-        QCOMPARE(e.fakes.messages.Last().title, QStringLiteral("SAVE ERROR"));
-        QCOMPARE(e.fakes.messages.Last().text, QStringLiteral("Error saving recipes."));
-        QCOMPARE(e.db.strRecipeDatabase, folder);
-        QCOMPARE(e.db.colRecipes.Count(), 3);
-        QCOMPARE(e.Find("Gimlet"), gimlet);
-        QCOMPARE(w.CurrentRecipe(), gimlet);
-        QCOMPARE(w.lvRecipes->Count(), 3);
+        QCOMPARE(e.fakes.messages.Last().title, QStringLiteral("FILE CHANGED"));
+        QVERIFY2(e.fakes.messages.Last().text.endsWith(QDir::toNativeSeparators(mine + ".bak")),
+                 qPrintable(e.fakes.messages.Last().text));
+        QCOMPARE(ReadAll(mine + ".bak"), theirs);
+        QCOMPARE(e.NamesInFile(mine), QStringList{"Mine"});
     }
 
     void theEditorsOwnDataFilesAreRefused_data() {

@@ -1,5 +1,6 @@
 // Quitting with a disk that has run out of space: every file that could not be written is
-// named in a "SAVE ERROR" message, keeps its old contents, and the program still ends.
+// named in a "SAVE ERROR" message and keeps its old contents; the program ends once the user
+// retries after making room, or confirms quitting without saving.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -29,17 +30,19 @@ private slots:
         QTest::addColumn<qint64>("leave");      // bytes left free on the disk
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<bool>("glassesSaved");
+        QTest::addColumn<bool>("retryAfterFreeing");  // else: quit without saving
+        const QStringList all = {QStringLiteral("Error saving glasses."),
+                                 QStringLiteral("Error saving ingredients."),
+                                 QStringLiteral("Error saving recipes.")};
 
         QTest::newRow("disk full: nothing can be written")
-            << 1 << qint64(0)
-            << QStringList{QStringLiteral("Error saving glasses."),
-                           QStringLiteral("Error saving ingredients."),
-                           QStringLiteral("Error saving recipes.")}
-            << false;
+            << 1 << qint64(0) << all << false << false;
         // Room for the small files only: the grown recipe file does not fit.
         QTest::newRow("room for all but the recipes")
             << 20000 << qint64(512 * 1024) << QStringList{QStringLiteral("Error saving recipes.")}
-            << true;
+            << true << false;
+        QTest::newRow("disk full, retried after making room")
+            << 1 << qint64(0) << all << true << true;
     }
 
     void quitOnFullDisk() {
@@ -47,6 +50,7 @@ private slots:
         QFETCH(qint64, leave);
         QFETCH(QStringList, messages);
         QFETCH(bool, glassesSaved);
+        QFETCH(bool, retryAfterFreeing);
 
         QTemporaryDir temp;
         QVERIFY(temp.isValid());
@@ -76,12 +80,31 @@ private slots:
         db.colGlasses.Item(1)->DisplayText = changedText;
         QVERIFY(disk.FillUp(leave));
 
+        if (retryAfterFreeing) {
+            fakes.messages.choices = {0};
+            fakes.messages.whileShown = [&](const FakeMessageBoxes::Call&) { disk.FreeUp(); };
+        } else {
+            fakes.messages.choices = {2};  // quit without saving, and Yes to "sure?"
+        }
         QVERIFY(frame->close());  // File, Quit does the same
-        QCOMPARE(fakes.messages.calls.size(), messages.size());
-        for (int i = 0; i < messages.size(); ++i) {
-            QCOMPARE(fakes.messages.calls[i].style, FakeMessageBoxes::Style::Information);
-            QCOMPARE(fakes.messages.calls[i].title, QStringLiteral("SAVE ERROR"));
-            QCOMPARE(fakes.messages.calls[i].text, messages[i]);
+        QVERIFY(!fakes.messages.calls.isEmpty());
+        const FakeMessageBoxes::Call box = fakes.messages.calls.constFirst();
+        QCOMPARE(box.style, FakeMessageBoxes::Style::Choice);
+        QCOMPARE(box.title, QStringLiteral("SAVE ERROR"));
+        const QStringList blocks = box.text.split(QStringLiteral("\n\n"));
+        QCOMPARE(blocks.size(), messages.size());
+        for (int i = 0; i < messages.size(); ++i)
+            QVERIFY2(blocks[i].startsWith(messages[i] + QLatin1Char('\n')), qPrintable(blocks[i]));
+        QCOMPARE(fakes.messages.calls.size(), retryAfterFreeing ? 1 : 2);
+        if (retryAfterFreeing) {
+            // The edited files hold the edits now; the others are what they were.
+            for (const QString& file : DataFiles) {
+                const bool edited =
+                    file == QLatin1String("Glasses.Dat") || file == QLatin1String("Recipes.Dat");
+                QVERIFY2((ReadAll(data + QLatin1Char('/') + file) != before[file]) == edited,
+                         qPrintable(file));
+            }
+            return;
         }
         // Every file is either the new one or byte for byte the old one.
         for (const QString& file : DataFiles) {

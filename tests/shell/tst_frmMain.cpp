@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
@@ -13,6 +14,7 @@
 #include "Database.h"
 #include "FakeServices.h"
 #include "FileBytes.h"
+#include "RealMessageBoxes.h"
 #include "SampleDatabase.h"
 #include "Twips.h"
 #include "frmMain.h"
@@ -246,22 +248,271 @@ private slots:
         QVERIFY(fakes.messages.calls.isEmpty());
     }
 
-    // A failed save is reported and the other files are still saved.
-    void failedSaveIsReportedAndShutdownGoesOn() {
+    // A failed save at quitting is reported with the file's path and the reason, the other
+    // files are still saved, and the user decides what happens to the edits: nothing is
+    // thrown away unasked.
+    void failedSaveAtQuitOffersChoices_data() {
+        QTest::addColumn<QList<int>>("choices");   // 0 Retry, 1 another folder, 2 quit, -1 closed
+        QTest::addColumn<QList<bool>>("answers");  // to "quit without saving?"
+        QTest::addColumn<bool>("removeCause");     // the folder in the file's place goes meanwhile
+        QTest::addColumn<QString>("otherFolder");  // answer of the folder dialog
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("glassesSaved");
+
+        QTest::newRow("box closed: the frame stays open")
+            << QList<int>{-1} << QList<bool>{} << false << QString() << false << false;
+        QTest::newRow("retry after the cause is gone")
+            << QList<int>{0} << QList<bool>{} << true << QString() << true << true;
+        QTest::newRow("retry fails again, then quit without saving")
+            << QList<int>{0, 2} << QList<bool>{true} << false << QString() << true << false;
+        QTest::newRow("quit without saving, not confirmed")
+            << QList<int>{2, -1} << QList<bool>{false} << false << QString() << false << false;
+        QTest::newRow("another folder, dialog cancelled")
+            << QList<int>{1, -1} << QList<bool>{} << false << QString() << false << false;
+        QTest::newRow("another folder") << QList<int>{1} << QList<bool>{} << false
+                                        << QStringLiteral("Elsewhere") << true << false;
+    }
+
+    void failedSaveAtQuitOffersChoices() {
+        QFETCH(QList<int>, choices);
+        QFETCH(QList<bool>, answers);
+        QFETCH(bool, removeCause);
+        QFETCH(QString, otherFolder);
+        QFETCH(bool, closes);
+        QFETCH(bool, glassesSaved);
+
         Database db;
         FakeServices fakes(&db);
         frmMain frame(fakes.context, m_app->path());
         frame.Start();
         // Glasses.Dat cannot be replaced while a folder stands in its place.
+        const QString glasses = m_data + "/Glasses.Dat";
+        QVERIFY(QFile::remove(glasses));
+        QVERIFY(QDir().mkdir(glasses));
+        db.colRecipes.Item(1)->Instructions = QStringLiteral("Changed.");
+        db.colGlasses.Item(1)->DisplayText = QStringLiteral("Glass changed.");
+        fakes.messages.choices = choices;
+        fakes.messages.answers = answers;
+        const QString elsewhere = otherFolder.isEmpty() ? QString() : m_app->filePath(otherFolder);
+        if (!elsewhere.isEmpty()) QVERIFY(QDir().mkdir(elsewhere));
+        fakes.folderDialog.answers = {elsewhere};
+        if (removeCause) {
+            fakes.messages.whileShown = [&](const FakeMessageBoxes::Call&) {
+                QDir().rmdir(glasses);
+            };
+        }
+
+        QCOMPARE(frame.close(), closes);
+        QCOMPARE(frame.isVisible(), !closes);
+        QVERIFY(!fakes.messages.calls.isEmpty());
+        const auto& first = fakes.messages.calls.constFirst();
+        QCOMPARE(first.style, FakeMessageBoxes::Style::Choice);
+        QCOMPARE(first.title, QStringLiteral("SAVE ERROR"));
+        QCOMPARE(first.buttons,
+                 (QStringList{"Retry", "Save to another folder", "Quit without saving"}));
+        const QStringList lines = first.text.split('\n');
+        QCOMPARE(lines.size(), 2);  // only the file that failed
+        QCOMPARE(lines[0], QStringLiteral("Error saving glasses."));
+        QVERIFY2(lines[1].startsWith(QDir::toNativeSeparators(glasses) + ": ") &&
+                     lines[1].size() > glasses.size() + 2,
+                 qPrintable(lines[1]));  // the path, then the system's reason
+        int choicesShown = 0;
+        for (const auto& call : fakes.messages.calls)
+            choicesShown += call.style == FakeMessageBoxes::Style::Choice;
+        QCOMPARE(choicesShown, choices.size());
+        QCOMPARE(fakes.messages.calls.size(), choices.size() + answers.size());
+        // The files that could be saved were saved at the first attempt.
+        QVERIFY(ReadAll(m_data + "/Recipes.Dat").contains("Changed."));
+        QCOMPARE(ReadAll(glasses).contains("Glass changed."), glassesSaved);
+        if (!elsewhere.isEmpty()) {
+            QCOMPARE(QDir(elsewhere).entryList(QDir::Files),
+                     (QStringList{"Glasses.Dat", "Ingredients.Dat", "Recipes.Dat"}));
+            QVERIFY(ReadAll(elsewhere + "/Glasses.Dat").contains("Glass changed."));
+            QCOMPARE(ReadAll(elsewhere + "/Recipes.Dat"), ReadAll(m_data + "/Recipes.Dat"));
+        }
+        // Still open: the edits are all still there, and quitting again can save them.
+        if (!closes) {
+            QCOMPARE(db.colGlasses.Item(1)->DisplayText, QStringLiteral("Glass changed."));
+            QVERIFY(QDir().rmdir(glasses));
+            QVERIFY(frame.close());
+            QVERIFY(ReadAll(glasses).contains("Glass changed."));
+        }
+    }
+
+    // A second copy on the same data folder says who holds it, loads and saves nothing, and
+    // ends; the first one keeps the folder until it quits.
+    void secondCopyOnTheFolderEnds() {
+        QHash<QString, QByteArray> before;
+        const QStringList files = {"Glasses.Dat", "Ingredients.Dat", "Recipes.Dat", "Help.Dat"};
+        for (const QString& name : files) before[name] = ReadAll(m_data + '/' + name);
+        Database firstDb;
+        FakeServices first(&firstDb);
+        frmMain firstFrame(first.context, m_app->path());
+        firstFrame.Start();
+        QVERIFY(QFile::exists(m_data + "/Cellarix.lock"));
+
+        Database db;
+        FakeServices fakes(&db);  // a copy of its own: its own locks
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        QVERIFY(frame.LockedOut());
+        QCOMPARE(fakes.messages.calls.size(), 1);
+        QCOMPARE(fakes.messages.Last().title, QStringLiteral("FOLDER IN USE"));
+        QVERIFY2(fakes.messages.Last().text.contains(
+                     QStringLiteral("process %1").arg(QCoreApplication::applicationPid())),
+                 qPrintable(fakes.messages.Last().text));
+        QCOMPARE(db.colRecipes.Count(), 0);
+        QTRY_VERIFY(!frame.isVisible());  // it ends by itself
+        for (const QString& name : files) QCOMPARE(ReadAll(m_data + '/' + name), before[name]);
+
+        QVERIFY(firstFrame.close());
+        QVERIFY(!QFile::exists(m_data + "/Cellarix.lock"));
+    }
+
+    // Ended by the system (a signal, the session's end): the edits are saved without a
+    // question; what cannot be saved in place goes to a recovery folder, and the next start
+    // says where.
+    void unattendedCloseSavesOrRecovers_data() {
+        QTest::addColumn<bool>("glassesBlocked");
+        QTest::newRow("saved in place") << false;
+        QTest::newRow("saved in a recovery folder") << true;
+    }
+
+    void unattendedCloseSavesOrRecovers() {
+        QFETCH(bool, glassesBlocked);
+        QTemporaryDir userData;
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.SetRecoveryBase(userData.path());
+        frame.Start();
+        frame.cmdRecipes_Click();
+        db.colRecipes.Item(1)->Instructions = QStringLiteral("Changed.");
+        if (glassesBlocked) {
+            QVERIFY(QFile::remove(m_data + "/Glasses.Dat"));
+            QVERIFY(QDir().mkdir(m_data + "/Glasses.Dat"));
+        }
+        frame.CloseUnattended();
+        QTRY_VERIFY(!frame.isVisible());
+        QVERIFY(fakes.messages.calls.isEmpty());  // nobody was asked anything
+        QVERIFY(frame.mdiArea->subWindowList().isEmpty());
+        QVERIFY(ReadAll(m_data + "/Recipes.Dat").contains("Changed."));
+        const QStringList recovered =
+            QDir(userData.filePath("Recovery")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(recovered.size(), glassesBlocked ? 1 : 0);
+        if (!glassesBlocked) return;
+        const QString folder = userData.filePath("Recovery/" + recovered.constFirst());
+        QCOMPARE(QDir(folder).entryList(QDir::Files),
+                 (QStringList{"Glasses.Dat", "Ingredients.Dat", "Recipes.Dat"}));
+        QCOMPARE(ReadAll(folder + "/Recipes.Dat"), ReadAll(m_data + "/Recipes.Dat"));
+
+        QVERIFY(QDir().rmdir(m_data + "/Glasses.Dat"));
+        Database next;
+        FakeServices told(&next);
+        {
+            frmMain nextFrame(told.context, m_app->path());
+            nextFrame.SetRecoveryBase(userData.path());
+            nextFrame.Start();
+        }
+        QCOMPARE(told.messages.calls.size(), 1);
+        QCOMPARE(told.messages.Last().title, QStringLiteral("SAVE ERROR"));
+        QVERIFY2(told.messages.Last().text.contains(QDir::toNativeSeparators(folder)),
+                 qPrintable(told.messages.Last().text));
+    }
+
+    // Told to end while the start-up still loads: the load finishes first, then everything
+    // is saved whole.
+    void unattendedCloseWaitsForTheLoad() {
+        const QByteArray recipes = ReadAll(m_data + "/Recipes.Dat");
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.SetRecoveryBase(m_app->filePath("user"));
+        frame.show();
+        frame.CloseUnattended();  // its turn comes in the first event round of the loaders
+        frame.Start();
+        QCOMPARE(db.colRecipes.Count() > 0, true);
+        QTRY_VERIFY(!frame.isVisible());
+        QCOMPARE(ReadAll(m_data + "/Recipes.Dat"), recipes);
+        QVERIFY(fakes.messages.calls.isEmpty());
+    }
+
+    // The system ends the program while the user has a real message box open: it is closed
+    // as if cancelled, and the files go where they can.
+    void unattendedCloseAnswersAnOpenBox() {
+        QTemporaryDir userData;
+        Database db;
+        FakeServices fakes(&db);
+        RealMessageBoxes real;
+        fakes.context.messages = &real;
+        frmMain frame(fakes.context, m_app->path());
+        frame.SetRecoveryBase(userData.path());
+        frame.Start();
         QVERIFY(QFile::remove(m_data + "/Glasses.Dat"));
         QVERIFY(QDir().mkdir(m_data + "/Glasses.Dat"));
+        bool boxSeen = false;
+        QTimer::singleShot(200, &frame, [&] {
+            boxSeen = QApplication::activeModalWidget() != nullptr;
+            frame.CloseUnattended();
+        });
+        QVERIFY(frame.close());  // the "SAVE ERROR" choice opens, and is closed from outside
+        QVERIFY(boxSeen);
+        QCOMPARE(
+            QDir(userData.filePath("Recovery")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(),
+            1);
+    }
+
+    // At the end of the desktop session the files are saved before the call returns.
+    void endOfSessionSavesAtOnce() {
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
         db.colRecipes.Item(1)->Instructions = QStringLiteral("Changed.");
-        frame.close();
-        QCOMPARE(fakes.messages.calls.size(), 1);
-        QCOMPARE(fakes.messages.Last().title, QStringLiteral("SAVE ERROR"));
-        QCOMPARE(fakes.messages.Last().text, QStringLiteral("Error saving glasses."));
-        QCOMPARE(fakes.messages.Last().style, FakeMessageBoxes::Style::Information);
+        frame.EndOfSession();
+        QVERIFY(!frame.isVisible());
         QVERIFY(ReadAll(m_data + "/Recipes.Dat").contains("Changed."));
+    }
+
+    // A file that another program changed while the editor ran is kept before it is
+    // replaced at quitting, and the user is told where, once.
+    void fileChangedOnDiskIsKeptAtQuit() {
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        const QByteArray theirs = ReadAll(m_data + "/Recipes.Dat") + QByteArray(1, '\0');
+        QVERIFY(WriteAll(m_data + "/Recipes.Dat", theirs));
+        const QByteArray glasses = ReadAll(m_data + "/Glasses.Dat");
+        QVERIFY(frame.close());
+        QCOMPARE(fakes.messages.calls.size(), 1);
+        QCOMPARE(fakes.messages.Last().style, FakeMessageBoxes::Style::Information);
+        QCOMPARE(fakes.messages.Last().title, QStringLiteral("FILE CHANGED"));
+        QVERIFY2(fakes.messages.Last().text.endsWith(
+                     QDir::toNativeSeparators(m_data + "/Recipes.Dat.bak")),
+                 qPrintable(fakes.messages.Last().text));
+        QCOMPARE(ReadAll(m_data + "/Recipes.Dat.bak"), theirs);
+        QCOMPARE(ReadAll(m_data + "/Recipes.Dat"), theirs.chopped(1));
+        QCOMPARE(ReadAll(m_data + "/Glasses.Dat"), glasses);
+        QVERIFY(!QFile::exists(m_data + "/Glasses.Dat.bak"));
+    }
+
+    // What will not be saveable is said at start-up, before any editing.
+    void startupSaysWhatCannotBeSaved() {
+        QVERIFY(QFile::remove(m_data + "/Ingredients.Dat"));
+        QVERIFY(QDir().mkdir(m_data + "/Ingredients.Dat"));
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        const auto found = std::find_if(
+            fakes.messages.calls.cbegin(), fakes.messages.calls.cend(),
+            [](const FakeMessageBoxes::Call& call) { return call.title == "SAVE ERROR"; });
+        QVERIFY(found != fakes.messages.calls.cend());
+        QVERIFY2(found->text.contains(QDir::toNativeSeparators(m_data)) &&
+                     found->text.contains("\nIngredients.Dat: it is not a regular file"),
+                 qPrintable(found->text));
+        QVERIFY(!found->text.contains("Glasses.Dat"));
     }
 
     // A damaged file: the records that could be read are loaded, the user is told once, and

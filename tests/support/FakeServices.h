@@ -4,11 +4,14 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "AppContext.h"
 #include "ColorDialog.h"
 #include "FileOpenDialog.h"
+#include "FolderDialog.h"
+#include "FolderLocks.h"
 #include "MessageBoxes.h"
 #include "Printer.h"
 
@@ -16,20 +19,25 @@
 // script; an unscripted question answers Yes.
 class FakeMessageBoxes : public MessageBoxes {
 public:
-    enum class Style { Question, Information };
+    enum class Style { Question, Information, Choice };
     struct Call {
         Style style;
         QString title;
         QString text;
+        QStringList buttons;  // of a choice
         QString details;
     };
 
     bool Question(const QString& title, const QString& text) override;
     void Information(const QString& title, const QString& text) override;
+    int Choose(const QString& title, const QString& text, const QStringList& buttons) override;
     void InformationWithDetails(const QString& title, const QString& text,
                                 const QString& details) override;
 
     QList<bool> answers;  // consumed front first
+    QList<int> choices;   // consumed front first; an unscripted choice closes the box (-1)
+    // Runs at every box, before its answer: what the user does meanwhile outside the program.
+    std::function<void(const Call&)> whileShown;
     QList<Call> calls;
     Call Last() const { return calls.isEmpty() ? Call{} : calls.last(); }
 };
@@ -40,6 +48,14 @@ public:
 
     QStringList answers;  // consumed front first; an empty text is a cancel
     QList<FileOpenRequest> requests;
+};
+
+class FakeFolderDialog : public FolderDialog {
+public:
+    QString GetExistingFolder(const QString& title, const QString& initialFolder) override;
+
+    QStringList answers;  // consumed front first; an empty text is a cancel
+    QStringList titles;
 };
 
 class FakeColorDialog : public ColorDialog {
@@ -65,6 +81,8 @@ public:
 struct FakeServices {
     FakeMessageBoxes messages;
     FakeFileOpenDialog fileOpen;
+    FakeFolderDialog folderDialog;
+    FolderLocks locks;
     FakeColorDialog colorDialog;
     FakePrinter printer;
     QString hint;

@@ -23,6 +23,7 @@
 #include "FileOpenDialog.h"
 #include "FixedText.h"
 #include "FocusHint.h"
+#include "FolderLocks.h"
 #include "KeyCommand.h"
 #include "KeyedListView.h"
 #include "LoadReportText.h"
@@ -31,6 +32,7 @@
 #include "RemoveRecipeCommand.h"
 #include "RemoveRecipeLineCommand.h"
 #include "RenameRecipeCommand.h"
+#include "SaveFailureFlow.h"
 #include "SetLineAmountCommand.h"
 #include "SetLinePriorityCommand.h"
 #include "SetRecipeGlassCommand.h"
@@ -713,26 +715,55 @@ void frmRecipes::LoadDatabase() {
         return;
     }
 
+    // A database in another folder is claimed there too, so that another copy of the editor
+    // whose data folder that is cannot save over it, nor this copy over that one's.
+    const QString oldFolder = QFileInfo(db.strRecipeDatabase).absolutePath();
+    const QString newFolder = QFileInfo(chosen).absolutePath();
+    bool lockedNewFolder = false;
+    if (m_context.locks && !m_context.locks->Holds(newFolder)) {
+        QString holder;
+        const DataFolderLock::Result lock = m_context.locks->Lock(newFolder, &holder);
+        if (lock == DataFolderLock::Result::InUse) {
+            m_context.messages->Information(
+                QStringLiteral("FOLDER IN USE"),
+                QStringLiteral("The folder %1 is in use by another copy of the editor (%2).\n\n"
+                               "The recipe database there was not opened.")
+                    .arg(QDir::toNativeSeparators(newFolder), holder));
+            lvRecipes->setFocus();
+            return;
+        }
+        lockedNewFolder = lock == DataFolderLock::Result::Locked;
+    }
+
     // What the user typed last belongs to the database being left.
     lvRecipes->EndLabelEdit();
     emit m_context.events->CommitPendingEdits();
     CommitPendingEdits();
     // The history starts again from the saved state below, so everything it could take back
     // is written first: the glasses and ingredients as well as the recipes.
-    const SaveResult saved[] = {db.SaveGlasses(), db.SaveIngredients(), db.SaveRecipes()};
-    bool ok = true;
-    for (const SaveResult& result : saved) {
-        if (result.ok) continue;
-        ok = false;
-        m_context.messages->Information(QStringLiteral("SAVE ERROR"), result.message);
+    QList<SaveResult> saved = {db.SaveGlasses(), db.SaveIngredients(), db.SaveRecipes()};
+    if (!std::all_of(saved.cbegin(), saved.cend(),
+                     [](const SaveResult& result) { return result.ok; })) {
+        // Going on would release recipes that were never written: the user decides.
+        SaveFailureFlow flow(
+            m_context, {QStringLiteral("Open without saving"), QStringLiteral("OPEN DATABASE"),
+                        QStringLiteral("Open the other recipe database without saving? The "
+                                       "changes that could not be saved will be lost.")});
+        if (flow.Run(SaveFailureFlow::DataFiles(db), saved) ==
+            SaveFailureFlow::Outcome::Cancelled) {
+            if (lockedNewFolder) m_context.locks->Unlock(newFolder);
+            lvRecipes->setFocus();
+            return;
+        }
+        saved += flow.ElsewhereResults();
     }
-    if (!ok) {
-        // Going on would release recipes that were never written: stay with this database.
-        lvRecipes->setFocus();
-        return;
-    }
+    SaveFailureFlow::TellKeptVersions(*m_context.messages, saved);
 
     db.strRecipeDatabase = QFileInfo(chosen).absoluteFilePath();
+    // The claim on the folder left goes with its database; the data folder's stays.
+    if (m_context.locks && FolderLocks::Key(oldFolder) != FolderLocks::Key(newFolder) &&
+        FolderLocks::Key(oldFolder) != FolderLocks::Key(db.strDataPath))
+        m_context.locks->Unlock(oldFolder);
     // No step may run on the new recipes: the keys it names belong to the old ones.
     m_context.undoStack->clear();
     const LoadReport report = db.LoadRecipes();

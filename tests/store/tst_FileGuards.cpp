@@ -1,0 +1,239 @@
+// What keeps a save from undoing someone else's work: a version of a file written by another
+// program since the load is kept before it is replaced, a folder is claimed by one copy of
+// the editor at a time, and files that cannot be saved are known before editing starts.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+
+#include "ByteBuilder.h"
+#include "Database.h"
+#include "FileBytes.h"
+#include "FolderLocks.h"
+#include "Saveability.h"
+
+namespace {
+
+constexpr char kLockHelperVariable[] = "CELLARIX_LOCK_HELPER";
+
+QByteArray GlassFile(const QStringList& names) {
+    ByteBuilder bytes;
+    bytes.Int32(static_cast<qint32>(names.size()));
+    for (const QString& name : names) bytes.Glass(name);
+    return bytes;
+}
+
+// The other process: holds the lock of a folder until it is killed.
+int RunLockHelper(const QString& folder) {
+    DataFolderLock lock(folder);
+    if (lock.TryLock() != DataFolderLock::Result::Locked) return 1;
+    QTextStream(stdout) << "locked" << Qt::endl;
+    for (;;) pause();
+}
+
+}  // namespace
+
+class tst_FileGuards : public QObject {
+    Q_OBJECT
+
+private slots:
+    void changedFileIsKeptBeforeItIsReplaced_data() {
+        QTest::addColumn<QString>("change");  // what another program does after the load
+        QTest::addColumn<bool>("kept");
+
+        QTest::newRow("nothing") << "none" << false;
+        QTest::newRow("same bytes, newer time") << "touch" << false;
+        QTest::newRow("same bytes, new file in its place") << "replace-same" << false;
+        QTest::newRow("other bytes, same size, time set back") << "rewrite-same-time" << true;
+        QTest::newRow("other bytes, same size, new file") << "replace-other" << true;
+        QTest::newRow("grown") << "grow" << true;
+        QTest::newRow("removed") << "remove" << false;
+    }
+
+    void changedFileIsKeptBeforeItIsReplaced() {
+        QFETCH(QString, change);
+        QFETCH(bool, kept);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Glasses.Dat");
+        const QByteArray ours = GlassFile({"Ours"});
+        const QByteArray theirs = GlassFile({"Them"});  // same size as ours
+        QVERIFY(WriteAll(path, ours));
+        Database db;
+        db.strDataPath = dir.path() + '/';
+        QVERIFY(!db.LoadGlasses().HasProblems());
+        db.colGlasses.Item(1)->DisplayText = "edited";
+        const QByteArray saved = [&] {
+            Database copy;
+            copy.strDataPath = db.strDataPath;
+            auto glass = std::make_shared<Glass>(*db.colGlasses.Item(1));
+            copy.colGlasses.Add(glass, glass->Name);
+            QTemporaryDir elsewhere;
+            copy.strDataPath = elsewhere.path() + '/';
+            copy.SaveGlasses();
+            return ReadAll(copy.GlassesFile());
+        }();
+
+        QByteArray onDisk = ours;
+        if (change == "touch") {
+            QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), nullptr, 0) == 0);
+        } else if (change == "replace-same" || change == "replace-other") {
+            onDisk = change == "replace-same" ? ours : theirs;
+            QVERIFY(WriteAll(path + ".new", onDisk));
+            QVERIFY(::rename(QFile::encodeName(path + ".new").constData(),
+                             QFile::encodeName(path).constData()) == 0);
+        } else if (change == "rewrite-same-time") {
+            struct stat before {};
+            QVERIFY(::stat(QFile::encodeName(path).constData(), &before) == 0);
+            onDisk = theirs;
+            QVERIFY(WriteAll(path, onDisk));
+            const timespec times[2] = {before.st_atim, before.st_mtim};
+            QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0);
+        } else if (change == "grow") {
+            onDisk = GlassFile({"Them", "More"});
+            QVERIFY(WriteAll(path, onDisk));
+        } else if (change == "remove") {
+            QVERIFY(QFile::remove(path));
+        }
+
+        const SaveResult result = db.SaveGlasses();
+        QVERIFY2(result.ok, qPrintable(result.detail));
+        QCOMPARE(ReadAll(path), saved);
+        QCOMPARE(result.keptChangedAs.isEmpty(), !kept);
+        QCOMPARE(QFile::exists(path + ".bak"), kept);
+        if (kept) {
+            QCOMPARE(result.keptChangedAs, path + ".bak");
+            QCOMPARE(ReadAll(path + ".bak"), onDisk);
+        }
+    }
+
+    // A backup already there is never replaced: the next number is taken.
+    void anExistingBackupIsNotReplaced() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Glasses.Dat");
+        QVERIFY(WriteAll(path, GlassFile({"Ours"})));
+        QVERIFY(WriteAll(path + ".bak", "older backup"));
+        Database db;
+        db.strDataPath = dir.path() + '/';
+        db.LoadGlasses();
+        QVERIFY(WriteAll(path, GlassFile({"Them", "More"})));
+        const SaveResult result = db.SaveGlasses();
+        QVERIFY(result.ok);
+        QCOMPARE(result.keptChangedAs, path + ".bak2");
+        QCOMPARE(ReadAll(path + ".bak"), QByteArray("older backup"));
+        QCOMPARE(ReadAll(path + ".bak2"), GlassFile({"Them", "More"}));
+    }
+
+    // Saved into another folder: a file already there is kept, not overwritten.
+    void savingElsewhereKeepsWhatIsThere() {
+        QTemporaryDir dir;
+        Database db;
+        db.strDataPath = dir.path() + '/';
+        auto glass = std::make_shared<Glass>();
+        glass->Name = "Ours";
+        db.colGlasses.Add(glass, glass->Name);
+        const QString target = dir.filePath("Other/Glasses.Dat");
+        QVERIFY(QDir().mkpath(dir.filePath("Other")));
+        QVERIFY(db.SaveGlasses(target).ok);  // nothing there yet: nothing to keep
+        QVERIFY(!QFile::exists(target + ".bak"));
+        const QByteArray first = ReadAll(target);
+        glass->DisplayText = "second";
+        const SaveResult second = db.SaveGlasses(target);
+        QVERIFY(second.ok);
+        QCOMPARE(second.keptChangedAs, target + ".bak");
+        QCOMPARE(ReadAll(target + ".bak"), first);
+        QVERIFY(!QFile::exists(db.GlassesFile()));  // its own file was not touched
+    }
+
+    void secondCopyFindsTheFolderInUse() {
+        QTemporaryDir dir;
+        FolderLocks first;
+        FolderLocks second;
+        QCOMPARE(first.Lock(dir.path()), DataFolderLock::Result::Locked);
+        QString holder;
+        QCOMPARE(second.Lock(dir.path() + "/", &holder), DataFolderLock::Result::InUse);
+        QVERIFY2(holder.startsWith(QStringLiteral("process %1").arg(getpid())), qPrintable(holder));
+        QVERIFY(!second.Holds(dir.path()));
+        first.UnlockAll();
+        QVERIFY(!QFile::exists(dir.filePath(DataFolderLock::LockFileName())));
+        QCOMPARE(second.Lock(dir.path()), DataFolderLock::Result::Locked);
+    }
+
+    // Another process holds the lock; once it is killed, its lock is taken over.
+    void lockOfAKilledProcessIsTakenOver() {
+        QTemporaryDir dir;
+        QProcess helper;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kLockHelperVariable, dir.path());
+        helper.setProcessEnvironment(env);
+        helper.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(helper.waitForReadyRead(10000));
+        QCOMPARE(helper.readLine().trimmed(), QByteArray("locked"));
+
+        DataFolderLock lock(dir.path());
+        QCOMPARE(lock.TryLock(), DataFolderLock::Result::InUse);
+        QVERIFY2(lock.Holder().startsWith(QStringLiteral("process %1").arg(helper.processId())),
+                 qPrintable(lock.Holder()));
+        ::kill(static_cast<pid_t>(helper.processId()), SIGKILL);
+        QVERIFY(helper.waitForFinished(10000));
+        QVERIFY(QFile::exists(lock.LockFilePath()));  // left behind
+        QCOMPARE(lock.TryLock(), DataFolderLock::Result::Locked);
+    }
+
+    void lockInAFolderThatIsNotThereFails() {
+        QTemporaryDir dir;
+        DataFolderLock lock(dir.filePath("missing"));
+        QCOMPARE(lock.TryLock(), DataFolderLock::Result::Failed);
+        QVERIFY(!lock.Error().isEmpty());
+    }
+
+    void saveabilityIsKnownBeforeEditing_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("problem");  // the start of the reason; empty: saveable
+
+        QTest::newRow("a file") << "file"
+                                << "";
+        QTest::newRow("no file yet") << "none"
+                                     << "";
+        QTest::newRow("a folder in its place") << "folder"
+                                               << "it is not a regular file";
+        QTest::newRow("a pipe in its place") << "fifo"
+                                             << "it is not a regular file";
+        QTest::newRow("no folder") << "no-folder"
+                                   << "the folder ";
+    }
+
+    void saveabilityIsKnownBeforeEditing() {
+        QFETCH(QString, setup);
+        QFETCH(QString, problem);
+        QTemporaryDir dir;
+        QString path = dir.filePath("Glasses.Dat");
+        if (setup == "file") QVERIFY(WriteAll(path, GlassFile({"One"})));
+        if (setup == "folder") QVERIFY(QDir().mkdir(path));
+        if (setup == "fifo") QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
+        if (setup == "no-folder") path = dir.filePath("missing/Glasses.Dat");
+        const QString found = Saveability::Problem(path);
+        QVERIFY2(problem.isEmpty() ? found.isEmpty() : found.startsWith(problem),
+                 qPrintable(found));
+    }
+};
+
+int main(int argc, char* argv[]) {
+    const QByteArray folder = qgetenv(kLockHelperVariable);
+    if (!folder.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        return RunLockHelper(QString::fromLocal8Bit(folder));
+    }
+    QCoreApplication app(argc, argv);
+    tst_FileGuards test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_FileGuards.moc"
