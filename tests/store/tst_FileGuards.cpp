@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -44,31 +45,55 @@ class tst_FileGuards : public QObject {
     Q_OBJECT
 
 private slots:
+    // Another program's change after the load, or after a save by the editor: what the
+    // editor wrote itself is never taken for a change made elsewhere.
     void changedFileIsKeptBeforeItIsReplaced_data() {
-        QTest::addColumn<QString>("change");  // what another program does after the load
+        QTest::addColumn<bool>("savedFirst");  // the editor saved once before the change
+        QTest::addColumn<QString>("change");   // what another program does meanwhile
         QTest::addColumn<bool>("kept");
 
-        QTest::newRow("nothing") << "none" << false;
-        QTest::newRow("same bytes, newer time") << "touch" << false;
-        QTest::newRow("same bytes, new file in its place") << "replace-same" << false;
-        QTest::newRow("other bytes, same size, time set back") << "rewrite-same-time" << true;
-        QTest::newRow("other bytes, same size, new file") << "replace-other" << true;
-        QTest::newRow("grown") << "grow" << true;
-        QTest::newRow("removed") << "remove" << false;
+        const QList<std::pair<const char*, const char*>> changes = {
+            {"nothing", "none"},
+            {"same bytes, newer time", "touch"},
+            {"same bytes, new file in its place", "replace-same"},
+            {"other bytes, same size, time set back", "rewrite-same-time"},
+            {"other bytes, same size, new file", "replace-other"},
+            {"grown", "grow"},
+            {"removed", "remove"},
+        };
+        const QSet<QString> keptChanges = {"rewrite-same-time", "replace-other", "grow"};
+        for (const bool savedFirst : {false, true}) {
+            for (const auto& [name, change] : changes) {
+                QTest::addRow("%s%s", savedFirst ? "after a save: " : "", name)
+                    << savedFirst << QString(change) << keptChanges.contains(change);
+            }
+        }
     }
 
     void changedFileIsKeptBeforeItIsReplaced() {
+        QFETCH(bool, savedFirst);
         QFETCH(QString, change);
         QFETCH(bool, kept);
 
         QTemporaryDir dir;
         const QString path = dir.filePath("Glasses.Dat");
-        const QByteArray ours = GlassFile({"Ours"});
-        const QByteArray theirs = GlassFile({"Them"});  // same size as ours
+        QByteArray ours = GlassFile({"Ours"});
+        QByteArray theirs = GlassFile({"Them"});  // same size as ours
+        QByteArray grown = GlassFile({"Them", "More"});
         QVERIFY(WriteAll(path, ours));
         Database db;
         db.strDataPath = dir.path() + '/';
         QVERIFY(!db.LoadGlasses().HasProblems());
+        if (savedFirst) {
+            db.colGlasses.Item(1)->DisplayText = "saved first";
+            const SaveResult first = db.SaveGlasses();
+            QVERIFY2(first.ok, qPrintable(first.detail));
+            QVERIFY(first.keptChangedAs.isEmpty());
+            ours = ReadAll(path);
+            theirs = ours;
+            theirs[theirs.size() - 1] = char(theirs.at(theirs.size() - 1) ^ 1);
+            grown = ours + ours;
+        }
         db.colGlasses.Item(1)->DisplayText = "edited";
         const QByteArray saved = [&] {
             Database copy;
@@ -97,7 +122,7 @@ private slots:
             const timespec times[2] = {before.st_atim, before.st_mtim};
             QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0);
         } else if (change == "grow") {
-            onDisk = GlassFile({"Them", "More"});
+            onDisk = grown;
             QVERIFY(WriteAll(path, onDisk));
         } else if (change == "remove") {
             QVERIFY(QFile::remove(path));
