@@ -631,7 +631,7 @@ int DataImport::Run(const QString& inDir, const QString& dataDir, const QString&
         locks.push_back(std::make_unique<DataFolderLock>(folder));
         const DataFolderLock::Result result = locks.back()->TryLock();
         if (result == DataFolderLock::Result::Locked) continue;
-        err << "cellarix-data: " << QDir::toNativeSeparators(folder) << ": "
+        err << "cellarix-data: " << QDir::toNativeSeparators(QDir::cleanPath(folder)) << ": "
             << (result == DataFolderLock::Result::InUse
                     ? QStringLiteral("the folder is in use by %1").arg(locks.back()->Holder())
                     : QStringLiteral("the folder could not be locked: %1")

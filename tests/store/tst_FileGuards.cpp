@@ -17,6 +17,7 @@
 #include "ByteBuilder.h"
 #include "Database.h"
 #include "FileBytes.h"
+#include "FileState.h"
 #include "FolderLocks.h"
 #include "Saveability.h"
 
@@ -137,6 +138,26 @@ private slots:
             QCOMPARE(result.keptChangedAs, path + ".bak");
             QCOMPARE(ReadAll(path + ".bak"), onDisk);
         }
+    }
+
+    // A file is hashed a piece at a time as it is read or written; however it is cut, the
+    // hash is that of the whole.
+    void hashInPiecesIsTheHashOfTheWhole_data() {
+        QTest::addColumn<int>("piece");
+        for (const int piece : {1, 3, 7, 8, 9, 64, 1000})
+            QTest::addRow("%d bytes at a time", piece) << piece;
+    }
+
+    void hashInPiecesIsTheHashOfTheWhole() {
+        QFETCH(int, piece);
+        QByteArray bytes(203, Qt::Uninitialized);
+        for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 37 + 11);
+        FileState::Hasher hasher;
+        for (qsizetype at = 0; at < bytes.size(); at += piece)
+            hasher.Add(bytes.constData() + at, qMin<qsizetype>(piece, bytes.size() - at));
+        QCOMPARE(hasher.Count(), bytes.size());
+        QCOMPARE(hasher.Result(), FileState::Hash(bytes));
+        QVERIFY(FileState::Hash(bytes) != FileState::Hash(bytes.left(202)));
     }
 
     // A backup already there is never replaced: the next number is taken.
