@@ -481,15 +481,21 @@ bool frmMain::Save() {
     emit m_context.events->CommitPendingEdits();
     SetBusy(true);
     Database& db = *m_context.db;
-    const SaveResult results[] = {db.SaveGlasses(), db.SaveIngredients(), db.SaveRecipes()};
+    QList<SaveResult> results = {db.SaveGlasses(), db.SaveIngredients(), db.SaveRecipes()};
     ResetProgress();
     SetBusy(false);
+    QList<SaveResult> told = results;
     bool ok = true;
-    for (const SaveResult& result : results) {
-        if (result.ok) continue;
-        ok = false;
-        m_context.messages->Information(QStringLiteral("SAVE ERROR"), result.message);
+    if (std::any_of(results.cbegin(), results.cend(),
+                    [](const SaveResult& result) { return !result.ok; })) {
+        // The edits stay in memory either way, so there is nothing to go on without.
+        SaveFailureFlow flow(m_context, {});
+        const SaveFailureFlow::Outcome outcome = flow.Run(SaveFailureFlow::DataFiles(db), results);
+        // Saved elsewhere, the files of the data folder still lack the edits.
+        ok = outcome == SaveFailureFlow::Outcome::Saved;
+        told = results + flow.ElsewhereResults();
     }
+    SaveFailureFlow::TellKeptVersions(*m_context.messages, told);
     if (ok) m_context.undoStack->setClean();
     return ok;
 }

@@ -15,14 +15,17 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "CodePage.h"
+#include "DataFolderLock.h"
 #include "Database.h"
 #include "FixedText.h"
+#include "FolderLocks.h"
 #include "InputLimits.h"
 #include "JsonWriter.h"
 #include "NewUniqueKey.h"
@@ -614,6 +617,27 @@ int DataImport::Run(const QString& inDir, const QString& dataDir, const QString&
     }
     if (!QDir().mkpath(db.strDataPath)) {
         err << "cellarix-data: " << dataDir << ": the folder could not be created\n";
+        return 2;
+    }
+    // An editor with these files open would save over the import when it quits, and a second
+    // import would mix its files with this one's: the folders are claimed as the editor
+    // claims them, and held until the last file is written.
+    std::vector<std::unique_ptr<DataFolderLock>> locks;
+    QStringList folders = {db.strDataPath};
+    const QString recipesFolder = QFileInfo(db.strRecipeDatabase).absolutePath();
+    if (FolderLocks::Key(recipesFolder) != FolderLocks::Key(db.strDataPath))
+        folders << recipesFolder;
+    for (const QString& folder : folders) {
+        locks.push_back(std::make_unique<DataFolderLock>(folder));
+        const DataFolderLock::Result result = locks.back()->TryLock();
+        if (result == DataFolderLock::Result::Locked) continue;
+        err << "cellarix-data: " << QDir::toNativeSeparators(QDir::cleanPath(folder)) << ": "
+            << (result == DataFolderLock::Result::InUse
+                    ? QStringLiteral("the folder is in use by %1").arg(locks.back()->Holder())
+                    : QStringLiteral("the folder could not be locked: %1")
+                          .arg(locks.back()->Error()))
+            << "\n"
+            << "cellarix-data: nothing was written\n";
         return 2;
     }
     const bool writeHelp = inputs[3].given;

@@ -64,8 +64,8 @@ void SaveFailureFlow::TellKeptVersions(MessageBoxes& messages, const QList<SaveR
 
 SaveFailureFlow::Outcome SaveFailureFlow::Run(const QList<File>& files,
                                               QList<SaveResult>& results) {
-    const QStringList buttons = {QStringLiteral("Retry"), QStringLiteral("Save to another folder"),
-                                 m_texts.discardButton};
+    QStringList buttons = {QStringLiteral("Retry"), QStringLiteral("Save to another folder")};
+    if (!m_texts.discardButton.isEmpty()) buttons << m_texts.discardButton;
     while (!AllSaved(results)) {
         switch (m_context.messages->Choose(SaveErrorTitle, FailureText(results), buttons)) {
             case 0:
@@ -76,7 +76,8 @@ SaveFailureFlow::Outcome SaveFailureFlow::Run(const QList<File>& files,
                 if (SaveElsewhere(files)) return Outcome::SavedElsewhere;
                 break;
             case 2:
-                if (m_context.messages->Question(m_texts.confirmTitle, m_texts.confirmText))
+                if (buttons.size() > 2 &&
+                    m_context.messages->Question(m_texts.confirmTitle, m_texts.confirmText))
                     return Outcome::Discarded;
                 break;
             default:

@@ -23,7 +23,7 @@ public:
         std::function<SaveResult(const QString& path)> saveAs;  // to another file
     };
     struct Texts {
-        QString discardButton;  // "Quit without saving"
+        QString discardButton;  // "Quit without saving"; none when there is nothing to go on to
         QString confirmTitle;   // the question that confirms going on without the files
         QString confirmText;
     };

@@ -5,7 +5,8 @@
 
 #include "CodePage.h"
 
-DataWriter::DataWriter(QIODevice* device) : m_device(device) {}
+DataWriter::DataWriter(QIODevice* device, FileState::Hasher* hasher)
+    : m_device(device), m_hasher(hasher) {}
 
 DataWriter::~DataWriter() = default;
 
@@ -16,6 +17,7 @@ bool DataWriter::Write(const char* data, qint64 count) {
         m_ok = false;
         return false;
     }
+    if (m_hasher) m_hasher->Add(data, count);
     m_written += count;
     return true;
 }

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QString>
 
+#include "FileState.h"
 #include "FixedText.h"
 
 class QIODevice;
@@ -12,7 +13,8 @@ class QIODevice;
 // current position. A failed write is remembered, and every later write fails too.
 class DataWriter {
 public:
-    explicit DataWriter(QIODevice* device);
+    // hasher, when given, takes every byte written, in order.
+    explicit DataWriter(QIODevice* device, FileState::Hasher* hasher = nullptr);
     ~DataWriter();
 
     bool Write(const char* data, qint64 count);
@@ -28,6 +30,7 @@ public:
 
 private:
     QIODevice* m_device;
+    FileState::Hasher* m_hasher;
     bool m_ok = true;
     qint64 m_written = 0;
 

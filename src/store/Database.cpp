@@ -438,7 +438,10 @@ SaveResult SaveFile(const QString& path, const QString& message, const QSet<QStr
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return fail(file, file.errorString());
-    DataWriter writer(&file);
+    // The bytes written are hashed on the way, so that the next save can tell this file,
+    // which is the editor's own, from a version another program writes meanwhile.
+    FileState::Hasher hasher;
+    DataWriter writer(&file, &hasher);
     QString detail;
     if (!WriteRecords(writer, detail, path, records, yield)) {
         if (detail.isEmpty()) detail = file.errorString();
@@ -446,12 +449,18 @@ SaveResult SaveFile(const QString& path, const QString& message, const QSet<QStr
     }
     // Checked on its own: commit() may report success for data still sitting in a buffer.
     if (!file.flush()) return fail(file, file.errorString());
+    const FileState written = FileState::ExamineOpen(file.handle());
     if (!file.commit()) {
         if (madeWritable) QFile::setPermissions(path, oldPermissions);
         return failure(file.errorString());
     }
-    // From now on the file on disk is the editor's own (its bytes are not hashed again).
-    if (tracked) states.insert(path, FileState::Examine(path));
+    // From now on the file on disk is the editor's own. Its hash holds only when the file now
+    // at path is the one just written; otherwise any doubt counts as a change.
+    if (tracked) {
+        FileState now = FileState::Examine(path);
+        if (now.SameInode(written) && now.Size() == hasher.Count()) now.SetHash(hasher.Result());
+        states.insert(path, now);
+    }
     SaveResult saved;
     saved.keptChangedAs = keptChangedAs;
     return saved;

@@ -6,9 +6,7 @@
 #include <QFile>
 #include <cstring>
 
-namespace {
-
-struct Stat {
+struct FileState::Stat {
     bool ok = false;
     qint64 size = 0;
     qint64 seconds = 0;
@@ -19,10 +17,10 @@ struct Stat {
     quint64 device = 0;
 };
 
-Stat StatOf(const QString& path) {
-    Stat result;
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return result;
+namespace {
+
+FileState::Stat FromInfo(const struct stat& info) {
+    FileState::Stat result;
     result.ok = true;
     result.size = static_cast<qint64>(info.st_size);
     result.seconds = static_cast<qint64>(info.st_mtim.tv_sec);
@@ -34,21 +32,34 @@ Stat StatOf(const QString& path) {
     return result;
 }
 
+FileState::Stat StatOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return FileState::Stat();
+    return FromInfo(info);
+}
+
+FileState::Stat StatOf(int descriptor) {
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0) return FileState::Stat();
+    return FromInfo(info);
+}
+
+// The prime of the hash, below.
+constexpr quint64 kPrime = 0x100000001b3ULL;
+
 }  // namespace
 
 // FNV-1a over 8-byte words: one multiply per word, enough to tell two versions of a file apart,
 // and cheap next to reading the file.
-constexpr quint64 kPrime = 0x100000001b3ULL;
-
-FileState::Hasher::Hasher(qint64 totalSize)
-    : m_hash(0xcbf29ce484222325ULL ^ static_cast<quint64>(totalSize)) {}
 
 void FileState::Hasher::Add(const char* data, qint64 count) {
+    m_count += count;
     while (count > 0 && m_pendingCount > 0) {
         m_pending[m_pendingCount++] = *data++;
         --count;
         if (m_pendingCount == 8) {
             m_pendingCount = 0;
+            m_count -= 8;  // counted already
             Add(m_pending, 8);
         }
     }
@@ -63,22 +74,25 @@ void FileState::Hasher::Add(const char* data, qint64 count) {
 }
 
 quint64 FileState::Hasher::Result() const {
-    // The bytes after the last whole word count one at a time.
+    // The bytes after the last whole word count one at a time, then the length.
     quint64 hash = m_hash;
     for (int i = 0; i < m_pendingCount; ++i)
         hash = (hash ^ static_cast<unsigned char>(m_pending[i])) * kPrime;
-    return hash;
+    return (hash ^ static_cast<quint64>(m_count)) * kPrime;
 }
 
 quint64 FileState::Hash(const QByteArray& bytes) {
-    Hasher hasher(bytes.size());
+    Hasher hasher;
     hasher.Add(bytes.constData(), bytes.size());
     return hasher.Result();
 }
 
-FileState FileState::Examine(const QString& path) {
+FileState FileState::Examine(const QString& path) { return FromStat(StatOf(path)); }
+
+FileState FileState::ExamineOpen(int descriptor) { return FromStat(StatOf(descriptor)); }
+
+FileState FileState::FromStat(const Stat& now) {
     FileState state;
-    const Stat now = StatOf(path);
     if (!now.ok) return state;
     state.m_known = true;
     state.m_size = now.size;
@@ -105,7 +119,7 @@ bool FileState::ChangedOnDisk(const QString& path) const {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return true;
     // A piece at a time: the file may be far larger than what is worth holding for this.
-    Hasher hasher(now.size);
+    Hasher hasher;
     QByteArray piece(qint64(1) << 20, Qt::Uninitialized);
     qint64 done = 0;
     while (done < now.size) {

@@ -18,13 +18,13 @@ public:
     // The hash of Hash(), taken a piece at a time as a file is read.
     class Hasher {
     public:
-        // totalSize: how many bytes will be added in all.
-        explicit Hasher(qint64 totalSize);
         void Add(const char* data, qint64 count);
         quint64 Result() const;
+        qint64 Count() const { return m_count; }
 
     private:
-        quint64 m_hash;
+        quint64 m_hash = 0xcbf29ce484222325ULL;
+        qint64 m_count = 0;
         char m_pending[8] = {};  // the bytes of a word not yet complete
         int m_pendingCount = 0;
     };
@@ -38,6 +38,12 @@ public:
 
     bool IsKnown() const { return m_known; }
     qint64 Size() const { return m_size; }
+    // True when both describe the same file (device and inode), whatever it holds.
+    bool SameInode(const FileState& other) const {
+        return m_known && other.m_known && m_inode == other.m_inode && m_device == other.m_device;
+    }
+    // The state of an open file, by its descriptor.
+    static FileState ExamineOpen(int descriptor);
 
     // True when the file at path is no longer what this state recorded: it holds other
     // bytes, or it is gone while it existed. A file that cannot be read counts as changed.
@@ -46,7 +52,11 @@ public:
     // A fast non-cryptographic hash of bytes (not for security; only to tell contents apart).
     static quint64 Hash(const QByteArray& bytes);
 
+    struct Stat;  // what the system says of a file
+
 private:
+    static FileState FromStat(const Stat& now);
+
     bool m_known = false;
     qint64 m_size = 0;
     qint64 m_mtimeSeconds = 0;

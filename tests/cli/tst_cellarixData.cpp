@@ -13,6 +13,7 @@
 #include "ByteBuilder.h"
 #include "CodePage.h"
 #include "DataExport.h"
+#include "DataFolderLock.h"
 #include "DataImport.h"
 #include "FileBytes.h"
 #include "SampleDatabase.h"
@@ -349,6 +350,48 @@ private slots:
             Run({QStringLiteral("check"), data, QStringLiteral("--recipes"), other});
         QCOMPARE(check.out, QString());
         QCOMPARE(check.status, 0);
+    }
+
+    // A folder held by a running editor (here, this process) is left alone: the import says
+    // who holds it, exits with status 2 and writes nothing, in the data folder or beside the
+    // recipe database.
+    void importHonoursTheFolderLock_data() {
+        QTest::addColumn<QString>("locked");  // the folder held: "data" or "recipes"
+        QTest::newRow("data folder") << QStringLiteral("data");
+        QTest::newRow("recipe database's folder") << QStringLiteral("recipes");
+    }
+
+    void importHonoursTheFolderLock() {
+        QFETCH(QString, locked);
+        QTemporaryDir dir;
+        const QString in = dir.path() + QStringLiteral("/in");
+        const QString data = dir.path() + QStringLiteral("/data");
+        const QString recipes = dir.path() + QStringLiteral("/recipes");
+        WriteInputs(in);
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY(QDir().mkpath(recipes));
+        QVERIFY(WriteAll(data + QStringLiteral("/Glasses.Dat"), ByteBuilder().Int32(0)));
+        DataFolderLock lock(dir.path() + QLatin1Char('/') + locked);
+        QCOMPARE(lock.TryLock(), DataFolderLock::Result::Locked);
+        const auto before = Snapshot(dir.path());
+
+        const Outcome outcome =
+            Run({QStringLiteral("import"), in, data, QStringLiteral("--recipes"),
+                 recipes + QStringLiteral("/Other.Dat")});
+        QCOMPARE(outcome.status, 2);
+        QVERIFY2(
+            outcome.err.contains(
+                QStringLiteral("in use by process %1").arg(QCoreApplication::applicationPid())),
+            qPrintable(outcome.err));
+        QVERIFY(outcome.err.contains(QStringLiteral("nothing was written")));
+        QVERIFY(Snapshot(dir.path()) == before);
+
+        lock.Unlock();
+        QCOMPARE(Run({QStringLiteral("import"), in, data, QStringLiteral("--recipes"),
+                      recipes + QStringLiteral("/Other.Dat")})
+                     .status,
+                 0);
+        QVERIFY(ReadAll(recipes + QStringLiteral("/Other.Dat")).contains("Martini"));
     }
 
     // Each case spoils one input; the import names the file, the record and the field, exits

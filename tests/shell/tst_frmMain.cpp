@@ -339,6 +339,54 @@ private slots:
         }
     }
 
+    // File > Save offers Retry and another folder, never going on without the files: the
+    // edits stay in memory and the frame stays open whatever is chosen.
+    void failedSaveNowOffersChoices_data() {
+        QTest::addColumn<QList<int>>("choices");  // 0 Retry, 1 another folder, -1 closed
+        QTest::addColumn<QString>("otherFolder");
+        QTest::addColumn<bool>("saved");  // to the data folder, so the history is clean
+
+        QTest::newRow("retry after the cause is gone") << QList<int>{0} << QString() << true;
+        QTest::newRow("closed") << QList<int>{-1} << QString() << false;
+        QTest::newRow("another folder") << QList<int>{1} << QStringLiteral("Elsewhere") << false;
+    }
+
+    void failedSaveNowOffersChoices() {
+        QFETCH(QList<int>, choices);
+        QFETCH(QString, otherFolder);
+        QFETCH(bool, saved);
+
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        const QString glasses = m_data + "/Glasses.Dat";
+        QVERIFY(QFile::remove(glasses));
+        QVERIFY(QDir().mkdir(glasses));
+        db.colGlasses.Item(1)->DisplayText = QStringLiteral("Glass changed.");
+        fakes.messages.choices = choices;
+        const QString elsewhere = otherFolder.isEmpty() ? QString() : m_app->filePath(otherFolder);
+        if (!elsewhere.isEmpty()) QVERIFY(QDir().mkdir(elsewhere));
+        fakes.folderDialog.answers = {elsewhere};
+        fakes.messages.whileShown = [&](const FakeMessageBoxes::Call&) {
+            if (choices.constFirst() == 0) QDir().rmdir(glasses);
+        };
+
+        QCOMPARE(frame.Save(), saved);
+        QVERIFY(frame.isVisible());
+        QVERIFY(!fakes.messages.calls.isEmpty());
+        const auto& first = fakes.messages.calls.constFirst();
+        QCOMPARE(first.style, FakeMessageBoxes::Style::Choice);
+        QCOMPARE(first.title, QStringLiteral("SAVE ERROR"));
+        QCOMPARE(first.buttons, (QStringList{"Retry", "Save to another folder"}));
+        QVERIFY(first.text.startsWith(QStringLiteral("Error saving glasses.\n")));
+        QCOMPARE(fakes.messages.calls.size(), 1);
+        QCOMPARE(ReadAll(glasses).contains("Glass changed."), saved);
+        if (!elsewhere.isEmpty())
+            QVERIFY(ReadAll(elsewhere + "/Glasses.Dat").contains("Glass changed."));
+        QCOMPARE(db.colGlasses.Item(1)->DisplayText, QStringLiteral("Glass changed."));
+    }
+
     // A second copy on the same data folder says who holds it, loads and saves nothing, and
     // ends; the first one keeps the folder until it quits.
     void secondCopyOnTheFolderEnds() {

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -16,6 +17,7 @@
 #include "ByteBuilder.h"
 #include "Database.h"
 #include "FileBytes.h"
+#include "FileState.h"
 #include "FolderLocks.h"
 #include "Saveability.h"
 
@@ -44,31 +46,55 @@ class tst_FileGuards : public QObject {
     Q_OBJECT
 
 private slots:
+    // Another program's change after the load, or after a save by the editor: what the
+    // editor wrote itself is never taken for a change made elsewhere.
     void changedFileIsKeptBeforeItIsReplaced_data() {
-        QTest::addColumn<QString>("change");  // what another program does after the load
+        QTest::addColumn<bool>("savedFirst");  // the editor saved once before the change
+        QTest::addColumn<QString>("change");   // what another program does meanwhile
         QTest::addColumn<bool>("kept");
 
-        QTest::newRow("nothing") << "none" << false;
-        QTest::newRow("same bytes, newer time") << "touch" << false;
-        QTest::newRow("same bytes, new file in its place") << "replace-same" << false;
-        QTest::newRow("other bytes, same size, time set back") << "rewrite-same-time" << true;
-        QTest::newRow("other bytes, same size, new file") << "replace-other" << true;
-        QTest::newRow("grown") << "grow" << true;
-        QTest::newRow("removed") << "remove" << false;
+        const QList<std::pair<const char*, const char*>> changes = {
+            {"nothing", "none"},
+            {"same bytes, newer time", "touch"},
+            {"same bytes, new file in its place", "replace-same"},
+            {"other bytes, same size, time set back", "rewrite-same-time"},
+            {"other bytes, same size, new file", "replace-other"},
+            {"grown", "grow"},
+            {"removed", "remove"},
+        };
+        const QSet<QString> keptChanges = {"rewrite-same-time", "replace-other", "grow"};
+        for (const bool savedFirst : {false, true}) {
+            for (const auto& [name, change] : changes) {
+                QTest::addRow("%s%s", savedFirst ? "after a save: " : "", name)
+                    << savedFirst << QString(change) << keptChanges.contains(change);
+            }
+        }
     }
 
     void changedFileIsKeptBeforeItIsReplaced() {
+        QFETCH(bool, savedFirst);
         QFETCH(QString, change);
         QFETCH(bool, kept);
 
         QTemporaryDir dir;
         const QString path = dir.filePath("Glasses.Dat");
-        const QByteArray ours = GlassFile({"Ours"});
-        const QByteArray theirs = GlassFile({"Them"});  // same size as ours
+        QByteArray ours = GlassFile({"Ours"});
+        QByteArray theirs = GlassFile({"Them"});  // same size as ours
+        QByteArray grown = GlassFile({"Them", "More"});
         QVERIFY(WriteAll(path, ours));
         Database db;
         db.strDataPath = dir.path() + '/';
         QVERIFY(!db.LoadGlasses().HasProblems());
+        if (savedFirst) {
+            db.colGlasses.Item(1)->DisplayText = "saved first";
+            const SaveResult first = db.SaveGlasses();
+            QVERIFY2(first.ok, qPrintable(first.detail));
+            QVERIFY(first.keptChangedAs.isEmpty());
+            ours = ReadAll(path);
+            theirs = ours;
+            theirs[theirs.size() - 1] = char(theirs.at(theirs.size() - 1) ^ 1);
+            grown = ours + ours;
+        }
         db.colGlasses.Item(1)->DisplayText = "edited";
         const QByteArray saved = [&] {
             Database copy;
@@ -97,7 +123,7 @@ private slots:
             const timespec times[2] = {before.st_atim, before.st_mtim};
             QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0);
         } else if (change == "grow") {
-            onDisk = GlassFile({"Them", "More"});
+            onDisk = grown;
             QVERIFY(WriteAll(path, onDisk));
         } else if (change == "remove") {
             QVERIFY(QFile::remove(path));
@@ -112,6 +138,26 @@ private slots:
             QCOMPARE(result.keptChangedAs, path + ".bak");
             QCOMPARE(ReadAll(path + ".bak"), onDisk);
         }
+    }
+
+    // A file is hashed a piece at a time as it is read or written; however it is cut, the
+    // hash is that of the whole.
+    void hashInPiecesIsTheHashOfTheWhole_data() {
+        QTest::addColumn<int>("piece");
+        for (const int piece : {1, 3, 7, 8, 9, 64, 1000})
+            QTest::addRow("%d bytes at a time", piece) << piece;
+    }
+
+    void hashInPiecesIsTheHashOfTheWhole() {
+        QFETCH(int, piece);
+        QByteArray bytes(203, Qt::Uninitialized);
+        for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 37 + 11);
+        FileState::Hasher hasher;
+        for (qsizetype at = 0; at < bytes.size(); at += piece)
+            hasher.Add(bytes.constData() + at, qMin<qsizetype>(piece, bytes.size() - at));
+        QCOMPARE(hasher.Count(), bytes.size());
+        QCOMPARE(hasher.Result(), FileState::Hash(bytes));
+        QVERIFY(FileState::Hash(bytes) != FileState::Hash(bytes.left(202)));
     }
 
     // A backup already there is never replaced: the next number is taken.

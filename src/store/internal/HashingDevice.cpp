@@ -2,8 +2,7 @@
 
 #include <QByteArray>
 
-HashingDevice::HashingDevice(QIODevice* source, qint64 size)
-    : m_source(source), m_size(size), m_hasher(size) {
+HashingDevice::HashingDevice(QIODevice* source, qint64 size) : m_source(source), m_size(size) {
     // Unbuffered: the reader keeps its own window, and a second buffer would read ahead.
     QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
