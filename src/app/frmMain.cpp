@@ -533,7 +533,10 @@ void frmMain::closeEvent(QCloseEvent* event) {
 bool frmMain::SaveAtClose() {
     Database& db = *m_context.db;
     SetBusy(true);
-    QList<SaveResult> results = {db.SaveGlasses(), db.SaveIngredients(), db.SaveRecipes()};
+    // The last save of the session: nothing will compare the files with what they now are.
+    constexpr Database::AfterSave kEnding = Database::AfterSave::Ending;
+    QList<SaveResult> results = {db.SaveGlasses({}, kEnding), db.SaveIngredients({}, kEnding),
+                                 db.SaveRecipes({}, kEnding)};
     ResetProgress();
     SetBusy(false);
     const bool failed = std::any_of(results.cbegin(), results.cend(),
