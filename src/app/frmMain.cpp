@@ -404,10 +404,15 @@ void frmMain::ResetProgress() {
 }
 
 void frmMain::SetBusy(bool busy) {
+    // Disabled, the toolbox and the area drop the focus; it comes back where it was.
+    if (busy && !m_busy) m_focusBeforeBusy = QApplication::focusWidget();
     m_busy = busy;
     picToolbox->setEnabled(!busy);
     menuBar()->setEnabled(!busy);
     mdiArea->setEnabled(!busy);
+    if (!busy && m_focusBeforeBusy && !QApplication::focusWidget() &&
+        m_focusBeforeBusy->isVisible() && m_focusBeforeBusy->isEnabled())
+        m_focusBeforeBusy->setFocus(Qt::OtherFocusReason);
     if (busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else

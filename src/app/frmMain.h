@@ -124,6 +124,7 @@ private:
     QList<QPointer<QAction>>
         m_childShortcuts;  // the active child's menu actions, added to the frame
     QList<LoadReport> m_problems;
+    QPointer<QWidget> m_focusBeforeBusy;
     QElapsedTimer m_sinceEvents;
     QTimer m_progressIdle;
     QString m_progressFile;  // the file the bar shows, and its record count

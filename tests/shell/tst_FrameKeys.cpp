@@ -68,6 +68,7 @@ private slots:
         FakeServices fakes(&db);
         frmMain frame(fakes.context, m_app->path());
         frame.Start();
+        frame.activateWindow();  // on X11 without a window manager nobody else does
         QVERIFY(QTest::qWaitForWindowActive(&frame));
         QTRY_COMPARE(QApplication::focusWidget(), frame.cmdRecipes);
         for (int i = 0; i < tabs; ++i) Press(Qt::Key_Tab);
@@ -105,6 +106,7 @@ private slots:
         FakeServices fakes(&db);
         frmMain frame(fakes.context, m_app->path());
         frame.Start();
+        frame.activateWindow();  // on X11 without a window manager nobody else does
         QVERIFY(QTest::qWaitForWindowActive(&frame));
         QTRY_COMPARE(QApplication::focusWidget(), frame.cmdRecipes);
         Press(Qt::Key_F6);
@@ -120,6 +122,7 @@ private slots:
         FakeServices fakes(&db);
         frmMain frame(fakes.context, m_app->path());
         frame.Start();
+        frame.activateWindow();  // on X11 without a window manager nobody else does
         QVERIFY(QTest::qWaitForWindowActive(&frame));
         auto* opener = frame.findChild<QPushButton*>(button);
         opener->setFocus();
@@ -140,6 +143,7 @@ private slots:
         FakeServices fakes(&db);
         frmMain frame(fakes.context, m_app->path());
         frame.Start();
+        frame.activateWindow();  // on X11 without a window manager nobody else does
         QVERIFY(QTest::qWaitForWindowActive(&frame));
         frame.cmdShowHelp_Click();
         frame.cmdRecipes_Click();
@@ -164,18 +168,42 @@ private slots:
         QTRY_VERIFY(Inside(help, QApplication::focusWidget()));
     }
 
-    // Alt+- opens the active child's window menu, also from the toolbox; its Close names
-    // Ctrl+F4 and its Maximize shows the child's name in the frame's caption.
-    void altMinusOpensTheWindowMenu() {
+    // Ctrl+S leaves the focus where it was: the keys go on working in the window.
+    void ctrlSKeepsTheFocus() {
         Database db;
         FakeServices fakes(&db);
         frmMain frame(fakes.context, m_app->path());
         frame.Start();
+        frame.activateWindow();  // on X11 without a window manager nobody else does
         QVERIFY(QTest::qWaitForWindowActive(&frame));
-        frame.cmdShowHelp_Click();
-        QMdiSubWindow* sub = SubWindowOf(frame.Child(QStringLiteral("frmHelp")));
-        frame.cmdBrowse->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), frame.cmdBrowse);
+        frame.cmdRecipes->setFocus();
+        Press(Qt::Key_Space);
+        QTRY_VERIFY(Inside(frame.mdiArea, QApplication::focusWidget()));
+        QWidget* inChild = QApplication::focusWidget();
+        Press(Qt::CTRL | Qt::Key_S);
+        QCOMPARE(QApplication::focusWidget(), inChild);
+    }
+
+    // Alt+- opens the active child's window menu, also from the toolbox; its Close names
+    // Ctrl+F4, its Maximize shows the child's name in the frame's caption, and the focus is
+    // where it was once the menu has done its work.
+    void altMinusOpensTheWindowMenu_data() { eachChild_data(); }
+    void altMinusOpensTheWindowMenu() {
+        QFETCH(QString, button);
+        QFETCH(QString, child);
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        frame.activateWindow();  // on X11 without a window manager nobody else does
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        frame.findChild<QPushButton*>(button)->setFocus();
+        Press(Qt::Key_Space);
+        QMdiSubWindow* sub = SubWindowOf(frame.Child(child));
+        QTRY_VERIFY(Inside(sub, QApplication::focusWidget()));
+        QWidget* inChild = QApplication::focusWidget();
+        const QString caption = sub->windowTitle();
+
         Press(Qt::ALT | Qt::Key_Minus);
         QTRY_COMPARE(QApplication::activePopupWidget(), sub->systemMenu());
         const QList<QAction*> actions = sub->systemMenu()->actions();
@@ -184,8 +212,16 @@ private slots:
         }));
         QTest::keyClick(sub->systemMenu(), Qt::Key_X);
         QTRY_VERIFY(sub->isMaximized());
-        QVERIFY(frame.windowTitle().endsWith(QStringLiteral(" - [Help Browser]")));
-        QTRY_VERIFY(Inside(sub, QApplication::focusWidget()));
+        QVERIFY(frame.windowTitle().endsWith(QStringLiteral(" - [%1]").arg(caption)));
+        QTRY_COMPARE(QApplication::focusWidget(), inChild);
+
+        frame.cmdShowHelp->setFocus();
+        Press(Qt::ALT | Qt::Key_Minus);
+        QTRY_COMPARE(QApplication::activePopupWidget(), sub->systemMenu());
+        QTest::keyClick(sub->systemMenu(), Qt::Key_R);
+        QTRY_VERIFY(!sub->isMaximized());
+        QVERIFY(!frame.windowTitle().contains(caption));
+        QTRY_COMPARE(QApplication::focusWidget(), inChild);
     }
 
     // Ctrl+Tab, the area's own key, goes from child to child: no control of a child keeps it.
@@ -203,6 +239,7 @@ private slots:
         FakeServices fakes(&db);
         frmMain frame(fakes.context, m_app->path());
         frame.Start();
+        frame.activateWindow();  // on X11 without a window manager nobody else does
         QVERIFY(QTest::qWaitForWindowActive(&frame));
         const QHash<QString, void (frmMain::*)()> open = {
             {QStringLiteral("frmRecipes"), &frmMain::cmdRecipes_Click},
