@@ -493,8 +493,9 @@ void frmMain::SwitchPane() {
             target->focusPolicy() == Qt::NoFocus) {
             target = child;
             do target = target->nextInFocusChain();
-            while (target != child && !(child->isAncestorOf(target) && target->isVisible() &&
-                                        target->isEnabled() && target->focusPolicy() & Qt::TabFocus));
+            while (target != child &&
+                   !(child->isAncestorOf(target) && target->isVisible() && target->isEnabled() &&
+                     target->focusPolicy() & Qt::TabFocus));
         }
         target->setFocus(Qt::ShortcutFocusReason);
         return;

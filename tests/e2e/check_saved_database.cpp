@@ -29,8 +29,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
     QStringList args = QCoreApplication::arguments();
-    if (args.size() < 3 || (args.size() > 3 && args[3] == QLatin1String("--recipes") &&
-                            args.size() < 5)) {
+    if (args.size() < 3 ||
+        (args.size() > 3 && args[3] == QLatin1String("--recipes") && args.size() < 5)) {
         err << "usage: check_saved_database <data folder> <original folder> [--recipes FILE] "
                "[new recipe...]\n";
         return 2;
@@ -61,7 +61,8 @@ int main(int argc, char* argv[]) {
     if (LoadRecipes(before, original).HasProblems())
         fail(QStringLiteral("the original recipes do not load"));
     const LoadReport report = LoadRecipes(after, saved, recipesFile);
-    for (const QString& problem : report.problems) fail(QFileInfo(after.strRecipeDatabase).fileName() + QStringLiteral(": ") + problem);
+    for (const QString& problem : report.problems)
+        fail(QFileInfo(after.strRecipeDatabase).fileName() + QStringLiteral(": ") + problem);
     if (after.colRecipes.Count() != before.colRecipes.Count() + names.size())
         fail(QStringLiteral("%1 recipes saved, %2 expected")
                  .arg(after.colRecipes.Count())
@@ -89,7 +90,8 @@ int main(int argc, char* argv[]) {
 
     if (failures == 0)
         QTextStream(stdout) << QFileInfo(after.strRecipeDatabase).fileName() << " holds "
-                            << after.colRecipes.Count() << " recipes, the new ones: "
-                            << names.join(QStringLiteral(", ")) << "\n";
+                            << after.colRecipes.Count()
+                            << " recipes, the new ones: " << names.join(QStringLiteral(", "))
+                            << "\n";
     return failures == 0 ? 0 : 1;
 }

@@ -52,9 +52,12 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("child");
         QTest::addColumn<int>("tabs");
-        QTest::newRow("recipe editor") << "cmdRecipes" << "frmRecipes" << 0;
-        QTest::newRow("recipe browser") << "cmdBrowse" << "frmBrowse" << 1;
-        QTest::newRow("help browser") << "cmdShowHelp" << "frmHelp" << 2;
+        QTest::newRow("recipe editor") << "cmdRecipes"
+                                       << "frmRecipes" << 0;
+        QTest::newRow("recipe browser") << "cmdBrowse"
+                                        << "frmBrowse" << 1;
+        QTest::newRow("help browser") << "cmdShowHelp"
+                                      << "frmHelp" << 2;
     }
 
     // F6 goes from the toolbox into the active child, onto the control that had the focus
@@ -228,9 +231,12 @@ private slots:
     void ctrlTabGoesToTheOtherChild_data() {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::newRow("recipe editor to help") << "frmRecipes" << "frmHelp";
-        QTest::newRow("help to recipe editor") << "frmHelp" << "frmRecipes";
-        QTest::newRow("browser to recipe editor") << "frmBrowse" << "frmRecipes";
+        QTest::newRow("recipe editor to help") << "frmRecipes"
+                                               << "frmHelp";
+        QTest::newRow("help to recipe editor") << "frmHelp"
+                                               << "frmRecipes";
+        QTest::newRow("browser to recipe editor") << "frmBrowse"
+                                                  << "frmRecipes";
     }
     void ctrlTabGoesToTheOtherChild() {
         QFETCH(QString, from);
