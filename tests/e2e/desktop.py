@@ -236,10 +236,15 @@ def run_driver(main):
 
 def start_x_server(folder):
     """Starts Xvfb on a free display; returns the process and the display name."""
+    # -noreset: by default the server resets whenever its last client leaves, and refuses
+    # connections meanwhile: a program started just after another one ended could not start.
     read, write = os.pipe()
     with open(os.path.join(folder, "xvfb.log"), "wb") as log:
         server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            [
+                "Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
+                "-nolisten", "tcp", "-noreset",
+            ],
             pass_fds=(write,),
             stdout=log,
             stderr=log,
