@@ -2,15 +2,18 @@
 """The real program on a fresh sample database, driven by the keyboard alone from the first
 focus ("Edit Recipes") through every window a user can reach that way:
 
-  the recipe editor (Space): a recipe added (Insert, "ADD RECIPE"), renamed (F2), saved
-  (Ctrl+S) and removed (Delete, "REMOVE RECIPE"); the ingredient picker ("Select
-  Ingredient"); another recipe database (Ctrl+O, its file dialog driven by typing a path)
-  with a recipe added there; the toolbox again (F6); the recipe browser (Tab, Space) and its
-  print command ("PRINT ERROR", there being no printer); the help browser (Tab, Space); from
-  child to child (Ctrl+Tab); closing children (Ctrl+F4); quitting (Ctrl+Q).
+  the recipe browser (Tab, Space) and its Print menu ("PRINT ERROR", there being no printer);
+  back to the toolbox (F6) and the help browser (Tab, Space); the recipe editor (F6, Tab,
+  Space): a recipe added (Insert, "ADD RECIPE"), renamed (F2), saved (Ctrl+S) and removed
+  (Delete, "REMOVE RECIPE"); the ingredient picker ("Select Ingredient"); another recipe
+  database (Ctrl+O, its file dialog driven by typing a path) with a recipe added there; from
+  child to child (Ctrl+Tab); closing children (Ctrl+F4) until the toolbox has the focus
+  again; quitting (Ctrl+Q).
 
-Which child window is the active one is seen in the frame's title: maximized from its window
-menu (Alt+-, X), a child's name joins the frame's. Then the saved files are checked.
+Which child window is the active one is seen in the frame's title: once a child has been
+maximized from its window menu (Alt+-, X), the active child's name joins the frame's. Then
+the saved files are checked: the data folder's recipe file as it was, the other one with its
+new recipe, and the glasses, ingredients and help files untouched.
 
     e2e_editor.py <cellarix> <make_sample_database> <check_saved_database>
 (run on a desktop of its own: desktop.py e2e_editor.py ...)

@@ -106,12 +106,11 @@ def stale_lock(first):
     if not os.path.exists(os.path.join(first.data, "Cellarix.lock")):
         raise Failure("the killed copy left no lock to take over")
     first.start()
-    frame = open_editor(first)  # no FOLDER IN USE: the editor opens
+    open_editor(first)  # no FOLDER IN USE: the editor opens
     if first.windows("FOLDER IN USE"):
         raise Failure("the lock of the killed copy was not taken over")
     key("ctrl+q")
     first.expect_exit("Ctrl+Q")
-    del frame
 
 
 def changed_file(work, cellarix, make_sample):
@@ -144,7 +143,7 @@ def read_only(work, cellarix, make_sample):
     os.chmod(app.data, 0o555)
     app.start(["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"])
     app.answer("SAVE ERROR", "Return")  # said at start-up
-    frame = add_recipe(app)
+    add_recipe(app)
     key("ctrl+q")
     box = app.wait_window("SAVE ERROR", "SAVE ERROR at quitting")
     if not app.running():
@@ -155,7 +154,6 @@ def read_only(work, cellarix, make_sample):
     app.expect_exit("Retry")
     if not file_holds(os.path.join(app.data, "Recipes.Dat"), NEW_RECIPE):
         raise Failure("the recipe was lost after Retry")
-    del frame
 
 
 def main(work):
