@@ -47,22 +47,9 @@ private slots:
 
     void cleanup() { m_app.reset(); }
 
-    // The three windows the toolbox opens; the key that opens each from the first focus.
-    void eachChild_data() {
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<QString>("child");
-        QTest::addColumn<int>("tabs");
-        QTest::newRow("recipe editor") << "cmdRecipes"
-                                       << "frmRecipes" << 0;
-        QTest::newRow("recipe browser") << "cmdBrowse"
-                                        << "frmBrowse" << 1;
-        QTest::newRow("help browser") << "cmdShowHelp"
-                                      << "frmHelp" << 2;
-    }
-
     // F6 goes from the toolbox into the active child, onto the control that had the focus
     // there, and back onto the button that had it in the toolbox; Shift+F6 as well.
-    void f6MovesBetweenToolboxAndChild_data() { eachChild_data(); }
+    void f6MovesBetweenToolboxAndChild_data() { ChildRows(); }
     void f6MovesBetweenToolboxAndChild() {
         QFETCH(QString, button);
         QFETCH(QString, child);
@@ -117,7 +104,7 @@ private slots:
     }
 
     // Ctrl+F4 closes the child that has the focus, and the focus comes back to the toolbox.
-    void ctrlF4ClosesTheChild_data() { eachChild_data(); }
+    void ctrlF4ClosesTheChild_data() { ChildRows(); }
     void ctrlF4ClosesTheChild() {
         QFETCH(QString, button);
         QFETCH(QString, child);
@@ -190,7 +177,7 @@ private slots:
     // Alt+- opens the active child's window menu, also from the toolbox; its Close names
     // Ctrl+F4, its Maximize shows the child's name in the frame's caption, and the focus is
     // where it was once the menu has done its work.
-    void altMinusOpensTheWindowMenu_data() { eachChild_data(); }
+    void altMinusOpensTheWindowMenu_data() { ChildRows(); }
     void altMinusOpensTheWindowMenu() {
         QFETCH(QString, button);
         QFETCH(QString, child);
@@ -262,6 +249,19 @@ private slots:
     }
 
 private:
+    // The three windows the toolbox opens; the key that opens each from the first focus.
+    static void ChildRows() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("child");
+        QTest::addColumn<int>("tabs");
+        QTest::newRow("recipe editor") << "cmdRecipes"
+                                       << "frmRecipes" << 0;
+        QTest::newRow("recipe browser") << "cmdBrowse"
+                                        << "frmBrowse" << 1;
+        QTest::newRow("help browser") << "cmdShowHelp"
+                                      << "frmHelp" << 2;
+    }
+
     std::unique_ptr<QTemporaryDir> m_app;
 };
 
