@@ -218,6 +218,8 @@ def run_driver(main):
         return 0
     except (Failure, subprocess.CalledProcessError) as failure:
         print(f"FAIL: {failure}")
+        if os.environ.get("KEEP_WORK") and shutil.which("import"):
+            subprocess.run(["import", "-window", "root", os.path.join(work, "failure.png")])
         for root, _, files in os.walk(work):
             if "cellarix.log" in files:
                 print(f"--- {root}/cellarix.log:")

@@ -34,7 +34,6 @@ from desktop import (
     run_driver,
     step,
     type_text,
-    window_name,
 )
 
 NEW_RECIPE = "New Recipe (change this)"
@@ -56,13 +55,13 @@ def main(work):
     os.rename(os.path.join(party, "Recipes.Dat"), os.path.join(party, "Party.Dat"))
     recipes = os.path.join(app.data, "Recipes.Dat")
 
-    def active_child(title, what):
-        """Waits until the active child window is the one titled title (a pattern): once
-        maximized from its window menu, the children name themselves in the frame's title."""
-        pattern = FRAME_TITLE + r" - \[" + title + r"\]"
-        if not re.fullmatch(pattern, window_name(frame)):
+    def active_child(title, what, maximize=False):
+        """Waits until the active child window is the one titled title (a pattern). Once a
+        child has been maximized from its window menu (maximize), the area shows every child
+        maximized, and the active one names itself in the frame's title."""
+        if maximize:
             key("alt+minus", "x")
-        app.wait_frame_title(pattern, what)
+        app.wait_frame_title(FRAME_TITLE + r" - \[" + title + r"\]", what)
         app.focus(frame)  # the menu had the keyboard
 
     step("starting the program; the first focus is Edit Recipes")
@@ -72,7 +71,7 @@ def main(work):
 
     step("Tab, Space open the recipe browser; its Print menu says there is no printer")
     key("Tab", "space")
-    active_child("Recipe Browser", "the recipe browser")
+    active_child("Recipe Browser", "the recipe browser", maximize=True)
     key("alt+p", "p")
     app.answer("PRINT ERROR", "Return")
     app.focus(frame)
@@ -128,18 +127,19 @@ def main(work):
     app.focus(frame)
     app.wait_frame_title(UNSAVED + r" - .*", "the unsaved mark after adding to Party.Dat")
 
-    step("Ctrl+Tab goes to the next child window, Ctrl+F4 closes it, twice")
+    step("Ctrl+Tab goes to another child window, Ctrl+F4 closes it and the recipe editor is "
+         "the active one again; twice")
     for _ in range(2):
         key("ctrl+Tab")
-        app.wait_frame_title(FRAME_TITLE + r" - \[(Recipe|Help) Browser\]", "another child")
+        active_child("(Recipe|Help) Browser", "another child window")
         key("ctrl+F4")
-    active_child(EDITOR, "the recipe editor, the last child window")
+        active_child(EDITOR, "the recipe editor, active again")
 
     step("Ctrl+F4 closes the recipe editor too: the toolbox has the focus, Space reopens it")
     key("ctrl+F4")
     app.wait_frame_title(FRAME_TITLE, "no child window")
     key("space")
-    active_child(EDITOR, "the recipe editor")
+    active_child(EDITOR, "the recipe editor", maximize=True)
     key("Insert")
     app.answer("ADD RECIPE", "Escape")
     app.focus(frame)
