@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The real program's lifetime: ended by each of the system's signals with an unsaved recipe
-(the file then holds it), a second copy on the same data folder (it says the folder is in use
+(the file then holds it; for SIGTERM a rename after a save), a second copy on the same data folder (it says the folder is in use
 and changes nothing), a lock left by a killed copy, a file changed by another program while
 the editor ran, and a read-only data folder as an unprivileged user with Retry once it is
 writable again. Keyboard only; every step waits for what it can see.
@@ -30,8 +30,7 @@ from desktop import (
 
 NEW_RECIPE = "New Recipe (change this)"
 TYPED = "Typed Before The End"
-FRAME_TITLE = re.escape(FRAME) + r"\*?"
-EDITOR = FRAME_TITLE + r" - \[Recipes - \(\d+ Entries\)\]"
+EDITOR = re.escape(FRAME) + r"\*? - \[Recipes - \(\d+ Entries\)\]"
 
 
 def open_editor(app):
@@ -59,21 +58,24 @@ def signals(work, cellarix, make_sample):
     for name in ("SIGTERM", "SIGHUP", "SIGINT"):
         step(f"{name} with an unsaved new recipe")
         app = Program(work, name, cellarix, make_sample).start()
-        frame = add_recipe(app)
+        add_recipe(app)
         if name == "SIGTERM":
-            # A new name typed and not saved is saved at the end. The editor, restored from
-            # its window menu, leaves the frame's title: every key before has been taken.
+            # The recipe saved (Ctrl+S), then renamed and not saved: the unsaved mark comes
+            # back once the new name is taken, and the end saves the name.
+            key("ctrl+s")
+            app.wait_frame_title(re.escape(FRAME) + r" - .*", "the unsaved mark to go")
             key("F2", "ctrl+a")
             type_text(TYPED)
-            key("alt+minus", "r")
-            app.wait_frame_title(FRAME_TITLE, "the recipe editor restored")
-            app.focus(frame)
+            key("Return")
+            app.wait_frame_title(re.escape(FRAME) + r"\* - .*", "the renamed recipe unsaved")
         app.process.send_signal(getattr(signal, name))
         app.expect_exit(name)
         recipes = os.path.join(app.data, "Recipes.Dat")
         expected = TYPED if name == "SIGTERM" else NEW_RECIPE
         if not file_holds(recipes, expected):
             raise Failure(f'{name}: "{expected}" is not in Recipes.Dat')
+        if name == "SIGTERM" and file_holds(recipes, NEW_RECIPE):
+            raise Failure("SIGTERM: the recipe was saved under its old name")
         if os.path.exists(os.path.join(app.data, "Cellarix.lock")):
             raise Failure(f"{name}: the lock was left behind")
 
