@@ -9,7 +9,7 @@ BUILD_PACKAGES=(cmake g++ make qt6-base-dev libgl-dev libbenchmark-dev rapidjson
 RUN_PACKAGES=(fonts-liberation fonts-wine fonts-dejavu-core)
 # The end-to-end test drives the real program in a virtual X server with real key presses,
 # inside a D-Bus session bus as on a desktop.
-E2E_PACKAGES=(xvfb xauth xdotool dbus-daemon)
+E2E_PACKAGES=(xvfb xauth xdotool dbus-daemon python3)
 # scripts/test checks that every source file is formatted as .clang-format says.
 FORMAT_PACKAGES=(clang-format)
 # The fuzzers need clang and libFuzzer.

@@ -84,6 +84,21 @@ frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget*
     connect(stack, &QUndoStack::cleanChanged, this,
             [this](bool clean) { setWindowModified(!clean); });
 
+    // The keyboard's ways around the frame, as in other programs with document windows: F6
+    // moves the focus from the toolbox into the active child window and back (Shift+F6 too,
+    // there being two panes), Alt+- opens the active child's window menu. Ctrl+Tab between
+    // the children is the area's own; Ctrl+F4 is each child's own Close (ShowChild).
+    actSwitchPane = new QAction(QStringLiteral("Next Pane"), this);
+    actSwitchPane->setObjectName(QStringLiteral("actSwitchPane"));
+    actSwitchPane->setShortcuts({QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)});
+    connect(actSwitchPane, &QAction::triggered, this, &frmMain::SwitchPane);
+    addAction(actSwitchPane);
+    actChildWindowMenu = new QAction(QStringLiteral("Window Menu"), this);
+    actChildWindowMenu->setObjectName(QStringLiteral("actChildWindowMenu"));
+    actChildWindowMenu->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Minus));
+    connect(actChildWindowMenu, &QAction::triggered, this, &frmMain::ShowChildWindowMenu);
+    addAction(actChildWindowMenu);
+
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
@@ -390,7 +405,7 @@ void frmMain::ResetProgress() {
 
 void frmMain::SetBusy(bool busy) {
     // Disabling the window takes the keyboard focus off it, and nothing gives it back by
-    // itself: the control that had it takes it again afterwards.
+    // itself: the control of this window that had it takes it again afterwards.
     if (busy && !m_busy) {
         QWidget* focused = QApplication::focusWidget();
         m_focusBeforeBusy = focused && focused->window() == this ? focused : nullptr;
@@ -403,7 +418,9 @@ void frmMain::SetBusy(bool busy) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
     } else {
         QApplication::restoreOverrideCursor();
-        if (m_focusBeforeBusy) m_focusBeforeBusy->setFocus(Qt::OtherFocusReason);
+        if (m_focusBeforeBusy && !QApplication::focusWidget() && m_focusBeforeBusy->isVisible() &&
+            m_focusBeforeBusy->isEnabled())
+            m_focusBeforeBusy->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -422,6 +439,17 @@ ChildForm* frmMain::ShowChild(const QString& name, const std::function<ChildForm
     const QSize client = child->size();
     QMdiSubWindow* sub = mdiArea->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The window menu's Close answers Ctrl+F4 as well as the platform's own close keys (on
+    // X11 Ctrl+W alone): the key that closes a document window in a frame. It closes the
+    // window as its close box does, so the window keeps what is still being typed.
+    if (QMenu* menu = sub->systemMenu()) {
+        const QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+        const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+        for (QAction* action : menu->actions()) {
+            if (closeKeys.isEmpty() || action->shortcuts() != closeKeys) continue;
+            if (!closeKeys.contains(ctrlF4)) action->setShortcuts(QList{ctrlF4} + closeKeys);
+        }
+    }
     m_children.insert(name, child);
     // The window's own size is its client area; the sub-window adds its frame around it.
     sub->resize(client + (sub->size() - sub->contentsRect().size()));
@@ -437,6 +465,11 @@ void frmMain::SubWindowActivated(QMdiSubWindow* window) {
     for (const QPointer<QAction>& action : std::as_const(m_childShortcuts))
         if (action) removeAction(action);
     m_childShortcuts.clear();
+    if (!window && isActiveWindow() && !m_closing) {
+        // The last child window closed: the keys go back to the toolbox, not to nowhere.
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || !focus->isVisible()) FocusToolbox();
+    }
     auto* child = window ? qobject_cast<ChildForm*>(window->widget()) : nullptr;
     if (!child) return;
     for (QMenu* menu : child->Menus()) {
@@ -450,6 +483,44 @@ void frmMain::SubWindowActivated(QMdiSubWindow* window) {
         }
     }
     child->Activated();
+}
+
+void frmMain::SwitchPane() {
+    if (m_busy) return;
+    QWidget* focus = QApplication::focusWidget();
+    QMdiSubWindow* sub = mdiArea->currentSubWindow();
+    if (sub && !(focus && sub->isAncestorOf(focus))) {
+        // Into the child, on the control that had the focus there last.
+        mdiArea->setActiveSubWindow(sub);
+        QWidget* child = sub->widget();
+        QWidget* target = child ? child->focusWidget() : nullptr;
+        if (!target || !target->isVisible() || !target->isEnabled() ||
+            target->focusPolicy() == Qt::NoFocus) {
+            target = child;
+            do target = target->nextInFocusChain();
+            while (target != child &&
+                   !(child->isAncestorOf(target) && target->isVisible() && target->isEnabled() &&
+                     target->focusPolicy() & Qt::TabFocus));
+        }
+        target->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    FocusToolbox();
+}
+
+void frmMain::FocusToolbox() {
+    // The button that had the focus there last, else the first one.
+    QWidget* target = picToolbox->focusWidget();
+    if (!target || !target->isVisible() || !target->isEnabled()) target = cmdRecipes;
+    target->setFocus(Qt::ShortcutFocusReason);
+}
+
+void frmMain::ShowChildWindowMenu() {
+    if (m_busy) return;
+    if (QMdiSubWindow* sub = mdiArea->currentSubWindow()) {
+        mdiArea->setActiveSubWindow(sub);
+        sub->showSystemMenu();
+    }
 }
 
 void frmMain::cmdRecipes_Click() {

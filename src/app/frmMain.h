@@ -62,6 +62,10 @@ public:
     QMenu* mnuEdit = nullptr;
     QAction* mnuUndo = nullptr;
     QAction* mnuRedo = nullptr;
+    // Keys of the frame that are in no menu: F6 and Shift+F6 move the focus between the
+    // toolbox and the active child window, Alt+- opens the active child's window menu.
+    QAction* actSwitchPane = nullptr;
+    QAction* actChildWindowMenu = nullptr;
 
     // File > Save: stores what is still typed, writes the three files now, and marks the
     // history clean when all of them were written. False when any failed.
@@ -99,6 +103,9 @@ private:
     void SetTabOrder();
     void FitToScreen();
     void SubWindowActivated(QMdiSubWindow* window);
+    void SwitchPane();
+    void FocusToolbox();
+    void ShowChildWindowMenu();
     void Yield(const QString& file, qint64 done, qint64 total);
     void SetBusy(bool busy);
     void ResetProgress();

@@ -1,9 +1,11 @@
-// Checks the data folder an end-to-end run left behind against the folder it started from:
-//   check_saved_database <data folder> <original folder> <expected new recipe>
-// The recipe file must load cleanly and hold every original recipe plus the new one; the
-// glasses, ingredients and help files must be byte for byte what they were.
+// Checks a data folder an end-to-end run left behind against the folder it started from:
+//   check_saved_database <data folder> <original folder> [--recipes FILE] [new recipe...]
+// The recipe file (Recipes.Dat, or FILE in the data folder) must load cleanly and hold every
+// original recipe unchanged plus the new ones, and nothing else; the glasses, ingredients and
+// help files must be byte for byte what they were.
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include "Database.h"
@@ -15,9 +17,9 @@ QByteArray ReadAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-LoadReport LoadRecipes(Database& db, const QString& folder) {
+LoadReport LoadRecipes(Database& db, const QString& folder, const QString& file = {}) {
     db.strDataPath = folder + QLatin1Char('/');
-    db.strRecipeDatabase = db.DefaultRecipesFile();
+    db.strRecipeDatabase = file.isEmpty() ? db.DefaultRecipesFile() : db.strDataPath + file;
     return db.LoadRecipes();
 }
 
@@ -26,12 +28,20 @@ LoadReport LoadRecipes(Database& db, const QString& folder) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
-    const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 4) {
-        err << "usage: check_saved_database <data folder> <original folder> <new recipe>\n";
+    QStringList args = QCoreApplication::arguments();
+    if (args.size() < 3 ||
+        (args.size() > 3 && args[3] == QLatin1String("--recipes") && args.size() < 5)) {
+        err << "usage: check_saved_database <data folder> <original folder> [--recipes FILE] "
+               "[new recipe...]\n";
         return 2;
     }
-    const QString saved = args[1], original = args[2], name = args[3];
+    const QString saved = args[1], original = args[2];
+    QString recipesFile;
+    if (args.size() > 3 && args[3] == QLatin1String("--recipes")) {
+        recipesFile = args[4];
+        args.remove(3, 2);
+    }
+    const QStringList names = args.mid(3);
     int failures = 0;
     const auto fail = [&](const QString& what) {
         err << "FAIL: " << what << '\n';
@@ -50,12 +60,13 @@ int main(int argc, char* argv[]) {
     Database after;
     if (LoadRecipes(before, original).HasProblems())
         fail(QStringLiteral("the original recipes do not load"));
-    const LoadReport report = LoadRecipes(after, saved);
-    for (const QString& problem : report.problems) fail(QStringLiteral("Recipes.Dat: ") + problem);
-    if (after.colRecipes.Count() != before.colRecipes.Count() + 1)
+    const LoadReport report = LoadRecipes(after, saved, recipesFile);
+    for (const QString& problem : report.problems)
+        fail(QFileInfo(after.strRecipeDatabase).fileName() + QStringLiteral(": ") + problem);
+    if (after.colRecipes.Count() != before.colRecipes.Count() + names.size())
         fail(QStringLiteral("%1 recipes saved, %2 expected")
                  .arg(after.colRecipes.Count())
-                 .arg(before.colRecipes.Count() + 1));
+                 .arg(before.colRecipes.Count() + names.size()));
     for (const auto& recipe : before.colRecipes) {
         const auto kept = after.colRecipes.Item(recipe->Name);
         if (!kept) {
@@ -65,18 +76,22 @@ int main(int argc, char* argv[]) {
             fail(QStringLiteral("recipe \"%1\" changed").arg(recipe->Name));
         }
     }
-    const auto added = after.colRecipes.Item(name);
-    if (!added)
-        fail(QStringLiteral("the new recipe \"%1\" is not in Recipes.Dat").arg(name));
-    else if (added->RecipeIngredients.Count() != 0)
-        fail(QStringLiteral("the new recipe has ingredient lines"));
-    // Unless the run meant to keep the placeholder, it must have been renamed.
+    for (const QString& name : names) {
+        const auto added = after.colRecipes.Item(name);
+        if (!added)
+            fail(QStringLiteral("the new recipe \"%1\" is not in the recipe file").arg(name));
+        else if (added->RecipeIngredients.Count() != 0)
+            fail(QStringLiteral("the new recipe \"%1\" has ingredient lines").arg(name));
+    }
+    // Unless the run meant to keep the placeholder, a saved one is a rename that was lost.
     const QString placeholder = QStringLiteral("New Recipe (change this)");
-    if (name != placeholder && after.colRecipes.Contains(placeholder))
+    if (!names.contains(placeholder) && after.colRecipes.Contains(placeholder))
         fail(QStringLiteral("the placeholder name was saved: the rename did not reach the file"));
 
     if (failures == 0)
-        QTextStream(stdout) << "Recipes.Dat holds " << after.colRecipes.Count()
-                            << " recipes, among them \"" << name << "\"\n";
+        QTextStream(stdout) << QFileInfo(after.strRecipeDatabase).fileName() << " holds "
+                            << after.colRecipes.Count()
+                            << " recipes, the new ones: " << names.join(QStringLiteral(", "))
+                            << "\n";
     return failures == 0 ? 0 : 1;
 }
