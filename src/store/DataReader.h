@@ -1,9 +1,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
+#include <QSet>
 #include <QString>
-#include <cstring>
 
 #include "FixedText.h"
 
@@ -50,20 +49,9 @@ public:
 private:
     bool Check(qint64 count, const char* what);
 
-    // A field's bytes, spaces trimmed, held in place: comparing against bytes kept
-    // elsewhere on the heap would cost a cache miss per look-up.
-    struct Field {
-        qsizetype length = 0;
-        char bytes[FixedText::Width];
-        friend bool operator==(const Field& a, const Field& b) {
-            return a.length == b.length &&
-                   std::memcmp(a.bytes, b.bytes, static_cast<size_t>(a.length)) == 0;
-        }
-        friend size_t qHash(const Field& field, size_t seed) {
-            return qHashBits(field.bytes, static_cast<size_t>(field.length), seed);
-        }
-    };
-    QHash<Field, QString> m_texts;
+    // The shared texts, looked up by their characters: a look-up decodes the field on the
+    // stack, so only a text met for the first time is allocated.
+    QSet<QString> m_texts;
 
     // Makes the count bytes at the position available in m_window; false when they cannot
     // be read (the file became shorter).
