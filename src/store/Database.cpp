@@ -28,6 +28,9 @@ constexpr int kYieldEvery = 10;
 // About two million recipes: anything larger is not a data file of this game, and reading it
 // whole would take more memory than the machine may have.
 constexpr qint64 kMaxFileSize = qint64(1) << 30;
+// How many bytes a saver hands to the file at a time: a record's many small fields are
+// gathered first.
+constexpr qsizetype kWriteBuffer = qsizetype(1) << 16;
 
 // How the shared loader and saver reach the name of each kind of record.
 template <class T>
@@ -441,9 +444,9 @@ SaveResult SaveFile(const QString& path, const QString& message, const QSet<QStr
     // The bytes written are hashed on the way, so that the next save can tell this file,
     // which is the editor's own, from a version another program writes meanwhile.
     FileState::Hasher hasher;
-    DataWriter writer(&file, &hasher);
+    DataWriter writer(&file, &hasher, kWriteBuffer);
     QString detail;
-    if (!WriteRecords(writer, detail, path, records, yield)) {
+    if (!WriteRecords(writer, detail, path, records, yield) || !writer.Flush()) {
         if (detail.isEmpty()) detail = file.errorString();
         return fail(file, detail);
     }
