@@ -7,7 +7,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <array>
-#include <cstdio>
+#include <charconv>
 #include <memory>
 #include <new>
 #include <optional>
@@ -60,6 +60,35 @@ QString ReadableDamage<Ingredient>(DataReader& reader) {
     return QStringLiteral("display text length %1 is negative; read as empty").arg(length);
 }
 
+// The problem told of a duplicate name, put together directly and no larger than it is: a
+// damaged file may have one per record.
+QString DuplicateProblem(qint32 number, qint64 offset, const QString& name,
+                         const QString& distinct) {
+    char digits[48];
+    char* middle = std::to_chars(digits, digits + 16, number).ptr;
+    char* end = std::to_chars(middle, digits + sizeof digits, offset).ptr;
+    const QLatin1StringView numberText(digits, middle);
+    const QLatin1StringView offsetText(middle, end);
+    const QString record = QStringLiteral("record ");
+    const QString at = QStringLiteral(" at offset ");
+    const QString theName = QStringLiteral(": the name \"");
+    const QString used =
+        QStringLiteral("\" is already used by an earlier record; it was loaded as \"");
+    QString problem;
+    problem.reserve(record.size() + numberText.size() + at.size() + offsetText.size() +
+                    theName.size() + name.size() + used.size() + distinct.size() + 1);
+    problem += record;
+    problem += numberText;
+    problem += at;
+    problem += offsetText;
+    problem += theName;
+    problem += name;
+    problem += used;
+    problem += distinct;
+    problem += QLatin1Char('"');
+    return problem;
+}
+
 // Gives the later records that repeat an earlier record's name names used nowhere in the file:
 // the name with a number in brackets, kept through a save and a load (at most 50 characters,
 // no surrounding spaces). Names are made up only once the whole file is read, so that a name
@@ -78,8 +107,10 @@ public:
         }
         int suffixSize = 0;
         for (int k = 2;; ++k) {
-            char suffix[16];
-            const int digits = std::snprintf(suffix, sizeof suffix, " (%d)", k);
+            char suffix[16] = " (";
+            char* end = std::to_chars(suffix + 2, suffix + sizeof suffix - 1, k).ptr;
+            *end++ = ')';
+            const int digits = static_cast<int>(end - suffix);
             Stem& stem = m_stems[static_cast<size_t>(digits)];
             if (digits != suffixSize) {
                 // A longer number cuts the name shorter: another stem, with its own count.
@@ -136,15 +167,16 @@ LoadReport ParseFile(DataReader& reader, KeyedCollection<T>& into,
         return report;
     }
     // Room for the declared records, as far as the file can hold them.
-    into.Reserve(static_cast<int>(qMin<qint64>(count, reader.Remaining() / T::FixedSize)));
+    const auto expected =
+        static_cast<qint32>(qMin<qint64>(count, reader.Remaining() / T::FixedSize));
+    into.Reserve(expected);
 
     // Records whose name an earlier record has. Once there is one, every record is kept in
     // file order too, since the collection is built again with the new names in place.
     struct Duplicate {
-        size_t index;        // in order
-        qint64 offset;       // where the record starts
-        qint32 number;       // 1-based, in the file
-        qsizetype problems;  // how many problems were reported before it
+        qint64 offset;    // where the record starts
+        qint32 number;    // 1-based, in the file; its place in order is one less
+        qint32 problems;  // how many problems were reported before it
     };
     std::vector<Duplicate> duplicates;
     std::vector<std::shared_ptr<T>> order;
@@ -175,8 +207,15 @@ LoadReport ParseFile(DataReader& reader, KeyedCollection<T>& into,
             break;
         }
         if (!into.Add(record, RecordName<T>::Get(*record))) {
-            if (duplicates.empty()) order.assign(into.begin(), into.end());
-            duplicates.push_back(Duplicate{order.size(), start, i, report.problems.size()});
+            if (duplicates.empty()) {
+                // Room for the rest of the file at once: a damaged file may repeat one name
+                // in every record.
+                const size_t rest = static_cast<size_t>(qMax(expected - i + 1, 1));
+                order.reserve(static_cast<size_t>(i - 1) + rest);
+                order.assign(into.begin(), into.end());
+                duplicates.reserve(rest);
+            }
+            duplicates.push_back(Duplicate{start, i, static_cast<qint32>(report.problems.size())});
         }
         if (!duplicates.empty()) order.push_back(std::move(record));
         if (yield && i % kYieldEvery == 0) yield(QString(), i, count);
@@ -204,7 +243,8 @@ LoadReport ParseFile(DataReader& reader, KeyedCollection<T>& into,
         auto duplicate = duplicates.cbegin();
         for (size_t index = 0; index < order.size(); ++index) {
             auto& record = order[index];
-            if (duplicate == duplicates.cend() || duplicate->index != index) {
+            if (duplicate == duplicates.cend() ||
+                static_cast<size_t>(duplicate->number - 1) != index) {
                 const QString key = RecordName<T>::Get(*record);
                 rebuilt.Add(std::move(record), key);
                 continue;
@@ -216,21 +256,7 @@ LoadReport ParseFile(DataReader& reader, KeyedCollection<T>& into,
             });
             RecordName<T>::Set(*record, distinct);
             while (next < duplicate->problems) problems << report.problems[next++];
-            // Put together directly: a damaged file may have a problem per record.
-            QString problem;
-            problem.reserve(100 + name.size() + distinct.size());
-            problem += u"record ";
-            char numbers[48];
-            const int length =
-                std::snprintf(numbers, sizeof numbers, "%d at offset %lld", duplicate->number,
-                              static_cast<long long>(duplicate->offset));
-            problem += QLatin1StringView(numbers, length);
-            problem += u": the name \"";
-            problem += name;
-            problem += u"\" is already used by an earlier record; it was loaded as \"";
-            problem += distinct;
-            problem += u'"';
-            problems << problem;
+            problems << DuplicateProblem(duplicate->number, duplicate->offset, name, distinct);
             ++duplicate;
         }
         while (next < report.problems.size()) problems << report.problems[next++];
