@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <memory>
@@ -74,18 +75,26 @@ QString DuplicateProblem(qint32 number, qint64 offset, const QString& name,
     const QString theName = QStringLiteral(": the name \"");
     const QString used =
         QStringLiteral("\" is already used by an earlier record; it was loaded as \"");
-    QString problem;
-    problem.reserve(record.size() + numberText.size() + at.size() + offsetText.size() +
-                    theName.size() + name.size() + used.size() + distinct.size() + 1);
-    problem += record;
-    problem += numberText;
-    problem += at;
-    problem += offsetText;
-    problem += theName;
-    problem += name;
-    problem += used;
-    problem += distinct;
-    problem += QLatin1Char('"');
+    QString problem(record.size() + numberText.size() + at.size() + offsetText.size() +
+                        theName.size() + name.size() + used.size() + distinct.size() + 1,
+                    Qt::Uninitialized);
+    QChar* out = problem.data();
+    auto put = [&out](QStringView part) {
+        std::copy(part.begin(), part.end(), out);
+        out += part.size();
+    };
+    auto putLatin1 = [&out](QLatin1StringView part) {
+        for (char c : part) *out++ = QLatin1Char(c);
+    };
+    put(record);
+    putLatin1(numberText);
+    put(at);
+    putLatin1(offsetText);
+    put(theName);
+    put(name);
+    put(used);
+    put(distinct);
+    *out = QLatin1Char('"');
     return problem;
 }
 
@@ -118,20 +127,20 @@ public:
                 if (stem.text.isNull()) {
                     stem.text = name.left(FixedText::Width - digits);
                     stem.key = stem.text.toCaseFolded();
+                    stem.next = m_next.value(stem.key, 2);
                 }
-                const int first = m_next.value(stem.key, 2);
-                if (k < first) {
-                    k = first - 1;  // numbers below first were given or taken already
+                if (k < stem.next) {
+                    k = stem.next - 1;  // numbers below next were given or taken already
                     continue;
                 }
             }
-            QString candidate;
-            candidate.reserve(stem.text.size() + digits);
-            candidate += stem.text;
-            candidate += QLatin1StringView(suffix, digits);
+            QString candidate(stem.text.size() + digits, Qt::Uninitialized);
+            QChar* out = std::copy(stem.text.cbegin(), stem.text.cend(), candidate.data());
+            for (int i = 0; i < digits; ++i) out[i] = QLatin1Char(suffix[i]);
             candidate = FixedText::TrimSpaces(candidate);
             if (!take(candidate)) continue;
-            m_next.insert(stem.key, k + 1);
+            stem.next = k + 1;
+            m_next.insert(stem.key, stem.next);
             return candidate;
         }
     }
@@ -142,7 +151,8 @@ private:
     // damaged file repeats one name many times.
     struct Stem {
         QString text;
-        QString key;  // case-folded
+        QString key;   // case-folded
+        int next = 0;  // m_next's count for key, kept here while the name repeats
     };
     QString m_name;
     std::array<Stem, 16> m_stems;
