@@ -5,6 +5,7 @@
 
 #include "CodePage.h"
 #include "FixedText.h"
+#include "NewUniqueKey.h"
 
 namespace {
 
@@ -147,4 +148,9 @@ QString DataReader::SharedFixedText(const char* data) {
     constexpr qsizetype kMaxTexts = 1 << 16;
     if (m_texts.size() < kMaxTexts) m_texts.insert(decoded);
     return decoded;
+}
+
+QString DataReader::LineKey(qsizetype index) {
+    while (m_lineKeys.size() <= index) m_lineKeys.append(NewUniqueKey());
+    return m_lineKeys.at(index);
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include "FixedText.h"
 
@@ -42,6 +43,11 @@ public:
     // recipe file names the same few thousand ingredients hundreds of thousands of times.
     QString SharedFixedText(const char* data);
 
+    // A key for the line at index (from 0) of a recipe. A line's key only has to tell it from
+    // the other lines of its recipe, so one set of new random keys serves every recipe read
+    // from this file: hundreds of thousands of lines share a few strings.
+    QString LineKey(qsizetype index);
+
     // Why the last failed read failed, with the offset it was at.
     QString Error() const { return m_error; }
     void SetError(const QString& error) { m_error = error; }
@@ -52,6 +58,7 @@ private:
     // The shared texts, looked up by their characters: a look-up decodes the field on the
     // stack, so only a text met for the first time is allocated.
     QSet<QString> m_texts;
+    QStringList m_lineKeys;
 
     // Makes the count bytes at the position available in m_window; false when they cannot
     // be read (the file became shorter).
