@@ -138,8 +138,9 @@ public:
             QChar* out = std::copy(stem.text.cbegin(), stem.text.cend(), candidate.data());
             for (int i = 0; i < digits; ++i) out[i] = QLatin1Char(suffix[i]);
             candidate = FixedText::TrimSpaces(candidate);
-            if (!take(candidate)) continue;
+            // Given or taken, this number is not tried again while the name repeats.
             stem.next = k + 1;
+            if (!take(candidate)) continue;
             m_next.insert(stem.key, stem.next);
             return candidate;
         }
