@@ -67,9 +67,16 @@ struct Setup {
     }
 };
 
-Setup& SetupFor(int recipes) {
+// One setup per database size, made on first use and kept for the run; they are dropped
+// while the application object still exists (their windows must not outlive it).
+std::map<int, std::unique_ptr<Setup>>& Setups() {
     static std::map<int, std::unique_ptr<Setup>> setups;
-    auto& setup = setups[recipes];
+    return setups;
+}
+
+Setup& SetupFor(int recipes) {
+    if (Setups().empty()) qAddPostRoutine([] { Setups().clear(); });
+    auto& setup = Setups()[recipes];
     if (!setup) setup = std::make_unique<Setup>(recipes);
     return *setup;
 }

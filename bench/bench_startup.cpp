@@ -366,6 +366,13 @@ BENCHMARK(BM_QuitSavesEverything)
 int main(int argc, char** argv) {
     if (argc == 3 && qstrcmp(argv[1], "--time-store") == 0)
         return TimeStore(QString::fromLocal8Bit(argv[2]));
+    // The generated database alone, for comparing two builds of the program on it
+    // (bench/compare_programs.py).
+    if (argc == 4 && qstrcmp(argv[1], "--write-database") == 0) {
+        BenchDatabase::Size size;
+        size.recipes = QByteArray(argv[3]).toInt();
+        return BenchDatabase::WriteFiles(QString::fromLocal8Bit(argv[2]), size).isEmpty() ? 1 : 0;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

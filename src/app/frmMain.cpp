@@ -389,14 +389,22 @@ void frmMain::ResetProgress() {
 }
 
 void frmMain::SetBusy(bool busy) {
+    // Disabling the window takes the keyboard focus off it, and nothing gives it back by
+    // itself: the control that had it takes it again afterwards.
+    if (busy && !m_busy) {
+        QWidget* focused = QApplication::focusWidget();
+        m_focusBeforeBusy = focused && focused->window() == this ? focused : nullptr;
+    }
     m_busy = busy;
     picToolbox->setEnabled(!busy);
     menuBar()->setEnabled(!busy);
     mdiArea->setEnabled(!busy);
-    if (busy)
+    if (busy) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
+    } else {
         QApplication::restoreOverrideCursor();
+        if (m_focusBeforeBusy) m_focusBeforeBusy->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 ChildForm* frmMain::Child(const QString& name) const { return m_children.value(name).data(); }
@@ -533,7 +541,10 @@ void frmMain::closeEvent(QCloseEvent* event) {
 bool frmMain::SaveAtClose() {
     Database& db = *m_context.db;
     SetBusy(true);
-    QList<SaveResult> results = {db.SaveGlasses(), db.SaveIngredients(), db.SaveRecipes()};
+    // The last save of the session: nothing will compare the files with what they now are.
+    constexpr Database::AfterSave kEnding = Database::AfterSave::Ending;
+    QList<SaveResult> results = {db.SaveGlasses({}, kEnding), db.SaveIngredients({}, kEnding),
+                                 db.SaveRecipes({}, kEnding)};
     ResetProgress();
     SetBusy(false);
     const bool failed = std::any_of(results.cbegin(), results.cend(),

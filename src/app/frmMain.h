@@ -123,6 +123,7 @@ private:
     qint64 m_progressTotal = -1;
     bool m_loaded = false;  // nothing is saved unless everything was loaded
     bool m_busy = false;
+    QPointer<QWidget> m_focusBeforeBusy;  // the control that had the focus when it began
     bool m_closing = false;
     bool m_unattended = false;  // ending on the system's word: nothing may be asked
     bool m_closeQueued = false;

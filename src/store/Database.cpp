@@ -432,7 +432,8 @@ bool WriteRecords(DataWriter& writer, QString& detail, const QString& path,
 template <class T>
 SaveResult SaveFile(const QString& path, const QString& message, const QSet<QString>& unprotected,
                     QHash<QString, FileState>& states, bool keepUnknown,
-                    const std::vector<const T*>& records, const Database::YieldFunction& yield) {
+                    const std::vector<const T*>& records, const Database::YieldFunction& yield,
+                    Database::AfterSave after = Database::AfterSave::KeepEditing) {
     auto failure = [&](const QString& detail) {
         return SaveResult{false, message, QStringLiteral("%1: %2").arg(path, detail), {}};
     };
@@ -481,7 +482,8 @@ SaveResult SaveFile(const QString& path, const QString& message, const QSet<QStr
     // The bytes written are hashed on the way, so that the next save can tell this file,
     // which is the editor's own, from a version another program writes meanwhile.
     FileState::Hasher hasher;
-    DataWriter writer(&file, &hasher, kWriteBuffer);
+    const bool hashed = after == Database::AfterSave::KeepEditing;
+    DataWriter writer(&file, hashed ? &hasher : nullptr, kWriteBuffer);
     QString detail;
     if (!WriteRecords(writer, detail, path, records, yield) || !writer.Flush()) {
         if (detail.isEmpty()) detail = file.errorString();
@@ -498,7 +500,8 @@ SaveResult SaveFile(const QString& path, const QString& message, const QSet<QStr
     // at path is the one just written; otherwise any doubt counts as a change.
     if (tracked) {
         FileState now = FileState::Examine(path);
-        if (now.SameInode(written) && now.Size() == hasher.Count()) now.SetHash(hasher.Result());
+        if (hashed && now.SameInode(written) && now.Size() == hasher.Count())
+            now.SetHash(hasher.Result());
         states.insert(path, now);
     }
     SaveResult saved;
@@ -595,12 +598,12 @@ std::vector<const T*> InOrder(const KeyedCollection<T>& collection) {
 
 }  // namespace
 
-SaveResult Database::SaveGlasses(const QString& to) {
+SaveResult Database::SaveGlasses(const QString& to, AfterSave after) {
     return SaveFile(to.isEmpty() ? GlassesFile() : to, QStringLiteral("Error saving glasses."),
-                    m_unprotected, m_states, !to.isEmpty(), InOrder(colGlasses), Yield);
+                    m_unprotected, m_states, !to.isEmpty(), InOrder(colGlasses), Yield, after);
 }
 
-SaveResult Database::SaveIngredients(const QString& to) {
+SaveResult Database::SaveIngredients(const QString& to, AfterSave after) {
     // Top-level ingredients first, so that every parent comes before its children in the file.
     std::vector<const Ingredient*> records;
     records.reserve(static_cast<size_t>(colIngredients.Count()));
@@ -612,7 +615,7 @@ SaveResult Database::SaveIngredients(const QString& to) {
     }
     return SaveFile(to.isEmpty() ? IngredientsFile() : to,
                     QStringLiteral("Error saving ingredients."), m_unprotected, m_states,
-                    !to.isEmpty(), records, Yield);
+                    !to.isEmpty(), records, Yield, after);
 }
 
 QString Database::OtherDataFileAt(const QString& path) const {
@@ -622,7 +625,7 @@ QString Database::OtherDataFileAt(const QString& path) const {
     return QString();
 }
 
-SaveResult Database::SaveRecipes(const QString& to) {
+SaveResult Database::SaveRecipes(const QString& to, AfterSave after) {
     const QString path = to.isEmpty() ? strRecipeDatabase : to;
     const QString other = OtherDataFileAt(path);
     if (!other.isEmpty()) {
@@ -633,7 +636,7 @@ SaveResult Database::SaveRecipes(const QString& to) {
                           {}};
     }
     return SaveFile(path, QStringLiteral("Error saving recipes."), m_unprotected, m_states,
-                    !to.isEmpty(), InOrder(colRecipes), Yield);
+                    !to.isEmpty(), InOrder(colRecipes), Yield, after);
 }
 
 void Database::ClearCollections() {

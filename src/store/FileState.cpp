@@ -49,34 +49,64 @@ constexpr quint64 kPrime = 0x100000001b3ULL;
 
 }  // namespace
 
-// FNV-1a over 8-byte words: one multiply per word, enough to tell two versions of a file apart,
-// and cheap next to reading the file.
+// FNV-1a over 8-byte words, with a shift to carry the high bits down: one multiply per word,
+// enough to tell two versions of a file apart, and cheap next to reading the file.
+
+namespace {
+
+quint64 Mix(quint64 hash, quint64 word) {
+    hash = (hash ^ word) * kPrime;
+    return hash ^ (hash >> 29);
+}
+
+}  // namespace
+
+void FileState::Hasher::AddBlocks(const char* data, qint64 blocks) {
+    // Four named lanes, not an array: they stay in registers through the loop.
+    quint64 a = m_lanes[0], b = m_lanes[1], c = m_lanes[2], d = m_lanes[3];
+    for (qint64 i = 0; i < blocks; ++i, data += kBlock) {
+        quint64 words[kLanes];
+        memcpy(words, data, kBlock);
+        a = Mix(a, words[0]);
+        b = Mix(b, words[1]);
+        c = Mix(c, words[2]);
+        d = Mix(d, words[3]);
+    }
+    m_lanes[0] = a;
+    m_lanes[1] = b;
+    m_lanes[2] = c;
+    m_lanes[3] = d;
+}
 
 void FileState::Hasher::Add(const char* data, qint64 count) {
     m_count += count;
-    while (count > 0 && m_pendingCount > 0) {
-        m_pending[m_pendingCount++] = *data++;
-        --count;
-        if (m_pendingCount == 8) {
-            m_pendingCount = 0;
-            m_count -= 8;  // counted already
-            Add(m_pending, 8);
-        }
+    // Small writes (a field at a time) are gathered first: the lanes are worked on a
+    // kilobyte at a time, not a block per call.
+    if (m_pendingCount > 0 || count < kGather) {
+        const qint64 taken = qMin<qint64>(count, kGather - m_pendingCount);
+        memcpy(m_pending + m_pendingCount, data, taken);
+        m_pendingCount += static_cast<int>(taken);
+        data += taken;
+        count -= taken;
+        if (m_pendingCount < kGather) return;
+        AddBlocks(m_pending, kGather / kBlock);
+        m_pendingCount = 0;
     }
-    const qint64 words = count / 8;
-    for (qint64 i = 0; i < words; ++i) {
-        quint64 word;
-        memcpy(&word, data + i * 8, 8);
-        m_hash = (m_hash ^ word) * kPrime;
-        m_hash ^= m_hash >> 29;
-    }
-    for (qint64 i = words * 8; i < count; ++i) m_pending[m_pendingCount++] = data[i];
+    const qint64 blocks = count / kBlock;
+    AddBlocks(data, blocks);
+    m_pendingCount = static_cast<int>(count - blocks * kBlock);
+    memcpy(m_pending, data + blocks * kBlock, m_pendingCount);
 }
 
 quint64 FileState::Hasher::Result() const {
-    // The bytes after the last whole word count one at a time, then the length.
-    quint64 hash = m_hash;
-    for (int i = 0; i < m_pendingCount; ++i)
+    // The lanes in their order, then the bytes after the last whole block one at a time,
+    // then the length.
+    Hasher rest = *this;
+    const int blocks = m_pendingCount / kBlock;
+    rest.AddBlocks(m_pending, blocks);
+    quint64 hash = rest.m_lanes[0];
+    for (int lane = 1; lane < kLanes; ++lane) hash = Mix(hash, rest.m_lanes[lane]);
+    for (int i = blocks * kBlock; i < m_pendingCount; ++i)
         hash = (hash ^ static_cast<unsigned char>(m_pending[i])) * kPrime;
     return (hash ^ static_cast<quint64>(m_count)) * kPrime;
 }

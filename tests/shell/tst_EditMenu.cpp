@@ -124,6 +124,22 @@ private slots:
         QCOMPARE(f.Files(), saved);
     }
 
+    // The window takes no input while the files are written; afterwards the keyboard is
+    // where it was: the recipe list's keys still work.
+    void saveLeavesTheFocusWhereItWas() {
+        Frame f;
+        frmMain& w = *f.frame;
+        frmRecipes& recipes = f.Recipes();
+        recipes.lvRecipes->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), recipes.lvRecipes);
+        w.mnuSave->trigger();
+        QCOMPARE(QApplication::focusWidget(), recipes.lvRecipes);
+        f.fakes.messages.answers = {false};
+        QTest::keyClick(recipes.lvRecipes, Qt::Key_Delete);
+        QCOMPARE(f.fakes.messages.calls.size(), 1);
+        QCOMPARE(f.fakes.messages.calls.first().title, QStringLiteral("REMOVE RECIPE"));
+    }
+
     // Edit > Undo stores what is still typed into the instructions as a step, then undoes
     // that step: redo brings the typing back.
     void undoTakesAPendingTypedEditFirst() {

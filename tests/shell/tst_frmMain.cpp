@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -20,6 +22,11 @@
 #include "frmMain.h"
 
 namespace {
+
+ino_t InodeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
 
 // A child window that counts its loads and closes.
 class ProbeForm : public ChildForm {
@@ -218,13 +225,18 @@ private slots:
     }
 
     // Quitting without a change writes the three files as they were and leaves Help.Dat alone.
+    // A rewritten file is a new file renamed over the old one, so it has a new inode: that
+    // tells a rewrite from a file left alone, however fast the machine.
     // The collections are emptied, unless the process ends anyway and frees them at once.
     void quitRewritesTheWritableFiles() {
         QFETCH(bool, processEndsOnClose);
         const QStringList files = {"Glasses.Dat", "Ingredients.Dat", "Recipes.Dat", "Help.Dat"};
         QHash<QString, QByteArray> before;
-        for (const QString& name : files) before[name] = ReadAll(m_data + '/' + name);
-        const QDateTime helpTime = QFileInfo(m_data + "/Help.Dat").lastModified();
+        QHash<QString, ino_t> inodes;
+        for (const QString& name : files) {
+            before[name] = ReadAll(m_data + '/' + name);
+            inodes[name] = InodeOf(m_data + '/' + name);
+        }
 
         Database db;
         FakeServices fakes(&db);
@@ -232,16 +244,14 @@ private slots:
             frmMain frame(fakes.context, m_app->path());
             frame.processEndsOnClose = processEndsOnClose;
             frame.Start();
-            const QDateTime started = QDateTime::currentDateTime();
-            QTest::qWait(20);
             frame.mnuQuit->trigger();
             QVERIFY(!frame.isVisible());
-            for (const char* name : {"Glasses.Dat", "Ingredients.Dat", "Recipes.Dat"})
-                QVERIFY2(QFileInfo(m_data + '/' + name).lastModified() >= started.addMSecs(-5),
-                         qPrintable(name));
         }
-        for (const QString& name : files) QCOMPARE(ReadAll(m_data + '/' + name), before[name]);
-        QCOMPARE(QFileInfo(m_data + "/Help.Dat").lastModified(), helpTime);
+        for (const QString& name : files) {
+            QCOMPARE(ReadAll(m_data + '/' + name), before[name]);
+            const bool rewritten = InodeOf(m_data + '/' + name) != inodes[name];
+            QVERIFY2(rewritten == (name != "Help.Dat"), qPrintable(name));
+        }
         const bool emptied = db.colGlasses.Count() == 0 && db.colIngredients.Count() == 0 &&
                              db.colRecipes.Count() == 0;
         QCOMPARE(emptied, !processEndsOnClose);
@@ -635,7 +645,35 @@ private slots:
         QTRY_COMPARE(frame.txtHelp->toPlainText(), QString());
     }
 
-    // The hint box stays glued to the toolbox: its top at 5580 twips, never a negative height.
+    // Where the frame's controls are, in twips from the window's design: every button 60
+    // from the toolbox's left, 1455 x 375; the toolbox 1635 wide; the bar 315 high.
+    void toolboxFollowsTheDesign_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("top");
+        const QList<std::pair<const char*, int>> buttons = {
+            {"cmdRecipes", 120},   {"cmdBrowse", 600},       {"cmdShowHelp", 1080},
+            {"cmdGlasses", 2520},  {"cmdIngredients", 2940}, {"cmdPictures", 1380},
+            {"cmdSounds", 1800},   {"cmdMusic", 2220},       {"cmdHelp", 2640},
+            {"cmdImageMap", 3060}, {"cmdImageLoc", 3480},    {"cmdAnimations", 3900},
+            {"cmdTrivia", 4320},   {"cmdDYK", 4740},         {"cmdBarTricks", 5160}};
+        for (const auto& [name, top] : buttons) QTest::newRow(name) << QString(name) << top;
+    }
+    void toolboxFollowsTheDesign() {
+        QFETCH(QString, name);
+        QFETCH(int, top);
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        auto* button = frame.picToolbox->findChild<QPushButton*>(name);
+        QVERIFY(button);
+        QCOMPARE(button->geometry(), Twips::ToPixels(60, top, 1455, 375));
+        QCOMPARE(frame.picToolbox->width(), Twips::ToPixelsX(1635));
+        QCOMPARE(frame.prgCurrent->height(), Twips::ToPixelsY(315));
+    }
+
+    // The hint box stays glued to the toolbox: its top at 5580 twips, its width the toolbox's
+    // 1635, never a negative height.
     void hintBoxFollowsTheToolbox() {
         Database db;
         FakeServices fakes(&db);
@@ -645,7 +683,7 @@ private slots:
         for (const int height : {Twips::ToPixelsY(9000), Twips::ToPixelsY(6000), 100}) {
             frame.resize(frame.width(), height);
             QTRY_COMPARE(frame.txtHelp->geometry(),
-                         QRect(0, top, frame.picToolbox->width(),
+                         QRect(0, top, Twips::ToPixelsX(1635),
                                std::max(0, frame.picToolbox->height() - top)));
         }
     }

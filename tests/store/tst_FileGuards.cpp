@@ -47,10 +47,11 @@ class tst_FileGuards : public QObject {
 
 private slots:
     // Another program's change after the load, or after a save by the editor: what the
-    // editor wrote itself is never taken for a change made elsewhere.
+    // editor wrote itself is never taken for a change made elsewhere. After a save that
+    // ended the session nothing was hashed, so a file merely touched since counts as changed.
     void changedFileIsKeptBeforeItIsReplaced_data() {
-        QTest::addColumn<bool>("savedFirst");  // the editor saved once before the change
-        QTest::addColumn<QString>("change");   // what another program does meanwhile
+        QTest::addColumn<QString>("savedFirst");  // how the editor saved before the change
+        QTest::addColumn<QString>("change");      // what another program does meanwhile
         QTest::addColumn<bool>("kept");
 
         const QList<std::pair<const char*, const char*>> changes = {
@@ -63,16 +64,21 @@ private slots:
             {"removed", "remove"},
         };
         const QSet<QString> keptChanges = {"rewrite-same-time", "replace-other", "grow"};
-        for (const bool savedFirst : {false, true}) {
+        const QSet<QString> keptUnhashed = keptChanges + QSet<QString>{"touch", "replace-same"};
+        const QList<std::pair<const char*, const char*>> firstSaves = {
+            {"", "none"}, {"after a save: ", "editing"}, {"after the last save: ", "ending"}};
+        for (const auto& [prefix, savedFirst] : firstSaves) {
             for (const auto& [name, change] : changes) {
-                QTest::addRow("%s%s", savedFirst ? "after a save: " : "", name)
-                    << savedFirst << QString(change) << keptChanges.contains(change);
+                const bool hashed = QString(savedFirst) != "ending";
+                QTest::addRow("%s%s", prefix, name)
+                    << QString(savedFirst) << QString(change)
+                    << (hashed ? keptChanges : keptUnhashed).contains(change);
             }
         }
     }
 
     void changedFileIsKeptBeforeItIsReplaced() {
-        QFETCH(bool, savedFirst);
+        QFETCH(QString, savedFirst);
         QFETCH(QString, change);
         QFETCH(bool, kept);
 
@@ -85,9 +91,11 @@ private slots:
         Database db;
         db.strDataPath = dir.path() + '/';
         QVERIFY(!db.LoadGlasses().HasProblems());
-        if (savedFirst) {
+        if (savedFirst != "none") {
             db.colGlasses.Item(1)->DisplayText = "saved first";
-            const SaveResult first = db.SaveGlasses();
+            const SaveResult first =
+                db.SaveGlasses({}, savedFirst == "ending" ? Database::AfterSave::Ending
+                                                          : Database::AfterSave::KeepEditing);
             QVERIFY2(first.ok, qPrintable(first.detail));
             QVERIFY(first.keptChangedAs.isEmpty());
             ours = ReadAll(path);
@@ -144,20 +152,24 @@ private slots:
     // hash is that of the whole.
     void hashInPiecesIsTheHashOfTheWhole_data() {
         QTest::addColumn<int>("piece");
-        for (const int piece : {1, 3, 7, 8, 9, 64, 1000})
+        for (const int piece : {1, 3, 7, 8, 9, 31, 32, 33, 64, 1000, 1023, 1024, 1025, 3000})
             QTest::addRow("%d bytes at a time", piece) << piece;
     }
 
     void hashInPiecesIsTheHashOfTheWhole() {
         QFETCH(int, piece);
-        QByteArray bytes(203, Qt::Uninitialized);
+        QByteArray bytes(3203, Qt::Uninitialized);
         for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 37 + 11);
         FileState::Hasher hasher;
         for (qsizetype at = 0; at < bytes.size(); at += piece)
             hasher.Add(bytes.constData() + at, qMin<qsizetype>(piece, bytes.size() - at));
         QCOMPARE(hasher.Count(), bytes.size());
         QCOMPARE(hasher.Result(), FileState::Hash(bytes));
-        QVERIFY(FileState::Hash(bytes) != FileState::Hash(bytes.left(202)));
+        QVERIFY(FileState::Hash(bytes) != FileState::Hash(bytes.left(3202)));
+        // Words that trade places are another file.
+        QByteArray swapped = bytes;
+        for (int i = 0; i < 8; ++i) std::swap(swapped[i], swapped[8 + i]);
+        QVERIFY(FileState::Hash(swapped) != FileState::Hash(bytes));
     }
 
     // A backup already there is never replaced: the next number is taken.
