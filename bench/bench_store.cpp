@@ -2,7 +2,8 @@
 // and decodes its texts. Each case runs at full size and at a tenth of it, to show the cost
 // grows linearly. After the timings the program reports the peak memory of a process that
 // loads the full recipe database, measured in a fresh copy of itself, and the load against
-// the baseline each timed in fresh copies of itself, as a start-up meets them.
+// the baseline, and 40,000 equal names against 40,000 distinct ones, each timed in fresh
+// copies of itself, as a start-up meets them.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -305,20 +306,55 @@ double MedianMs(Work work, int rounds = 7) {
     return times[times.size() / 2];
 }
 
+// Child mode: time one parse of the names file, all alike or each its own, in this fresh
+// process, and print the milliseconds.
+int TimeNames(bool equal) {
+    const QByteArray bytes = NamesFile(kNames, equal);
+    QElapsedTimer timer;
+    timer.start();
+    KeyedCollection<Recipe> recipes;
+    Database::ParseRecipes(bytes, recipes);
+    std::printf("%.3f\n", timer.nsecsElapsed() / 1e6);
+    std::fflush(stdout);
+    std::_Exit(0);  // as a load at start-up, without the records' teardown
+}
+
+// Median milliseconds of each child mode, run in fresh processes taking turns, so that
+// neither finds memory the other left behind; empty when a child failed.
+std::vector<double> FreshMedians(const char* self, const std::vector<QStringList>& modes,
+                                 int rounds = 7) {
+    std::vector<std::vector<double>> times(modes.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t m = 0; m < modes.size(); ++m) {
+            QProcess child;
+            child.start(QString::fromLocal8Bit(self), modes[m]);
+            if (!child.waitForFinished(600000) || child.exitCode() != 0) return {};
+            times[m].push_back(child.readAllStandardOutput().trimmed().toDouble());
+        }
+    }
+    std::vector<double> medians;
+    for (auto& t : times) {
+        std::sort(t.begin(), t.end());
+        medians.push_back(t[t.size() / 2]);
+    }
+    return medians;
+}
+
 // The ratios the benchmarks above stand for, timed side by side in this run.
-void ReportRatios() {
-    const QByteArray distinct = NamesFile(kNames, false);
-    const QByteArray equal = NamesFile(kNames, true);
-    auto parse = [](const QByteArray& bytes) {
-        return [&bytes] {
-            KeyedCollection<Recipe> recipes;
-            Database::ParseRecipes(bytes, recipes);
-        };
-    };
-    const double distinctMs = MedianMs(parse(distinct));
-    const double equalMs = MedianMs(parse(equal));
-    std::printf("names: 40,000 distinct %.1f ms, 40,000 equal %.1f ms (%.2fx)\n", distinctMs,
-                equalMs, equalMs / distinctMs);
+void ReportRatios(const char* self) {
+    // Parsed in fresh processes, as a start-up meets a file: in this process the heap keeps
+    // what earlier benchmarks freed, which one case would find and the other not.
+    const auto names =
+        FreshMedians(self, {{QStringLiteral("--time-names"), QStringLiteral("distinct")},
+                            {QStringLiteral("--time-names"), QStringLiteral("equal")}});
+    if (names.empty()) {
+        std::printf("names: a timing process failed\n");
+    } else {
+        std::printf(
+            "names, fresh processes, median of 7 each: 40,000 distinct %.1f ms, 40,000 equal "
+            "%.1f ms (%.2fx)\n",
+            names[0], names[1], names[1] / names[0]);
+    }
 
     const auto lines = ManyLines();
     auto sorted = [&lines](bool exchange) {
@@ -346,31 +382,17 @@ void ReportRatios() {
 // taking turns, so that neither finds memory the other left behind.
 void ReportFreshProcesses(const char* self) {
     const QString recipeFile = Files::Get().Folder(1) + QStringLiteral("/Recipes.Dat");
-    constexpr int kRounds = 7;
-    std::vector<double> times[2];  // 0: baseline, 1: load
-    for (int round = 0; round < kRounds; ++round) {
-        for (int load = 0; load < 2; ++load) {
-            QProcess child;
-            child.start(QString::fromLocal8Bit(self),
-                        {QStringLiteral("--time-once"), recipeFile,
-                         load ? QStringLiteral("load") : QStringLiteral("baseline")});
-            if (!child.waitForFinished(600000) || child.exitCode() != 0) {
-                std::printf("fresh processes: a timing process failed\n");
-                return;
-            }
-            times[load].push_back(child.readAllStandardOutput().trimmed().toDouble());
-        }
+    const auto times =
+        FreshMedians(self, {{QStringLiteral("--time-once"), recipeFile, QStringLiteral("baseline")},
+                            {QStringLiteral("--time-once"), recipeFile, QStringLiteral("load")}});
+    if (times.empty()) {
+        std::printf("fresh processes: a timing process failed\n");
+        return;
     }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    const double baseline = median(times[0]);
-    const double load = median(times[1]);
     std::printf(
-        "fresh processes, 100k recipes, median of %d each: baseline %.1f ms, LoadRecipes %.1f "
+        "fresh processes, 100k recipes, median of 7 each: baseline %.1f ms, LoadRecipes %.1f "
         "ms (%.2fx)\n",
-        kRounds, baseline, load, load / baseline);
+        times[0], times[1], times[1] / times[0]);
 }
 
 }  // namespace
@@ -380,6 +402,8 @@ int main(int argc, char** argv) {
         return MeasureLoad(QString::fromLocal8Bit(argv[2]));
     if (argc == 4 && qstrcmp(argv[1], "--time-once") == 0)
         return TimeOnce(QString::fromLocal8Bit(argv[2]), qstrcmp(argv[3], "load") == 0);
+    if (argc == 3 && qstrcmp(argv[1], "--time-names") == 0)
+        return TimeNames(qstrcmp(argv[2], "equal") == 0);
     if (argc == 4 && qstrcmp(argv[1], "--generate") == 0) {
         BenchDatabase::WriteFiles(QString::fromLocal8Bit(argv[2]), SizeOf(atoi(argv[3])));
         return 0;
@@ -388,7 +412,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
-    ReportRatios();
+    ReportRatios(argv[0]);
     ReportMemory(argv[0]);
     ReportFreshProcesses(argv[0]);
     benchmark::Shutdown();

@@ -1,6 +1,7 @@
 #include "CodePage.h"
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -22,6 +23,12 @@ struct Tables {
 };
 
 constexpr Tables kTables;
+
+bool HasHighByte(const unsigned char* bytes, qsizetype count) {
+    unsigned char high = 0;
+    for (qsizetype i = 0; i < count; ++i) high |= bytes[i];
+    return high & 0x80;
+}
 
 // The reverse direction is only needed for the 27 characters outside Latin-1.
 char EncodeSpecial(char16_t u) {
@@ -53,20 +60,27 @@ QString DropUnheld(const QString& text) {
     return kept.size() == text.size() ? text : kept;
 }
 
+void DecodeInto(const char* bytes, qsizetype count, char16_t* out) {
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes);
+    for (qsizetype i = 0; i < count; ++i) out[i] = kTables.toUnicode[in[i]];
+}
+
 QString Decode(const char* bytes, qsizetype count) {
     if (count <= 0) return QString();
-    QString text(count, Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    // Latin-1 is the code page but for bytes 0x80..0x9F, and Qt widens it fast; only text
+    // with a byte above 0x7F is looked at again, a word at a time.
+    QString text = QString::fromLatin1(bytes, count);
     const auto* in = reinterpret_cast<const unsigned char*>(bytes);
-    // Plain ASCII, by far the most common text, is widened as it is; only text with a byte
-    // above 0x7F goes through the table.
-    unsigned char high = 0;
-    for (qsizetype i = 0; i < count; ++i) {
-        out[i] = in[i];
-        high |= in[i];
+    qsizetype i = 0;
+    for (; i + 8 <= count; i += 8) {
+        quint64 word;
+        std::memcpy(&word, in + i, 8);
+        if (word & 0x8080808080808080ULL) break;
     }
-    if (high & 0x80) {
-        for (qsizetype i = 0; i < count; ++i) out[i] = kTables.toUnicode[in[i]];
+    if (i == count || (i + 8 > count && !HasHighByte(in + i, count - i))) return text;
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    for (; i < count; ++i) {
+        if ((in[i] & 0xE0) == 0x80) out[i] = kTables.toUnicode[in[i]];
     }
     return text;
 }

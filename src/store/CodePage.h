@@ -11,6 +11,8 @@ namespace CodePage {
 
 QString Decode(const char* bytes, qsizetype count);
 inline QString Decode(const QByteArray& bytes) { return Decode(bytes.constData(), bytes.size()); }
+// Writes the count decoded characters to out.
+void DecodeInto(const char* bytes, qsizetype count, char16_t* out);
 
 // Writes the encoded text to out, one byte per character.
 void EncodeInto(QStringView text, char* out);

@@ -5,6 +5,7 @@
 
 #include "CodePage.h"
 #include "FixedText.h"
+#include "NewUniqueKey.h"
 
 namespace {
 
@@ -21,24 +22,25 @@ bool DataReader::Fill(qint64 count) {
     const qint64 windowEnd = m_windowStart + m_window.size();
     if (m_pos >= m_windowStart && m_pos + count <= windowEnd) return true;
     if (!m_device) return false;  // a whole file in memory has all it will ever have
-    // Keep what is still ahead, drop what was read, and read on: a piece at a time, or as
-    // much as one long text needs.
-    QByteArray window;
-    if (m_pos < windowEnd && m_pos >= m_windowStart)
-        window = m_window.mid(m_pos - m_windowStart);
-    else if (!m_device->seek(m_pos))
+    // Keep what is still ahead, drop what was read, and read on into the same buffer: a
+    // piece at a time, or as much as one long text needs.
+    qint64 kept = 0;
+    if (m_pos < windowEnd && m_pos >= m_windowStart) {
+        kept = windowEnd - m_pos;
+        std::memmove(m_window.data(), m_window.constData() + (m_pos - m_windowStart),
+                     static_cast<size_t>(kept));
+    } else if (!m_device->seek(m_pos)) {
         return false;
+    }
     const qint64 wanted = qMin(qMax(count, kPiece), m_size - m_pos);
-    const qint64 kept = window.size();
-    window.resize(wanted);
+    m_window.resize(wanted);
     qint64 got = kept;
     while (got < wanted) {
-        const qint64 n = m_device->read(window.data() + got, wanted - got);
+        const qint64 n = m_device->read(m_window.data() + got, wanted - got);
         if (n <= 0) break;
         got += n;
     }
-    window.truncate(got);
-    m_window = std::move(window);
+    m_window.truncate(got);
     m_windowStart = m_pos;
     return got >= count;
 }
@@ -136,14 +138,19 @@ QString DataReader::SharedFixedText(const char* data) {
     qsizetype end = 0;
     FixedText::TrimmedRange(data, &begin, &end);
     if (end == begin) return QString();
-    Field field;
-    field.length = end - begin;
-    std::memcpy(field.bytes, data + begin, static_cast<size_t>(field.length));
-    const auto found = m_texts.constFind(field);
+    char16_t chars[FixedText::Width];
+    CodePage::DecodeInto(data + begin, end - begin, chars);
+    const QString text = QString::fromRawData(reinterpret_cast<const QChar*>(chars), end - begin);
+    const auto found = m_texts.constFind(text);
     if (found != m_texts.constEnd()) return *found;
-    QString decoded = CodePage::Decode(data + begin, end - begin);
+    QString decoded(text.constData(), text.size());  // a copy that owns its characters
     // Enough for the distinct names of any real file; past that, texts are decoded anew.
     constexpr qsizetype kMaxTexts = 1 << 16;
-    if (m_texts.size() < kMaxTexts) m_texts.insert(field, decoded);
+    if (m_texts.size() < kMaxTexts) m_texts.insert(decoded);
     return decoded;
+}
+
+QString DataReader::LineKey(qsizetype index) {
+    while (m_lineKeys.size() <= index) m_lineKeys.append(NewUniqueKey());
+    return m_lineKeys.at(index);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
+#include <QSet>
 #include <QString>
-#include <cstring>
+#include <QStringList>
 
 #include "FixedText.h"
 
@@ -43,6 +43,11 @@ public:
     // recipe file names the same few thousand ingredients hundreds of thousands of times.
     QString SharedFixedText(const char* data);
 
+    // A key for the line at index (from 0) of a recipe. A line's key only has to tell it from
+    // the other lines of its recipe, so one set of new random keys serves every recipe read
+    // from this file: hundreds of thousands of lines share a few strings.
+    QString LineKey(qsizetype index);
+
     // Why the last failed read failed, with the offset it was at.
     QString Error() const { return m_error; }
     void SetError(const QString& error) { m_error = error; }
@@ -50,20 +55,10 @@ public:
 private:
     bool Check(qint64 count, const char* what);
 
-    // A field's bytes, spaces trimmed, held in place: comparing against bytes kept
-    // elsewhere on the heap would cost a cache miss per look-up.
-    struct Field {
-        qsizetype length = 0;
-        char bytes[FixedText::Width];
-        friend bool operator==(const Field& a, const Field& b) {
-            return a.length == b.length &&
-                   std::memcmp(a.bytes, b.bytes, static_cast<size_t>(a.length)) == 0;
-        }
-        friend size_t qHash(const Field& field, size_t seed) {
-            return qHashBits(field.bytes, static_cast<size_t>(field.length), seed);
-        }
-    };
-    QHash<Field, QString> m_texts;
+    // The shared texts, looked up by their characters: a look-up decodes the field on the
+    // stack, so only a text met for the first time is allocated.
+    QSet<QString> m_texts;
+    QStringList m_lineKeys;
 
     // Makes the count bytes at the position available in m_window; false when they cannot
     // be read (the file became shorter).

@@ -5,20 +5,41 @@
 
 #include "CodePage.h"
 
-DataWriter::DataWriter(QIODevice* device, FileState::Hasher* hasher)
-    : m_device(device), m_hasher(hasher) {}
+DataWriter::DataWriter(QIODevice* device, FileState::Hasher* hasher, qsizetype bufferSize)
+    : m_device(device), m_hasher(hasher) {
+    if (bufferSize > 0) {
+        m_buffer = std::make_unique<char[]>(static_cast<size_t>(bufferSize));
+        m_bufferSize = bufferSize;
+    }
+}
 
 DataWriter::~DataWriter() = default;
 
 bool DataWriter::Write(const char* data, qint64 count) {
     if (!m_ok) return false;
     if (count <= 0) return true;
+    if (count <= m_bufferSize) {
+        if (m_buffered + count > m_bufferSize && !Flush()) return false;
+        std::memcpy(m_buffer.get() + m_buffered, data, static_cast<size_t>(count));
+        m_buffered += count;
+        return true;
+    }
+    return Flush() && Hand(data, count);
+}
+
+bool DataWriter::Flush() {
+    if (!m_ok) return false;
+    const qsizetype count = m_buffered;
+    m_buffered = 0;
+    return count == 0 || Hand(m_buffer.get(), count);
+}
+
+bool DataWriter::Hand(const char* data, qint64 count) {
     if (!m_device || m_device->write(data, count) != count) {
         m_ok = false;
         return false;
     }
     if (m_hasher) m_hasher->Add(data, count);
-    m_written += count;
     return true;
 }
 

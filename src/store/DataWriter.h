@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <memory>
 
 #include "FileState.h"
 #include "FixedText.h"
@@ -13,8 +14,11 @@ class QIODevice;
 // current position. A failed write is remembered, and every later write fails too.
 class DataWriter {
 public:
-    // hasher, when given, takes every byte written, in order.
-    explicit DataWriter(QIODevice* device, FileState::Hasher* hasher = nullptr);
+    // hasher, when given, takes every byte written, in order. With a buffer size, the bytes
+    // are gathered and handed to the device (and the hasher) that many at a time, and
+    // Flush() hands over the rest; without one, every write goes to the device at once.
+    explicit DataWriter(QIODevice* device, FileState::Hasher* hasher = nullptr,
+                        qsizetype bufferSize = 0);
     ~DataWriter();
 
     bool Write(const char* data, qint64 count);
@@ -25,14 +29,19 @@ public:
     // Puts text into the 50-byte field at out, as FixedText::Put does. A text met again (one
     // ingredient named by thousands of lines) is encoded once.
     void PutSharedFixedText(const QString& text, char* out);
+    // Hands the gathered bytes to the device; false when a write has failed.
+    bool Flush();
     bool Ok() const { return m_ok; }
-    qint64 BytesWritten() const { return m_written; }
 
 private:
+    bool Hand(const char* data, qint64 count);
+
     QIODevice* m_device;
     FileState::Hasher* m_hasher;
     bool m_ok = true;
-    qint64 m_written = 0;
+    std::unique_ptr<char[]> m_buffer;
+    qsizetype m_bufferSize = 0;
+    qsizetype m_buffered = 0;
 
     struct Field {
         char bytes[FixedText::Width];

@@ -6,8 +6,9 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
+#include <algorithm>
 #include <array>
-#include <cstdio>
+#include <charconv>
 #include <memory>
 #include <new>
 #include <optional>
@@ -28,6 +29,9 @@ constexpr int kYieldEvery = 10;
 // About two million recipes: anything larger is not a data file of this game, and reading it
 // whole would take more memory than the machine may have.
 constexpr qint64 kMaxFileSize = qint64(1) << 30;
+// How many bytes a saver hands to the file at a time: a record's many small fields are
+// gathered first.
+constexpr qsizetype kWriteBuffer = qsizetype(1) << 16;
 
 // How the shared loader and saver reach the name of each kind of record.
 template <class T>
@@ -57,6 +61,43 @@ QString ReadableDamage<Ingredient>(DataReader& reader) {
     return QStringLiteral("display text length %1 is negative; read as empty").arg(length);
 }
 
+// The problem told of a duplicate name, put together directly and no larger than it is: a
+// damaged file may have one per record.
+QString DuplicateProblem(qint32 number, qint64 offset, const QString& name,
+                         const QString& distinct) {
+    char digits[48];
+    char* middle = std::to_chars(digits, digits + 16, number).ptr;
+    char* end = std::to_chars(middle, digits + sizeof digits, offset).ptr;
+    const QLatin1StringView numberText(digits, middle);
+    const QLatin1StringView offsetText(middle, end);
+    const QString record = QStringLiteral("record ");
+    const QString at = QStringLiteral(" at offset ");
+    const QString theName = QStringLiteral(": the name \"");
+    const QString used =
+        QStringLiteral("\" is already used by an earlier record; it was loaded as \"");
+    QString problem(record.size() + numberText.size() + at.size() + offsetText.size() +
+                        theName.size() + name.size() + used.size() + distinct.size() + 1,
+                    Qt::Uninitialized);
+    QChar* out = problem.data();
+    auto put = [&out](QStringView part) {
+        std::copy(part.begin(), part.end(), out);
+        out += part.size();
+    };
+    auto putLatin1 = [&out](QLatin1StringView part) {
+        for (char c : part) *out++ = QLatin1Char(c);
+    };
+    put(record);
+    putLatin1(numberText);
+    put(at);
+    putLatin1(offsetText);
+    put(theName);
+    put(name);
+    put(used);
+    put(distinct);
+    *out = QLatin1Char('"');
+    return problem;
+}
+
 // Gives the later records that repeat an earlier record's name names used nowhere in the file:
 // the name with a number in brackets, kept through a save and a load (at most 50 characters,
 // no surrounding spaces). Names are made up only once the whole file is read, so that a name
@@ -75,8 +116,10 @@ public:
         }
         int suffixSize = 0;
         for (int k = 2;; ++k) {
-            char suffix[16];
-            const int digits = std::snprintf(suffix, sizeof suffix, " (%d)", k);
+            char suffix[16] = " (";
+            char* end = std::to_chars(suffix + 2, suffix + sizeof suffix - 1, k).ptr;
+            *end++ = ')';
+            const int digits = static_cast<int>(end - suffix);
             Stem& stem = m_stems[static_cast<size_t>(digits)];
             if (digits != suffixSize) {
                 // A longer number cuts the name shorter: another stem, with its own count.
@@ -84,20 +127,21 @@ public:
                 if (stem.text.isNull()) {
                     stem.text = name.left(FixedText::Width - digits);
                     stem.key = stem.text.toCaseFolded();
+                    stem.next = m_next.value(stem.key, 2);
                 }
-                const int first = m_next.value(stem.key, 2);
-                if (k < first) {
-                    k = first - 1;  // numbers below first were given or taken already
+                if (k < stem.next) {
+                    k = stem.next - 1;  // numbers below next were given or taken already
                     continue;
                 }
             }
-            QString candidate;
-            candidate.reserve(stem.text.size() + digits);
-            candidate += stem.text;
-            candidate += QLatin1StringView(suffix, digits);
+            QString candidate(stem.text.size() + digits, Qt::Uninitialized);
+            QChar* out = std::copy(stem.text.cbegin(), stem.text.cend(), candidate.data());
+            for (int i = 0; i < digits; ++i) out[i] = QLatin1Char(suffix[i]);
             candidate = FixedText::TrimSpaces(candidate);
+            // Given or taken, this number is not tried again while the name repeats.
+            stem.next = k + 1;
             if (!take(candidate)) continue;
-            m_next.insert(stem.key, k + 1);
+            m_next.insert(stem.key, stem.next);
             return candidate;
         }
     }
@@ -108,7 +152,8 @@ private:
     // damaged file repeats one name many times.
     struct Stem {
         QString text;
-        QString key;  // case-folded
+        QString key;   // case-folded
+        int next = 0;  // m_next's count for key, kept here while the name repeats
     };
     QString m_name;
     std::array<Stem, 16> m_stems;
@@ -133,15 +178,16 @@ LoadReport ParseFile(DataReader& reader, KeyedCollection<T>& into,
         return report;
     }
     // Room for the declared records, as far as the file can hold them.
-    into.Reserve(static_cast<int>(qMin<qint64>(count, reader.Remaining() / T::FixedSize)));
+    const auto expected =
+        static_cast<qint32>(qMin<qint64>(count, reader.Remaining() / T::FixedSize));
+    into.Reserve(expected);
 
     // Records whose name an earlier record has. Once there is one, every record is kept in
     // file order too, since the collection is built again with the new names in place.
     struct Duplicate {
-        size_t index;        // in order
-        qint64 offset;       // where the record starts
-        qint32 number;       // 1-based, in the file
-        qsizetype problems;  // how many problems were reported before it
+        qint64 offset;    // where the record starts
+        qint32 number;    // 1-based, in the file; its place in order is one less
+        qint32 problems;  // how many problems were reported before it
     };
     std::vector<Duplicate> duplicates;
     std::vector<std::shared_ptr<T>> order;
@@ -172,8 +218,15 @@ LoadReport ParseFile(DataReader& reader, KeyedCollection<T>& into,
             break;
         }
         if (!into.Add(record, RecordName<T>::Get(*record))) {
-            if (duplicates.empty()) order.assign(into.begin(), into.end());
-            duplicates.push_back(Duplicate{order.size(), start, i, report.problems.size()});
+            if (duplicates.empty()) {
+                // Room for the rest of the file at once: a damaged file may repeat one name
+                // in every record.
+                const size_t rest = static_cast<size_t>(qMax(expected - i + 1, 1));
+                order.reserve(static_cast<size_t>(i - 1) + rest);
+                order.assign(into.begin(), into.end());
+                duplicates.reserve(rest);
+            }
+            duplicates.push_back(Duplicate{start, i, static_cast<qint32>(report.problems.size())});
         }
         if (!duplicates.empty()) order.push_back(std::move(record));
         if (yield && i % kYieldEvery == 0) yield(QString(), i, count);
@@ -201,7 +254,8 @@ LoadReport ParseFile(DataReader& reader, KeyedCollection<T>& into,
         auto duplicate = duplicates.cbegin();
         for (size_t index = 0; index < order.size(); ++index) {
             auto& record = order[index];
-            if (duplicate == duplicates.cend() || duplicate->index != index) {
+            if (duplicate == duplicates.cend() ||
+                static_cast<size_t>(duplicate->number - 1) != index) {
                 const QString key = RecordName<T>::Get(*record);
                 rebuilt.Add(std::move(record), key);
                 continue;
@@ -213,21 +267,7 @@ LoadReport ParseFile(DataReader& reader, KeyedCollection<T>& into,
             });
             RecordName<T>::Set(*record, distinct);
             while (next < duplicate->problems) problems << report.problems[next++];
-            // Put together directly: a damaged file may have a problem per record.
-            QString problem;
-            problem.reserve(100 + name.size() + distinct.size());
-            problem += u"record ";
-            char numbers[48];
-            const int length =
-                std::snprintf(numbers, sizeof numbers, "%d at offset %lld", duplicate->number,
-                              static_cast<long long>(duplicate->offset));
-            problem += QLatin1StringView(numbers, length);
-            problem += u": the name \"";
-            problem += name;
-            problem += u"\" is already used by an earlier record; it was loaded as \"";
-            problem += distinct;
-            problem += u'"';
-            problems << problem;
+            problems << DuplicateProblem(duplicate->number, duplicate->offset, name, distinct);
             ++duplicate;
         }
         while (next < report.problems.size()) problems << report.problems[next++];
@@ -443,9 +483,9 @@ SaveResult SaveFile(const QString& path, const QString& message, const QSet<QStr
     // which is the editor's own, from a version another program writes meanwhile.
     FileState::Hasher hasher;
     const bool hashed = after == Database::AfterSave::KeepEditing;
-    DataWriter writer(&file, hashed ? &hasher : nullptr);
+    DataWriter writer(&file, hashed ? &hasher : nullptr, kWriteBuffer);
     QString detail;
-    if (!WriteRecords(writer, detail, path, records, yield)) {
+    if (!WriteRecords(writer, detail, path, records, yield) || !writer.Flush()) {
         if (detail.isEmpty()) detail = file.errorString();
         return fail(file, detail);
     }

@@ -18,8 +18,16 @@ QString TrimSpaces(const QString& text) {
 void TrimmedRange(const char* field, qsizetype* begin, qsizetype* end) {
     qsizetype b = 0;
     qsizetype e = Width;
+    // Most of a field is the padding after its text: pass over it eight bytes at a time.
+    constexpr quint64 kSpaces = 0x2020202020202020ULL;
+    while (e >= 8) {
+        quint64 word;
+        std::memcpy(&word, field + e - 8, 8);
+        if (word != kSpaces) break;
+        e -= 8;
+    }
+    while (e > 0 && field[e - 1] == ' ') --e;
     while (b < e && field[b] == ' ') ++b;
-    while (e > b && field[e - 1] == ' ') --e;
     *begin = b;
     *end = e;
 }

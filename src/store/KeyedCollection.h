@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QHash>
 #include <QString>
 #include <cstdlib>
 #include <iterator>
@@ -10,8 +11,8 @@
 // An ordered collection of shared records, each under a text key that is unique without
 // regard to letter case. Positions are 1-based and follow insertion order.
 //
-// Items live in one vector in insertion order, with a key -> entry index beside it, so append,
-// find by key, count and remove by key are O(1) (amortized). A removed item leaves a hole
+// Items live in one vector in insertion order, with a QHash from key to place beside it, so
+// append, find by key, count and remove by key are O(1) (amortized). A removed item leaves a hole
 // that is squeezed out once holes outnumber the items, so removals stay cheap and the holes
 // never cost more than the items. Access by position is direct while there are no holes;
 // otherwise it walks from a remembered cursor, which keeps the usual "for i = 1 to Count"
@@ -30,6 +31,21 @@ private:
         QString key;
     };
 
+    // A key of the index: the entry's key (its characters shared, not copied) with the hash
+    // of its case-folded form, which settles most comparisons without reaching the
+    // characters.
+    struct FoldedKey {
+        explicit FoldedKey(const QString& key) : text(key), hash(Hash(key)) {}
+        QString text;
+        size_t hash;
+        friend bool operator==(const FoldedKey& a, const FoldedKey& b) {
+            return a.hash == b.hash && SameKey(a.text, b.text);
+        }
+        friend size_t qHash(const FoldedKey& key, size_t seed) { return key.hash ^ seed; }
+        static size_t Hash(const QString& text);
+    };
+    using Index = QHash<FoldedKey, qint32>;  // key -> place in m_entries
+
 public:
     using Ptr = std::shared_ptr<T>;
 
@@ -38,9 +54,8 @@ public:
     KeyedCollection& operator=(const KeyedCollection&) = delete;
     KeyedCollection(KeyedCollection&& other) noexcept
         : m_entries(std::move(other.m_entries)),
+          m_index(std::move(other.m_index)),
           m_count(other.m_count),
-          m_slots(std::move(other.m_slots)),
-          m_slotsUsed(other.m_slotsUsed),
           m_cursorPos(other.m_cursorPos),
           m_cursorIndex(other.m_cursorIndex) {
         other.Clear();
@@ -48,9 +63,8 @@ public:
     KeyedCollection& operator=(KeyedCollection&& other) noexcept {
         if (this != &other) {
             m_entries = std::move(other.m_entries);
+            m_index = std::move(other.m_index);
             m_count = other.m_count;
-            m_slots = std::move(other.m_slots);
-            m_slotsUsed = other.m_slotsUsed;
             m_cursorPos = other.m_cursorPos;
             m_cursorIndex = other.m_cursorIndex;
             other.Clear();
@@ -64,14 +78,19 @@ public:
     // Appends; false (and nothing added) when the key is taken or the item is null.
     bool Add(Ptr item, const QString& key) {
         if (!item) return false;
-        const quint32 hash = m_slots.empty() ? 0 : FoldedHash(key);
-        if (Find(key, hash) >= 0) return false;
+        const auto at = static_cast<qint32>(m_entries.size());
+        if (Indexed()) {
+            // One look-up both finds a key that is taken and makes the place of a new one.
+            const qsizetype before = m_index.size();
+            qint32& place = m_index[FoldedKey(key)];
+            if (m_index.size() == before) return false;
+            place = at;
+        } else if (Find(key) >= 0) {
+            return false;
+        }
         m_entries.push_back(Entry{std::move(item), key});
         ++m_count;
-        if (!m_slots.empty())
-            Index(hash, static_cast<qint32>(m_entries.size() - 1));
-        else if (m_count > kLinearLimit)
-            BuildIndex(m_count);
+        if (!Indexed() && m_count > kLinearLimit) BuildIndex();
         return true;
     }
 
@@ -83,8 +102,7 @@ public:
         if (position < 1 || position > m_count + 1) return false;
         if (position == m_count + 1) return Add(std::move(item), key);
         if (!item) return false;
-        const quint32 hash = m_slots.empty() ? 0 : FoldedHash(key);
-        if (Find(key, hash) >= 0) return false;
+        if (Find(key) >= 0) return false;
         size_t at = Locate(position);
         if (at > 0 && !m_entries[at - 1].item) {
             // The hole just before the item now at that place takes it: nothing moves. Items
@@ -95,8 +113,8 @@ public:
         } else {
             m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(at),
                              Entry{std::move(item), key});
-            for (Slot& slot : m_slots)
-                if (slot.entry >= static_cast<qint32>(at)) ++slot.entry;
+            for (qint32& place : m_index)
+                if (place >= static_cast<qint32>(at)) ++place;
             if (at < m_cursorIndex) {
                 ++m_cursorIndex;
                 ++m_cursorPos;
@@ -105,10 +123,10 @@ public:
         // The cursor's item is still the first at or after its index, one place further on
         // when the new item came before it.
         ++m_count;
-        if (!m_slots.empty())
-            Index(hash, static_cast<qint32>(at));
+        if (Indexed())
+            m_index.insert(FoldedKey(key), static_cast<qint32>(at));
         else if (m_count > kLinearLimit)
-            BuildIndex(m_count);
+            BuildIndex();
         return true;
     }
 
@@ -116,7 +134,7 @@ public:
     void Reserve(int count) {
         if (count <= 0) return;
         m_entries.reserve(static_cast<size_t>(count));
-        if (count > kLinearLimit && SlotsFor(count) > m_slots.size()) BuildIndex(count);
+        if (count > kLinearLimit) m_index.reserve(count);
     }
 
     bool Contains(const QString& key) const { return Find(key) >= 0; }
@@ -141,23 +159,20 @@ public:
 
     // Removes and returns the item; null when the key is missing.
     Ptr Remove(const QString& key) {
-        const quint32 hash = m_slots.empty() ? 0 : FoldedHash(key);
-        const qint32 at = Find(key, hash);
+        const qint32 at = Find(key);
         if (at < 0) return Ptr();
-        return Erase(static_cast<size_t>(at), hash);
+        return Erase(static_cast<size_t>(at));
     }
 
     Ptr Remove(int position) {
         if (position < 1 || position > m_count) return Ptr();
-        const size_t at = Locate(position);
-        return Erase(at, m_slots.empty() ? 0 : FoldedHash(m_entries[at].key));
+        return Erase(Locate(position));
     }
 
     void Clear() {
         std::vector<Entry>().swap(m_entries);
-        std::vector<Slot>().swap(m_slots);
+        m_index.clear();
         m_count = 0;
-        m_slotsUsed = 0;
         ResetCursor();
     }
 
@@ -218,120 +233,50 @@ public:
     // case-folded forms are equal.
     static QString Fold(const QString& key) { return key.toCaseFolded(); }
     static bool SameKey(const QString& a, const QString& b) {
-        return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+        const qsizetype n = a.size();
+        if (n != b.size()) return false;
+        const char16_t* p = QStringView(a).utf16();
+        const char16_t* q = QStringView(b).utf16();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t x = p[i];
+            const char16_t y = q[i];
+            if (x == y) continue;
+            // Characters outside surrogate pairs fold one by one; a pair folds as one.
+            if (QChar::isSurrogate(x) || QChar::isSurrogate(y))
+                return a.compare(b, Qt::CaseInsensitive) == 0;
+            if (Folded(x) != Folded(y)) return false;
+        }
+        return true;
     }
 
 private:
     static constexpr int kLinearLimit = 16;
-    static constexpr qint32 kEmpty = -1;
-    static constexpr qint32 kRemoved = -2;
 
-    // A slot of the index (open addressing, linear probing): the entry's place in m_entries
-    // and its key's hash, so that a probe rarely has to reach the key.
-    struct Slot {
-        qint32 entry = kEmpty;
-        quint32 hash = 0;
-    };
-
-    // Hashes the case-folded form of a key without making a folded copy.
-    static quint32 FoldedHash(const QString& s) {
-        size_t h = 0;
-        const qsizetype n = s.size();
-        const QChar* chars = s.constData();
-        for (qsizetype i = 0; i < n; ++i) {
-            char32_t c = chars[i].unicode();
-            if (c < 0x80) {
-                if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
-            } else {
-                if (QChar::isHighSurrogate(c) && i + 1 < n && chars[i + 1].isLowSurrogate()) {
-                    c = QChar::surrogateToUcs4(static_cast<char16_t>(c), chars[i + 1].unicode());
-                    ++i;
-                }
-                c = QChar::toCaseFolded(c);
-            }
-            h = h * 1099511628211ULL + c;
-        }
-        // Spread the bits: the slot is picked from the low ones.
-        h ^= h >> 29;
-        h *= 0xBF58476D1CE4E5B9ULL;
-        h ^= h >> 32;
-        return static_cast<quint32>(h);
+    static char32_t Folded(char32_t c) {
+        if (c >= 0x80) return QChar::toCaseFolded(c);
+        return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c;
     }
+
+    // Small collections (a recipe's few lines) are searched without an index.
+    bool Indexed() const { return !m_index.isEmpty(); }
 
     qint32 Find(const QString& key) const {
-        return Find(key, m_slots.empty() ? 0 : FoldedHash(key));
-    }
-
-    // hash: FoldedHash(key) when there is an index, anything otherwise.
-    qint32 Find(const QString& key, quint32 hash) const {
-        if (m_slots.empty()) {
-            for (size_t i = 0; i < m_entries.size(); ++i) {
-                const Entry& entry = m_entries[i];
-                if (entry.item && SameKey(entry.key, key)) return static_cast<qint32>(i);
-            }
-            return kEmpty;
-        }
-        const size_t mask = m_slots.size() - 1;
-        for (size_t s = hash & mask;; s = (s + 1) & mask) {
-            const Slot& slot = m_slots[s];
-            if (slot.entry == kEmpty) return kEmpty;
-            if (slot.entry >= 0 && slot.hash == hash &&
-                SameKey(m_entries[static_cast<size_t>(slot.entry)].key, key))
-                return slot.entry;
-        }
-    }
-
-    // Index size for count items: a power of two at most half full.
-    static size_t SlotsFor(int count) {
-        size_t size = 32;
-        while (size < 2 * static_cast<size_t>(count)) size *= 2;
-        return size;
-    }
-
-    // (Re)builds the index, with room for count items.
-    void BuildIndex(int count) {
-        m_slots.assign(SlotsFor(qMax(count, m_count)), Slot());
-        m_slotsUsed = 0;
+        if (Indexed()) return m_index.value(FoldedKey(key), -1);
         for (size_t i = 0; i < m_entries.size(); ++i) {
-            if (m_entries[i].item) Place(FoldedHash(m_entries[i].key), static_cast<qint32>(i));
+            const Entry& entry = m_entries[i];
+            if (entry.item && SameKey(entry.key, key)) return static_cast<qint32>(i);
         }
+        return -1;
     }
 
-    // Places an entry whose key is not in the index: the first removed or empty slot on its
-    // way takes it.
-    void Place(quint32 hash, qint32 entry) {
-        const size_t mask = m_slots.size() - 1;
-        size_t s = hash & mask;
-        while (m_slots[s].entry >= 0) s = (s + 1) & mask;
-        if (m_slots[s].entry == kEmpty) ++m_slotsUsed;
-        m_slots[s] = Slot{entry, hash};
-    }
-
-    void Index(quint32 hash, qint32 entry) {
-        // Removed slots count as used: past three quarters, rebuild (which also drops them).
-        if (4 * (m_slotsUsed + 1) > 3 * m_slots.size()) {
-            BuildIndex(m_count);
-            return;  // the new entry is already in m_entries, so the rebuild placed it
-        }
-        Place(hash, entry);
-    }
-
-    void Unindex(quint32 hash, qint32 entry) {
-        const size_t mask = m_slots.size() - 1;
-        for (size_t s = hash & mask;; s = (s + 1) & mask) {
-            if (m_slots[s].entry == entry) {
-                m_slots[s].entry = kRemoved;
-                // No search goes on past an empty slot, so the removed slots just before one
-                // are on no search's way: they can be empty again. Otherwise adding and
-                // removing one key over and over would lengthen its search every time.
-                if (m_slots[(s + 1) & mask].entry == kEmpty) {
-                    for (size_t t = s; m_slots[t].entry == kRemoved; t = (t - 1) & mask) {
-                        m_slots[t].entry = kEmpty;
-                        --m_slotsUsed;
-                    }
-                }
-                return;
-            }
+    // Indexes every item, keeping the room the index has.
+    void BuildIndex() {
+        const qsizetype room = qMax<qsizetype>(m_index.capacity(), m_count);
+        m_index.clear();
+        m_index.reserve(room);
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            if (m_entries[i].item)
+                m_index.insert(FoldedKey(m_entries[i].key), static_cast<qint32>(i));
         }
     }
 
@@ -373,16 +318,15 @@ private:
         return at;
     }
 
-    Ptr Erase(size_t at, quint32 hash) {
+    Ptr Erase(size_t at) {
         Entry& entry = m_entries[at];
         Ptr item = std::move(entry.item);
-        if (!m_slots.empty()) Unindex(hash, static_cast<qint32>(at));
+        if (Indexed()) m_index.remove(FoldedKey(entry.key));
         entry.key = QString();
         --m_count;
         if (at < m_cursorIndex) --m_cursorPos;
         if (m_count == 0) {
             m_entries.clear();
-            if (!m_slots.empty()) BuildIndex(0);
             ResetCursor();
         } else if (at + 1 == m_entries.size()) {
             // Holes at the end are simply dropped.
@@ -405,7 +349,7 @@ private:
             ++to;
         }
         m_entries.resize(to);
-        if (!m_slots.empty()) BuildIndex(m_count);
+        if (Indexed()) BuildIndex();
         ResetCursor();
     }
 
@@ -415,9 +359,29 @@ private:
     }
 
     std::vector<Entry> m_entries;
-    int m_count = 0;            // items, not counting holes
-    std::vector<Slot> m_slots;  // the index; empty while the collection is small
-    size_t m_slotsUsed = 0;     // slots holding an entry or marked removed
+    Index m_index;    // empty while the collection is small
+    int m_count = 0;  // items, not counting holes
     mutable int m_cursorPos = 1;
     mutable size_t m_cursorIndex = 0;
 };
+
+// Hashes the case-folded form of a key without making a folded copy.
+template <class T>
+size_t KeyedCollection<T>::FoldedKey::Hash(const QString& text) {
+    size_t h = 0;
+    const qsizetype n = text.size();
+    const char16_t* chars = QStringView(text).utf16();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = chars[i];
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(chars[i + 1])) {
+            c = QChar::surrogateToUcs4(static_cast<char16_t>(c), chars[i + 1]);
+            ++i;
+        }
+        h = h * 1099511628211ULL + Folded(c);
+    }
+    // Spread the bits: the bucket is picked from the low ones.
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ULL;
+    h ^= h >> 32;
+    return h;
+}

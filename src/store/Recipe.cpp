@@ -72,6 +72,7 @@ bool Recipe::LoadFromFile(DataReader& file) {
         LinePtr& line = lines[i];
         // A key is random; should two ever collide, the line gets a new one rather than
         // being lost.
+        line->ThisKey = file.LineKey(i);
         while (!RecipeIngredients.Add(line, line->ThisKey)) line->ThisKey = NewUniqueKey();
     }
     return true;

@@ -6,7 +6,6 @@
 #include "DataReader.h"
 #include "DataWriter.h"
 #include "FixedText.h"
-#include "NewUniqueKey.h"
 #include "RecordLayout.h"
 #include "modGeneralAmounts.h"
 
@@ -14,7 +13,6 @@ bool RecipeIngredient::LoadFromFile(DataReader& file) {
     const char* record = file.Take(RecordSize);
     if (!record) return false;
     Name = file.SharedFixedText(record + LineLayout::Name);
-    ThisKey = NewUniqueKey();
     Amount = static_cast<unsigned char>(record[LineLayout::Amount]);
     Priority = static_cast<quint8>(record[LineLayout::Priority]);
     return true;

@@ -17,6 +17,7 @@ public:
 
     static constexpr int RecordSize = LineLayout::Size;
 
+    // Reads the record; the recipe that reads its lines gives each its key.
     bool LoadFromFile(DataReader& file);
     bool SaveToFile(DataWriter& file) const;
 };

@@ -140,6 +140,11 @@ void tst_DamagedFiles::duplicateNamesAreMadeDistinct_data() {
         << QStringList{"Lime", "LIME (3)", "lime (2)"};
     QTest::newRow("nor a later duplicate's") << "glasses" << QStringList{"A", "a", "A (2)", "a (2)"}
                                              << QStringList{"A", "a (3)", "A (2)", "a (2) (2)"};
+    QStringList numbered{"Sour"};
+    for (int k = 2; k <= 9; ++k) numbered << QString("Sour (%1)").arg(k);
+    QTest::newRow("numbers in the way, then another name, then the first again")
+        << "recipes" << numbered + QStringList{"Sour", "Sour", "Rum", "Rum", "SOUR"}
+        << numbered + QStringList{"Sour (10)", "Sour (11)", "Rum", "Rum (2)", "SOUR (12)"};
     QTest::newRow("cut names share numbers")
         << "glasses" << QStringList{fifty, fifty, fifty.left(49) + "y", fifty.left(49) + "y"}
         << QStringList{fifty, fifty.left(46) + " (2)", fifty.left(49) + "y",

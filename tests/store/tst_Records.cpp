@@ -61,6 +61,8 @@ private slots:
     void sharedFixedTextMatchesDecoding();
     void writerSharedFixedTextMatchesPut();
     void writerKnowsTextsByContent();
+    void bufferedWriterHandsOverTheSameBytes_data();
+    void bufferedWriterHandsOverTheSameBytes();
     void readerOverADeviceReadsInPieces();
     void storedFormIsWhatASaveKeeps_data();
     void storedFormIsWhatASaveKeeps();
@@ -162,6 +164,46 @@ void tst_Records::writerSharedFixedTextMatchesPut() {
             QCOMPARE(QByteArray(written, FixedText::Width), QByteArray(expected, FixedText::Width));
         }
     }
+}
+
+void tst_Records::bufferedWriterHandsOverTheSameBytes_data() {
+    QTest::addColumn<int>("bufferSize");
+    QTest::newRow("no buffer") << 0;
+    QTest::newRow("smaller than most writes") << 3;
+    QTest::newRow("a few writes") << 64;
+    QTest::newRow("larger than everything") << 4096;
+}
+
+void tst_Records::bufferedWriterHandsOverTheSameBytes() {
+    // Writes shorter than, as long as and longer than the buffer, in every order: the device
+    // and the hasher get every byte once, in order, and nothing before Flush() is lost.
+    QFETCH(int, bufferSize);
+    QByteArray expected;
+    for (int i = 0; i < 700; ++i) expected += static_cast<char>(i * 7 + i / 5);
+    const int sizes[] = {1, 3, 2, 64, 0, 65, 110, 4, 3, 52, 200, 1, 96};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    FileState::Hasher hasher;
+    DataWriter writer(&buffer, &hasher, bufferSize);
+    int at = 0;
+    for (int size : sizes) {
+        QVERIFY(writer.Write(expected.constData() + at, size));
+        at += size;
+    }
+    QVERIFY(writer.WriteInt32(0x01020304));
+    expected.truncate(at);
+    expected += QByteArray("\x04\x03\x02\x01", 4);
+    QVERIFY(writer.Flush());
+    QCOMPARE(bytes, expected);
+    QCOMPARE(hasher.Count(), expected.size());
+    QCOMPARE(hasher.Result(), FileState::Hash(expected));
+    // A device that refuses the bytes fails the flush, and every write after it.
+    buffer.close();
+    QVERIFY(writer.Write("x", 1) == (bufferSize >= 1));
+    QVERIFY(!writer.Flush());
+    QVERIFY(!writer.Ok());
+    QVERIFY(!writer.Write("y", 1));
 }
 
 void tst_Records::writerKnowsTextsByContent() {
