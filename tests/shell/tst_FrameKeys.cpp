@@ -31,6 +31,19 @@ void Press(QKeyCombination key) {
     QTest::keyClick(focus, key.key(), key.keyboardModifiers());
 }
 
+// The frame on the sample database in app, started; Active() makes it the active window,
+// which on X11 without a window manager nobody else does.
+struct ActiveFrame {
+    explicit ActiveFrame(const QString& app) : frame(fakes.context, app) { frame.Start(); }
+    bool Active() {
+        frame.activateWindow();
+        return QTest::qWaitForWindowActive(&frame);
+    }
+    Database db;
+    FakeServices fakes{&db};
+    frmMain frame;
+};
+
 }  // namespace
 
 class tst_FrameKeys : public QObject {
@@ -54,12 +67,9 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, child);
         QFETCH(int, tabs);
-        Database db;
-        FakeServices fakes(&db);
-        frmMain frame(fakes.context, m_app->path());
-        frame.Start();
-        frame.activateWindow();  // on X11 without a window manager nobody else does
-        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        ActiveFrame f(m_app->path());
+        QVERIFY(f.Active());
+        frmMain& frame = f.frame;
         QTRY_COMPARE(QApplication::focusWidget(), frame.cmdRecipes);
         for (int i = 0; i < tabs; ++i) Press(Qt::Key_Tab);
         auto* opener = frame.findChild<QPushButton*>(button);
@@ -92,12 +102,9 @@ private slots:
 
     // With no child window open, F6 leaves the focus in the toolbox.
     void f6WithoutChildStaysInTheToolbox() {
-        Database db;
-        FakeServices fakes(&db);
-        frmMain frame(fakes.context, m_app->path());
-        frame.Start();
-        frame.activateWindow();  // on X11 without a window manager nobody else does
-        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        ActiveFrame f(m_app->path());
+        QVERIFY(f.Active());
+        frmMain& frame = f.frame;
         QTRY_COMPARE(QApplication::focusWidget(), frame.cmdRecipes);
         Press(Qt::Key_F6);
         QCOMPARE(QApplication::focusWidget(), frame.cmdRecipes);
@@ -108,12 +115,9 @@ private slots:
     void ctrlF4ClosesTheChild() {
         QFETCH(QString, button);
         QFETCH(QString, child);
-        Database db;
-        FakeServices fakes(&db);
-        frmMain frame(fakes.context, m_app->path());
-        frame.Start();
-        frame.activateWindow();  // on X11 without a window manager nobody else does
-        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        ActiveFrame f(m_app->path());
+        QVERIFY(f.Active());
+        frmMain& frame = f.frame;
         auto* opener = frame.findChild<QPushButton*>(button);
         opener->setFocus();
         Press(Qt::Key_Space);
@@ -129,12 +133,10 @@ private slots:
     // Closed by Ctrl+F4, the recipe editor keeps the name still being typed, as its close
     // box would; the other open child then takes the focus.
     void ctrlF4KeepsTheNameBeingTyped() {
-        Database db;
-        FakeServices fakes(&db);
-        frmMain frame(fakes.context, m_app->path());
-        frame.Start();
-        frame.activateWindow();  // on X11 without a window manager nobody else does
-        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        ActiveFrame f(m_app->path());
+        QVERIFY(f.Active());
+        Database& db = f.db;
+        frmMain& frame = f.frame;
         frame.cmdShowHelp_Click();
         frame.cmdRecipes_Click();
         QMdiSubWindow* recipes = SubWindowOf(frame.Child(QStringLiteral("frmRecipes")));
@@ -160,12 +162,9 @@ private slots:
 
     // Ctrl+S leaves the focus where it was: the keys go on working in the window.
     void ctrlSKeepsTheFocus() {
-        Database db;
-        FakeServices fakes(&db);
-        frmMain frame(fakes.context, m_app->path());
-        frame.Start();
-        frame.activateWindow();  // on X11 without a window manager nobody else does
-        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        ActiveFrame f(m_app->path());
+        QVERIFY(f.Active());
+        frmMain& frame = f.frame;
         frame.cmdRecipes->setFocus();
         Press(Qt::Key_Space);
         QTRY_VERIFY(Inside(frame.mdiArea, QApplication::focusWidget()));
@@ -181,12 +180,9 @@ private slots:
     void altMinusOpensTheWindowMenu() {
         QFETCH(QString, button);
         QFETCH(QString, child);
-        Database db;
-        FakeServices fakes(&db);
-        frmMain frame(fakes.context, m_app->path());
-        frame.Start();
-        frame.activateWindow();  // on X11 without a window manager nobody else does
-        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        ActiveFrame f(m_app->path());
+        QVERIFY(f.Active());
+        frmMain& frame = f.frame;
         frame.findChild<QPushButton*>(button)->setFocus();
         Press(Qt::Key_Space);
         QMdiSubWindow* sub = SubWindowOf(frame.Child(child));
@@ -228,12 +224,9 @@ private slots:
     void ctrlTabGoesToTheOtherChild() {
         QFETCH(QString, from);
         QFETCH(QString, to);
-        Database db;
-        FakeServices fakes(&db);
-        frmMain frame(fakes.context, m_app->path());
-        frame.Start();
-        frame.activateWindow();  // on X11 without a window manager nobody else does
-        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        ActiveFrame f(m_app->path());
+        QVERIFY(f.Active());
+        frmMain& frame = f.frame;
         const QHash<QString, void (frmMain::*)()> open = {
             {QStringLiteral("frmRecipes"), &frmMain::cmdRecipes_Click},
             {QStringLiteral("frmBrowse"), &frmMain::cmdBrowse_Click},
