@@ -263,6 +263,16 @@ void frmMain::LayoutHintBox() {
 
 void frmMain::ShowHint(const QString& text) { txtHelp->setPlainText(text); }
 
+void frmMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // A maximized child window gives the frame its own mark as it puts its name into the
+    // caption, and again as it hands the caption back; the frame's mark is the open data's.
+    if (event->type() == QEvent::ModifiedChange) {
+        const bool modified = !m_context.undoStack->isClean();
+        if (isWindowModified() != modified) setWindowModified(modified);
+    }
+}
+
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == picToolbox && event->type() == QEvent::Resize) LayoutHintBox();
     return QMainWindow::eventFilter(watched, event);

@@ -1,3 +1,5 @@
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -138,6 +140,24 @@ private slots:
         QTest::keyClick(recipes.lvRecipes, Qt::Key_Delete);
         QCOMPARE(f.fakes.messages.calls.size(), 1);
         QCOMPARE(f.fakes.messages.calls.first().title, QStringLiteral("REMOVE RECIPE"));
+    }
+
+    // A maximized child puts its name into the frame's caption and, closed, hands the caption
+    // back: the mark of unsaved edits stays with it.
+    void theMarkOutlivesAMaximizedChild() {
+        Frame f;
+        frmMain& w = *f.frame;
+        f.Level(QStringLiteral("Martini"), 5);
+        QVERIFY(w.isWindowModified());
+        f.Recipes();
+        QMdiSubWindow* sub = w.mdiArea->activeSubWindow();
+        QVERIFY(sub);
+        sub->showMaximized();
+        QVERIFY(w.isWindowModified());
+        sub->close();
+        QTRY_VERIFY(w.mdiArea->subWindowList().isEmpty());
+        QVERIFY(w.isWindowModified());
+        QVERIFY(!w.windowTitle().contains(QStringLiteral("Recipes")));
     }
 
     // Edit > Undo stores what is still typed into the instructions as a step, then undoes
