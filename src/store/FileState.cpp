@@ -80,16 +80,14 @@ void FileState::Hasher::AddBlocks(const char* data, qint64 blocks) {
 
 void FileState::Hasher::Add(const char* data, qint64 count) {
     m_count += count;
-    // Small writes (a field at a time) are gathered first: the lanes are worked on a
-    // kilobyte at a time, not a block per call.
-    if (m_pendingCount > 0 || count < kGather) {
-        const qint64 taken = qMin<qint64>(count, kGather - m_pendingCount);
+    if (m_pendingCount > 0) {
+        const qint64 taken = qMin<qint64>(count, kBlock - m_pendingCount);
         memcpy(m_pending + m_pendingCount, data, taken);
         m_pendingCount += static_cast<int>(taken);
         data += taken;
         count -= taken;
-        if (m_pendingCount < kGather) return;
-        AddBlocks(m_pending, kGather / kBlock);
+        if (m_pendingCount < kBlock) return;
+        AddBlocks(m_pending, 1);
         m_pendingCount = 0;
     }
     const qint64 blocks = count / kBlock;
@@ -101,12 +99,9 @@ void FileState::Hasher::Add(const char* data, qint64 count) {
 quint64 FileState::Hasher::Result() const {
     // The lanes in their order, then the bytes after the last whole block one at a time,
     // then the length.
-    Hasher rest = *this;
-    const int blocks = m_pendingCount / kBlock;
-    rest.AddBlocks(m_pending, blocks);
-    quint64 hash = rest.m_lanes[0];
-    for (int lane = 1; lane < kLanes; ++lane) hash = Mix(hash, rest.m_lanes[lane]);
-    for (int i = blocks * kBlock; i < m_pendingCount; ++i)
+    quint64 hash = m_lanes[0];
+    for (int lane = 1; lane < kLanes; ++lane) hash = Mix(hash, m_lanes[lane]);
+    for (int i = 0; i < m_pendingCount; ++i)
         hash = (hash ^ static_cast<unsigned char>(m_pending[i])) * kPrime;
     return (hash ^ static_cast<quint64>(m_count)) * kPrime;
 }

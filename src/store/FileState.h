@@ -29,16 +29,13 @@ public:
         // the four at once instead of waiting for each multiply in turn.
         static constexpr int kLanes = 4;
         static constexpr int kBlock = kLanes * 8;
-        static constexpr int kGather = 32 * kBlock;
         quint64 m_lanes[kLanes] = {0xcbf29ce484222325ULL, 0x84222325cbf29ce4ULL,
                                    0x9ce484222325cbf2ULL, 0x2325cbf29ce48422ULL};
         qint64 m_count = 0;
-        char m_pending[kGather] = {};  // bytes gathered but not yet hashed
+        char m_pending[kBlock] = {};  // the bytes of a block not yet complete
         int m_pendingCount = 0;
     };
 
-    // Records what was read: the hash of the contents.
-    void SetContents(const QByteArray& bytes) { SetHash(Hash(bytes)); }
     void SetHash(quint64 hash) {
         m_hash = hash;
         m_hashKnown = true;
