@@ -176,8 +176,7 @@ QList<Problem> DataCheck::Check(const QString& glassesFile, const QString& ingre
             what = QStringLiteral("its parent is itself");
         else if (at > i + 1)
             what = QStringLiteral("its parent %1 comes after it, as record %2")
-                       .arg(Quoted(parent))
-                       .arg(at);
+                       .arg(Quoted(parent), QString::number(at));
         if (!what.isEmpty()) problems << Problem{ingredientsFile, i + 1, ingredient.Name(), what};
     }
 

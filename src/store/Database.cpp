@@ -61,43 +61,6 @@ QString ReadableDamage<Ingredient>(DataReader& reader) {
     return QStringLiteral("display text length %1 is negative; read as empty").arg(length);
 }
 
-// The problem told of a duplicate name, put together directly and no larger than it is: a
-// damaged file may have one per record.
-QString DuplicateProblem(qint32 number, qint64 offset, const QString& name,
-                         const QString& distinct) {
-    char digits[48];
-    char* middle = std::to_chars(digits, digits + 16, number).ptr;
-    char* end = std::to_chars(middle, digits + sizeof digits, offset).ptr;
-    const QLatin1StringView numberText(digits, middle);
-    const QLatin1StringView offsetText(middle, end);
-    const QString record = QStringLiteral("record ");
-    const QString at = QStringLiteral(" at offset ");
-    const QString theName = QStringLiteral(": the name \"");
-    const QString used =
-        QStringLiteral("\" is already used by an earlier record; it was loaded as \"");
-    QString problem(record.size() + numberText.size() + at.size() + offsetText.size() +
-                        theName.size() + name.size() + used.size() + distinct.size() + 1,
-                    Qt::Uninitialized);
-    QChar* out = problem.data();
-    auto put = [&out](QStringView part) {
-        std::copy(part.begin(), part.end(), out);
-        out += part.size();
-    };
-    auto putLatin1 = [&out](QLatin1StringView part) {
-        for (char c : part) *out++ = QLatin1Char(c);
-    };
-    put(record);
-    putLatin1(numberText);
-    put(at);
-    putLatin1(offsetText);
-    put(theName);
-    put(name);
-    put(used);
-    put(distinct);
-    *out = QLatin1Char('"');
-    return problem;
-}
-
 // Gives the later records that repeat an earlier record's name names used nowhere in the file:
 // the name with a number in brackets, kept through a save and a load (at most 50 characters,
 // no surrounding spaces). Names are made up only once the whole file is read, so that a name
@@ -182,14 +145,8 @@ LoadReport ParseFile(DataReader& reader, KeyedCollection<T>& into,
         static_cast<qint32>(qMin<qint64>(count, reader.Remaining() / T::FixedSize));
     into.Reserve(expected);
 
-    // Records whose name an earlier record has. Once there is one, every record is kept in
-    // file order too, since the collection is built again with the new names in place.
-    struct Duplicate {
-        qint64 offset;    // where the record starts
-        qint32 number;    // 1-based, in the file; its place in order is one less
-        qint32 problems;  // how many problems were reported before it
-    };
-    std::vector<Duplicate> duplicates;
+    // Once a record repeats an earlier record's name, every record is kept in file order
+    // too, since the collection is built again with the new names in place.
     std::vector<std::shared_ptr<T>> order;
 
     bool failed = false;
@@ -217,18 +174,19 @@ LoadReport ParseFile(DataReader& reader, KeyedCollection<T>& into,
             failed = true;
             break;
         }
-        if (!into.Add(record, RecordName<T>::Get(*record))) {
-            if (duplicates.empty()) {
+        const QString name = RecordName<T>::Get(*record);
+        if (!into.Add(record, name)) {
+            if (report.problems.DuplicateCount() == 0) {
                 // Room for the rest of the file at once: a damaged file may repeat one name
                 // in every record.
                 const size_t rest = static_cast<size_t>(qMax(expected - i + 1, 1));
                 order.reserve(static_cast<size_t>(i - 1) + rest);
                 order.assign(into.begin(), into.end());
-                duplicates.reserve(rest);
+                report.problems.ReserveDuplicates(static_cast<qsizetype>(rest));
             }
-            duplicates.push_back(Duplicate{start, i, static_cast<qint32>(report.problems.size())});
+            report.problems.AddDuplicate(i, start, name);
         }
-        if (!duplicates.empty()) order.push_back(std::move(record));
+        if (report.problems.DuplicateCount() != 0) order.push_back(std::move(record));
         if (yield && i % kYieldEvery == 0) yield(QString(), i, count);
     }
     if (!failed && !reader.AtEnd()) {
@@ -236,10 +194,9 @@ LoadReport ParseFile(DataReader& reader, KeyedCollection<T>& into,
                                .arg(reader.Remaining())
                                .arg(reader.Position());
     }
-    if (!duplicates.empty()) {
+    if (report.problems.DuplicateCount() != 0) {
         // into holds every name of the file now: build the collection again in file order,
-        // giving the duplicates names that neither the file nor an earlier duplicate has,
-        // and tell of each in its place among the other problems.
+        // giving the duplicates names that neither the file nor an earlier duplicate has.
         KeyedCollection<T> rebuilt;
         rebuilt.Reserve(static_cast<int>(order.size()));
         // Made names end in ")": only names of the file that do as well can be in their way.
@@ -248,14 +205,11 @@ LoadReport ParseFile(DataReader& reader, KeyedCollection<T>& into,
             if (it.key().endsWith(QLatin1Char(')'))) inTheWay.insert(it.key().toCaseFolded());
         }
         DuplicateNames made;
-        QStringList problems;
-        problems.reserve(report.problems.size() + static_cast<qsizetype>(duplicates.size()));
-        qsizetype next = 0;
-        auto duplicate = duplicates.cbegin();
+        qsizetype duplicate = 0;
         for (size_t index = 0; index < order.size(); ++index) {
             auto& record = order[index];
-            if (duplicate == duplicates.cend() ||
-                static_cast<size_t>(duplicate->number - 1) != index) {
+            if (duplicate == report.problems.DuplicateCount() ||
+                static_cast<size_t>(report.problems.DuplicateNumber(duplicate) - 1) != index) {
                 const QString key = RecordName<T>::Get(*record);
                 rebuilt.Add(std::move(record), key);
                 continue;
@@ -266,12 +220,8 @@ LoadReport ParseFile(DataReader& reader, KeyedCollection<T>& into,
                        rebuilt.Add(record, candidate);
             });
             RecordName<T>::Set(*record, distinct);
-            while (next < duplicate->problems) problems << report.problems[next++];
-            problems << DuplicateProblem(duplicate->number, duplicate->offset, name, distinct);
-            ++duplicate;
+            report.problems.SetLoadedAs(duplicate++, distinct);
         }
-        while (next < report.problems.size()) problems << report.problems[next++];
-        report.problems = std::move(problems);
         into = std::move(rebuilt);
     }
     report.recordsLoaded = into.Count();
@@ -288,8 +238,7 @@ void CheckRecords<Ingredient>(const KeyedCollection<Ingredient>& into, LoadRepor
         report.problems << QStringLiteral(
                                "the ingredient \"%1\" lies more than %2 levels below the top of "
                                "the tree; the tree shows it under its root")
-                               .arg(name)
-                               .arg(IngredientDepth::MaxDepth);
+                               .arg(name, QString::number(IngredientDepth::MaxDepth));
     }
 }
 

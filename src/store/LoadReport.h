@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
+
+#include "LoadProblems.h"
 
 // What went wrong while one data file was read. Empty problems: the file loaded cleanly.
 struct LoadReport {
-    QString fileName;      // full path of the file
-    QStringList problems;  // one line each: what, at which record or offset
-    QString backupPath;    // where the original was kept, when it was damaged
+    QString fileName;       // full path of the file
+    LoadProblems problems;  // one line each: what, at which record or offset
+    QString backupPath;     // where the original was kept, when it was damaged
     int recordsLoaded = 0;
 
     bool HasProblems() const { return !problems.isEmpty(); }

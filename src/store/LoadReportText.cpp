@@ -16,9 +16,10 @@ LoadReportText LoadReportText::Build(const QList<LoadReport>& reports) {
             text << QStringLiteral("  The original file was kept as %1.")
                         .arg(QDir::toNativeSeparators(report.backupPath));
         }
-        const qsizetype count = report.problems.size();
+        const QStringList problems = report.problems.Texts();
+        const qsizetype count = problems.size();
         for (qsizetype i = 0; i < count; ++i) {
-            const QString line = QStringLiteral("  - ") + report.problems[i];
+            const QString line = QStringLiteral("  - ") + problems[i];
             details << line;
             if (i < ShownPerFile) text << line;
         }

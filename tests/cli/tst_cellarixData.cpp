@@ -145,8 +145,8 @@ void WriteCheckFixture(const QString& folder) {
                          .Int32(7)
                          .Ingredient("Spirits")
                          .Ingredient("Gin", "Spirits")
-                         .Ingredient("Rum", "Dark Spirits")
-                         .Ingredient("Dark Spirits", "Spirits")
+                         .Ingredient("Rum", "100% %2 Spirits")
+                         .Ingredient("100% %2 Spirits", "Spirits")
                          .Ingredient("Lime", "Citrus")
                          .Ingredient("Loop", "Loop")
                          // A display text length below zero: read as empty.
@@ -615,7 +615,7 @@ private slots:
         const QStringList expected = {
             g + R"(: record 3 "HIGHBALL": the name is already used by record 1; the editor loads it under another name)",
             i + R"(: record 7 "Mint": display text length -5 is negative; the editor reads it as empty)",
-            i + R"(: record 3 "Rum": its parent "Dark Spirits" comes after it, as record 4)",
+            i + R"(: record 3 "Rum": its parent "100% %2 Spirits" comes after it, as record 4)",
             i + R"(: record 5 "Lime": its parent "Citrus" names no ingredient)",
             i + R"(: record 6 "Loop": its parent is itself)",
             r + R"(: record 5 "Broken": 3 ingredient lines need 156 bytes, only 52 are left at offset 814; the records after it cannot be read)",

@@ -51,6 +51,7 @@ private slots:
     void damagedInputKeepsWhatCanBeRead();
     void duplicateNamesAreMadeDistinct_data();
     void duplicateNamesAreMadeDistinct();
+    void problemsAreToldInFileOrder();
     void damagedFileIsBackedUpBeforeItCanBeReplaced();
     void existingBackupsAreNeverOverwritten();
     void helpFileGetsNoBackup();
@@ -186,6 +187,43 @@ void tst_DamagedFiles::duplicateNamesAreMadeDistinct() {
         for (int i = 0; i < loaded.size(); ++i)
             QCOMPARE(db.colGlasses.Item(i + 1)->Name, loaded[i]);
     }
+}
+
+void tst_DamagedFiles::problemsAreToldInFileOrder() {
+    // Damaged display texts and repeated names in turn, the last problem after the records:
+    // each told where it was found, however the list is read. Names that look like
+    // placeholders are told as they are.
+    const QByteArray negative = ByteBuilder().Zeros(358).Int32(-1);
+    const QByteArray bytes = File(5, ByteBuilder()
+                                         .Fixed("50% %2")
+                                         .Raw(negative)
+                                         .Ingredient("50% %2")
+                                         .Ingredient("50% %2")
+                                         .Fixed("B")
+                                         .Raw(negative)
+                                         .Ingredient("b")) +
+                             "z";
+    LoadReport report;
+    QCOMPARE(Parse("ingredients", bytes, report),
+             (QStringList{"50% %2", "50% %2 (2)", "50% %2 (3)", "B", "b (2)"}));
+    const QStringList expected{
+        "record 1 at offset 4: display text length -1 is negative; read as empty",
+        "record 2 at offset 416: the name \"50% %2\" is already used by an earlier record; it "
+        "was loaded as \"50% %2 (2)\"",
+        "record 3 at offset 828: the name \"50% %2\" is already used by an earlier record; it "
+        "was loaded as \"50% %2 (3)\"",
+        "record 4 at offset 1240: display text length -1 is negative; read as empty",
+        "record 5 at offset 1652: the name \"b\" is already used by an earlier record; it was "
+        "loaded as \"b (2)\"",
+        "1 bytes left over after the last record, at offset 2064"};
+    QCOMPARE(report.problems.Texts(), expected);
+    QCOMPARE(report.problems.size(), expected.size());
+    QStringList byIndex;
+    for (qsizetype i = 0; i < report.problems.size(); ++i) byIndex << report.problems[i];
+    QCOMPARE(byIndex, expected);
+    QStringList byIteration;
+    for (const QString& problem : report.problems) byIteration << problem;
+    QCOMPARE(byIteration, expected);
 }
 
 void tst_DamagedFiles::damagedFileIsBackedUpBeforeItCanBeReplaced() {
@@ -376,12 +414,13 @@ void tst_DamagedFiles::manyEqualNamesLoadQuickly() {
 }
 
 void tst_DamagedFiles::deepIngredientChainIsReportedAndKept() {
-    // Each the parent of the next, 2,500 deep.
+    // Each the parent of the next, 2,500 deep; names that look like placeholders are told
+    // as they are.
     const int count = 2500;
+    auto name = [](int i) { return QString("%2 I%1").arg(i); };
     ByteBuilder records;
-    records.Ingredient("I0");
-    for (int i = 1; i < count; ++i)
-        records.Ingredient(QString("I%1").arg(i), QString("I%1").arg(i - 1));
+    records.Ingredient(name(0));
+    for (int i = 1; i < count; ++i) records.Ingredient(name(i), name(i - 1));
     QTemporaryDir dir;
     Database db;
     db.InitDataPath(dir.path());
@@ -389,11 +428,11 @@ void tst_DamagedFiles::deepIngredientChainIsReportedAndKept() {
     QVERIFY(WriteAll(db.IngredientsFile(), bytes));
     const LoadReport report = db.LoadIngredients();
     QCOMPARE(report.problems.size(), 2);
-    QVERIFY2(report.problems[0].contains("\"I1000\" lies more than 1000 levels"),
+    QVERIFY2(report.problems[0].contains("\"%2 I1000\" lies more than 1000 levels"),
              qPrintable(report.problems[0]));
-    QVERIFY2(report.problems[1].contains("\"I2000\""), qPrintable(report.problems[1]));
+    QVERIFY2(report.problems[1].contains("\"%2 I2000\""), qPrintable(report.problems[1]));
     QCOMPARE(db.colIngredients.Count(), count);
-    QCOMPARE(db.colIngredients.Item("I1000")->ParentItem(), QString("I999"));
+    QCOMPARE(db.colIngredients.Item(name(1000))->ParentItem(), name(999));
     QVERIFY(db.SaveIngredients().ok);
     QCOMPARE(ReadAll(db.IngredientsFile()), bytes);
 }

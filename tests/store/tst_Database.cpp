@@ -104,7 +104,7 @@ void tst_Database::missingFilesAreCreatedEmpty() {
     const LoadReport reports[] = {m_db->LoadGlasses(), m_db->LoadIngredients(),
                                   m_db->LoadHelpTopics(), m_db->LoadRecipes()};
     for (const LoadReport& report : reports) {
-        QVERIFY2(!report.HasProblems(), qPrintable(report.problems.join('\n')));
+        QVERIFY2(!report.HasProblems(), qPrintable(report.problems.Texts().join('\n')));
         QVERIFY(QFileInfo(report.fileName).exists());
         QCOMPARE(QFileInfo(report.fileName).size(), 0);
     }
@@ -147,7 +147,7 @@ void tst_Database::roundTripKeepsEveryFileByteForByte() {
 
     for (const LoadReport& report : {m_db->LoadGlasses(), m_db->LoadIngredients(),
                                      m_db->LoadHelpTopics(), m_db->LoadRecipes()}) {
-        QVERIFY2(!report.HasProblems(), qPrintable(report.problems.join('\n')));
+        QVERIFY2(!report.HasProblems(), qPrintable(report.problems.Texts().join('\n')));
         QVERIFY(report.backupPath.isEmpty());
     }
     QCOMPARE(m_db->colGlasses.Count(), 3);
@@ -187,7 +187,7 @@ void tst_Database::largeRecipeFileRoundTrips() {
     QVERIFY(WriteAll(m_db->strRecipeDatabase, file));
 
     const LoadReport report = m_db->LoadRecipes();
-    QVERIFY2(!report.HasProblems(), qPrintable(report.problems.join('\n')));
+    QVERIFY2(!report.HasProblems(), qPrintable(report.problems.Texts().join('\n')));
     QCOMPARE(m_db->colRecipes.Count(), recipes);
     const auto last = m_db->colRecipes.Item(recipes);
     QCOMPARE(last->Name, QString("Recipe %1").arg(recipes - 1));
