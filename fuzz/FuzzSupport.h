@@ -46,7 +46,7 @@ void CheckRoundTrip(const QByteArray& input, Parse parse) {
     KeyedCollection<T> second;
     const LoadReport again = parse(saved, second);
     if (again.HasProblems()) {
-        for (const QString& problem : again.problems)
+        for (const QString& problem : again.problems.Texts())
             std::fprintf(stderr, "reload problem: %s\n", qPrintable(problem));
     }
     FUZZ_CHECK(!again.HasProblems());

@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Database again;
     FUZZ_CHECK(OpenFolder(again, folder.path()));
     const LoadReport reload = kind.load(again);
-    for (const QString& problem : reload.problems)
+    for (const QString& problem : reload.problems.Texts())
         std::fprintf(stderr, "reload problem: %s\n", qPrintable(problem));
     FUZZ_CHECK(!reload.HasProblems());
     FUZZ_CHECK(kind.count(again) == kind.count(db));

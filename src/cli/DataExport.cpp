@@ -182,7 +182,7 @@ int DataExport::Run(const QString& dataDir, const QString& outDir, const QString
             return 2;
         }
         const LoadReport report = file.parse(bytes);
-        for (const QString& line : report.problems) {
+        for (const QString& line : report.problems.Texts()) {
             err << "cellarix-data: " << file.path << ": " << line << "\n";
             damaged = true;
         }

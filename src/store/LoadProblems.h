@@ -3,7 +3,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <iterator>
 
 // The problems found in one data file, in the order they were found, each one line of text.
 // A damaged file may repeat one name in every record: the problem told of each such
@@ -23,34 +22,7 @@ public:
 
     qsizetype size() const { return m_texts.size() + m_duplicates.size(); }
     bool isEmpty() const { return size() == 0; }
-    QString operator[](qsizetype i) const;
-    QString first() const { return (*this)[0]; }
-    QString last() const { return (*this)[size() - 1]; }
-    QStringList Texts() const;
-
-    class const_iterator {
-    public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = QString;
-        using difference_type = qsizetype;
-        using pointer = void;
-        using reference = QString;
-
-        const_iterator(const LoadProblems* problems, qsizetype i) : m_problems(problems), m_i(i) {}
-        QString operator*() const { return (*m_problems)[m_i]; }
-        const_iterator& operator++() {
-            ++m_i;
-            return *this;
-        }
-        bool operator==(const const_iterator& other) const { return m_i == other.m_i; }
-        bool operator!=(const const_iterator& other) const { return m_i != other.m_i; }
-
-    private:
-        const LoadProblems* m_problems;
-        qsizetype m_i;
-    };
-    const_iterator begin() const { return const_iterator(this, 0); }
-    const_iterator end() const { return const_iterator(this, size()); }
+    QStringList Texts() const;  // every problem in words, in the order found
 
 private:
     struct Duplicate {

@@ -61,7 +61,7 @@ int main(int argc, char* argv[]) {
     if (LoadRecipes(before, original).HasProblems())
         fail(QStringLiteral("the original recipes do not load"));
     const LoadReport report = LoadRecipes(after, saved, recipesFile);
-    for (const QString& problem : report.problems)
+    for (const QString& problem : report.problems.Texts())
         fail(QFileInfo(after.strRecipeDatabase).fileName() + QStringLiteral(": ") + problem);
     if (after.colRecipes.Count() != before.colRecipes.Count() + names.size())
         fail(QStringLiteral("%1 recipes saved, %2 expected")

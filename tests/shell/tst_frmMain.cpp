@@ -590,7 +590,7 @@ private slots:
         QVERIFY(call.text.contains(QDir::toNativeSeparators(m_data + "/Recipes.Dat")));
         QVERIFY(call.text.contains(QStringLiteral(".bak")));
         // The whole list is behind the box's details, however long the message is cut.
-        QVERIFY(call.details.contains(frame.StartupProblems().first().problems.first()));
+        QVERIFY(call.details.contains(frame.StartupProblems().first().problems.Texts().first()));
         QCOMPARE(frame.StartupProblems().size(), 1);
         const QString backup = frame.StartupProblems().first().backupPath;
         QCOMPARE(ReadAll(backup), recipes);

@@ -186,7 +186,7 @@ int Load(const QString& file, const QString& mebibytes) {
     Database db;
     db.strRecipeDatabase = file;
     const LoadReport report = db.LoadRecipes();
-    for (const QString& problem : report.problems) std::printf("%s\n", qPrintable(problem));
+    for (const QString& problem : report.problems.Texts()) std::printf("%s\n", qPrintable(problem));
     return 0;
 }
 

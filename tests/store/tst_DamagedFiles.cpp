@@ -117,9 +117,10 @@ void tst_DamagedFiles::damagedInputKeepsWhatCanBeRead() {
     LoadReport report;
     QCOMPARE(Parse(kind, bytes, report), loaded);
     QCOMPARE(report.recordsLoaded, loaded.size());
-    QCOMPARE(report.problems.size(), problems.size());
+    const QStringList told = report.problems.Texts();
+    QCOMPARE(told.size(), problems.size());
     for (int i = 0; i < problems.size(); ++i)
-        QVERIFY2(report.problems[i].contains(problems[i]), qPrintable(report.problems[i]));
+        QVERIFY2(told[i].contains(problems[i]), qPrintable(told[i]));
 }
 
 void tst_DamagedFiles::duplicateNamesAreMadeDistinct_data() {
@@ -172,7 +173,8 @@ void tst_DamagedFiles::duplicateNamesAreMadeDistinct() {
     int renamed = 0;
     for (int i = 0; i < names.size(); ++i) renamed += names[i] != loaded[i];
     QCOMPARE(report.problems.size(), renamed);
-    QVERIFY2(report.problems.last().contains("already used"), qPrintable(report.problems.last()));
+    QVERIFY2(report.problems.Texts().last().contains("already used"),
+             qPrintable(report.problems.Texts().last()));
 
     // The new names survive a save and a load unchanged.
     if (kind == "glasses") {
@@ -218,12 +220,6 @@ void tst_DamagedFiles::problemsAreToldInFileOrder() {
         "1 bytes left over after the last record, at offset 2064"};
     QCOMPARE(report.problems.Texts(), expected);
     QCOMPARE(report.problems.size(), expected.size());
-    QStringList byIndex;
-    for (qsizetype i = 0; i < report.problems.size(); ++i) byIndex << report.problems[i];
-    QCOMPARE(byIndex, expected);
-    QStringList byIteration;
-    for (const QString& problem : report.problems) byIteration << problem;
-    QCOMPARE(byIteration, expected);
 }
 
 void tst_DamagedFiles::damagedFileIsBackedUpBeforeItCanBeReplaced() {
@@ -333,7 +329,7 @@ void tst_DamagedFiles::onlyRegularFilesAreRead() {
 
     const LoadReport report = db.LoadRecipes();
     QCOMPARE(report.problems.size(), 1);
-    QVERIFY2(report.problems[0].contains(problem), qPrintable(report.problems[0]));
+    QVERIFY2(report.problems.Texts()[0].contains(problem), qPrintable(report.problems.Texts()[0]));
     QVERIFY(report.backupPath.isEmpty());
     QCOMPARE(db.colRecipes.Count(), 0);
 
@@ -428,9 +424,9 @@ void tst_DamagedFiles::deepIngredientChainIsReportedAndKept() {
     QVERIFY(WriteAll(db.IngredientsFile(), bytes));
     const LoadReport report = db.LoadIngredients();
     QCOMPARE(report.problems.size(), 2);
-    QVERIFY2(report.problems[0].contains("\"%2 I1000\" lies more than 1000 levels"),
-             qPrintable(report.problems[0]));
-    QVERIFY2(report.problems[1].contains("\"%2 I2000\""), qPrintable(report.problems[1]));
+    const QStringList told = report.problems.Texts();
+    QVERIFY2(told[0].contains("\"%2 I1000\" lies more than 1000 levels"), qPrintable(told[0]));
+    QVERIFY2(told[1].contains("\"%2 I2000\""), qPrintable(told[1]));
     QCOMPARE(db.colIngredients.Count(), count);
     QCOMPARE(db.colIngredients.Item(name(1000))->ParentItem(), name(999));
     QVERIFY(db.SaveIngredients().ok);

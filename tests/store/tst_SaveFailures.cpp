@@ -223,8 +223,8 @@ private slots:
         const LoadReport report = db.LoadGlasses();
         QCOMPARE(db.colGlasses.Count(), 100);
         QVERIFY(report.backupPath.isEmpty());
-        QVERIFY2(report.problems.last().contains("could not be kept"),
-                 qPrintable(report.problems.last()));
+        QVERIFY2(report.problems.Texts().last().contains("could not be kept"),
+                 qPrintable(report.problems.Texts().last()));
         db.colGlasses.Remove(1);  // so that the new file would fit
         const SaveResult result = db.SaveGlasses();
         QVERIFY(!result.ok);
