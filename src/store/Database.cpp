@@ -307,7 +307,7 @@ QString KeepBackup(const QString& path, const QByteArray& bytes) {
 template <class T>
 LoadReport LoadFile(const QString& path, KeyedCollection<T>& into,
                     const Database::YieldFunction& Yield, bool keepBackup,
-                    QSet<QString>& unprotected, QHash<QString, FileState>& states) {
+                    QHash<QString, QString>& unprotected, QHash<QString, FileState>& states) {
     Database::YieldFunction yield;
     if (Yield) {
         yield = [&Yield, path](const QString&, qint64 done, qint64 total) {
@@ -325,7 +325,8 @@ LoadReport LoadFile(const QString& path, KeyedCollection<T>& into,
         report.fileName = path;
         report.problems << problem;
         if (keepBackup && RegularFile::KindOf(path) != RegularFile::Kind::Missing)
-            unprotected.insert(path);
+            unprotected.insert(path, QStringLiteral("the file could not be read when it was "
+                                                    "loaded, so it was left as it was"));
         return report;
     };
     QFile file;
@@ -362,7 +363,8 @@ LoadReport LoadFile(const QString& path, KeyedCollection<T>& into,
     QByteArray bytes;
     if (RegularFile::Read(path, size, bytes, problem)) report.backupPath = KeepBackup(path, bytes);
     if (report.backupPath.isEmpty()) {
-        unprotected.insert(path);
+        unprotected.insert(path, QStringLiteral("the file loaded with problems and its original "
+                                                "could not be kept, so it was left as it was"));
         report.problems << QStringLiteral(
             "the original could not be kept as a backup, so the file will not be saved over");
     } else {
@@ -379,18 +381,16 @@ bool WriteRecords(DataWriter& writer, QString& detail, const QString& path,
                   const std::vector<const T*>& records, const Database::YieldFunction& yield);
 
 template <class T>
-SaveResult SaveFile(const QString& path, const QString& message, const QSet<QString>& unprotected,
-                    QHash<QString, FileState>& states, bool keepUnknown,
-                    const std::vector<const T*>& records, const Database::YieldFunction& yield,
+SaveResult SaveFile(const QString& path, const QString& message,
+                    const QHash<QString, QString>& unprotected, QHash<QString, FileState>& states,
+                    bool keepUnknown, const std::vector<const T*>& records,
+                    const Database::YieldFunction& yield,
                     Database::AfterSave after = Database::AfterSave::KeepEditing) {
     auto failure = [&](const QString& detail) {
         return SaveResult{false, message, QStringLiteral("%1: %2").arg(path, detail), {}};
     };
-    if (unprotected.contains(path)) {
-        return failure(QStringLiteral(
-            "the file loaded with problems and its original could not be kept, so it was "
-            "left as it was"));
-    }
+    if (const auto why = unprotected.constFind(path); why != unprotected.cend())
+        return failure(*why);
     // A version written by someone else since the load is kept before it is replaced.
     QString keptChangedAs;
     const bool tracked = states.contains(path);

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -93,9 +92,10 @@ public:
                                       const YieldFunction& yield = {});
 
 private:
-    // Files that loaded with problems and whose original could not be kept as a backup:
-    // replacing them would lose what could not be read, so their savers refuse.
-    QSet<QString> m_unprotected;
+    // Files that could not be read, or loaded with problems and whose original could not be
+    // kept as a backup: replacing them would lose what could not be read, so their savers
+    // refuse. Each with why, as the savers tell it.
+    QHash<QString, QString> m_unprotected;
     // What each writable file was when it was loaded or last saved.
     QHash<QString, FileState> m_states;
 };

@@ -335,7 +335,11 @@ void tst_DamagedFiles::onlyRegularFilesAreRead() {
 
     // Protected from being saved over: it stays what it was.
     db.colRecipes.Add(std::make_shared<Recipe>(), "R");
-    QVERIFY(!db.SaveRecipes().ok);
+    const SaveResult result = db.SaveRecipes();
+    QVERIFY(!result.ok);
+    QVERIFY2(
+        result.detail.endsWith("could not be read when it was loaded, so it was left as it was"),
+        qPrintable(result.detail));
     const QFileInfo info(path);
     if (what == "fifo") {
         struct stat status {};

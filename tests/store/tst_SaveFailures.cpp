@@ -229,6 +229,8 @@ private slots:
         const SaveResult result = db.SaveGlasses();
         QVERIFY(!result.ok);
         QCOMPARE(result.message, QString("Error saving glasses."));
+        QVERIFY2(result.detail.contains("its original could not be kept"),
+                 qPrintable(result.detail));
         QCOMPARE(ReadAll(db.GlassesFile()), damaged);
     }
 
