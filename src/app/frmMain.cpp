@@ -701,16 +701,22 @@ void frmMain::TryCloseUnattended() {
         m_closeQueued = false;
         return;
     }
-    // Whatever is open is answered as if cancelled; its own loop must end before the close.
-    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    // Whatever is open is answered as if cancelled; its own loop must end before the close,
+    // so the close waits for the next turn. (Closed inside a box shown at start-up, the frame
+    // would end the program before its event loop runs, and the loop would then run on.)
+    bool answered = false;
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        answered = true;
+    }
     if (QWidget* modal = QApplication::activeModalWidget()) {
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();
         else
             modal->close();
+        answered = true;
     }
-    if (m_busy || m_closing || QApplication::activeModalWidget() ||
-        QApplication::activePopupWidget()) {
+    if (answered || m_busy || m_closing) {
         QTimer::singleShot(20, this, &frmMain::TryCloseUnattended);
         return;
     }

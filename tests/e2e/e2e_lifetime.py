@@ -80,6 +80,21 @@ def signals(work, cellarix, make_sample):
             raise Failure(f"{name}: the lock was left behind")
 
 
+def signal_during_startup_message(work, cellarix, make_sample):
+    step("SIGTERM while the start-up LOAD ERROR box is open")
+    app = Program(work, "startbox", cellarix, make_sample)
+    recipes = os.path.join(app.data, "Recipes.Dat")
+    sound = open(recipes, "rb").read()
+    with open(recipes, "ab") as file:
+        file.write(b"xyz")  # bytes after the last record: a load problem, told at start-up
+    app.start()
+    app.wait_window("LOAD ERROR")
+    app.process.send_signal(signal.SIGTERM)
+    app.expect_exit("SIGTERM during the LOAD ERROR box")
+    if open(recipes, "rb").read() != sound:
+        raise Failure("the recipes loaded from the damaged file were not saved at the end")
+
+
 def second_copy(work, cellarix, make_sample):
     step("a second copy on the same data folder says it is in use and changes nothing")
     first = Program(work, "second", cellarix, make_sample).start()
@@ -161,6 +176,7 @@ def read_only(work, cellarix, make_sample):
 def main(work):
     cellarix, make_sample = sys.argv[1:3]
     signals(work, cellarix, make_sample)
+    signal_during_startup_message(work, cellarix, make_sample)
     first = second_copy(work, cellarix, make_sample)
     stale_lock(first)
     changed_file(work, cellarix, make_sample)
