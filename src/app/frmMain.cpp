@@ -573,18 +573,16 @@ bool frmMain::Save() {
     QList<SaveResult> results = {db.SaveGlasses(), db.SaveIngredients(), db.SaveRecipes()};
     ResetProgress();
     SetBusy(false);
-    QList<SaveResult> told = results;
+    // The edits stay in memory either way, so there is nothing to go on without.
+    SaveFailureFlow flow(m_context, {});
     bool ok = true;
     if (std::any_of(results.cbegin(), results.cend(),
                     [](const SaveResult& result) { return !result.ok; })) {
-        // The edits stay in memory either way, so there is nothing to go on without.
-        SaveFailureFlow flow(m_context, {});
         const SaveFailureFlow::Outcome outcome = flow.Run(SaveFailureFlow::DataFiles(db), results);
         // Saved elsewhere, the files of the data folder still lack the edits.
         ok = outcome == SaveFailureFlow::Outcome::Saved;
-        told = results + flow.ElsewhereResults();
     }
-    SaveFailureFlow::TellKeptVersions(*m_context.messages, told);
+    SaveFailureFlow::TellKeptVersions(*m_context.messages, results, flow.ElsewhereResults());
     if (ok) m_context.undoStack->setClean();
     return ok;
 }
@@ -628,19 +626,19 @@ bool frmMain::SaveAtClose() {
                                  db.SaveRecipes({}, kEnding)};
     ResetProgress();
     SetBusy(false);
-    const bool failed = std::any_of(results.cbegin(), results.cend(),
-                                    [](const SaveResult& result) { return !result.ok; });
+    SaveFailureFlow flow(m_context,
+                         {QStringLiteral("Quit without saving"), QStringLiteral("QUIT"),
+                          QStringLiteral("Quit without saving? The changes that could not "
+                                         "be saved will be lost.")});
+    const QList<SaveFailureFlow::File> files = SaveFailureFlow::DataFiles(db);
+    // A file that was not edited loses nothing when it could not be written.
+    const bool failed = flow.WouldLose(files, results);
     if (m_unattended) {
         if (failed) SaveToRecoveryFolder();
         return true;
     }
-    QList<SaveResult> told = results;
     if (failed) {
-        SaveFailureFlow flow(m_context,
-                             {QStringLiteral("Quit without saving"), QStringLiteral("QUIT"),
-                              QStringLiteral("Quit without saving? The changes that could not "
-                                             "be saved will be lost.")});
-        const SaveFailureFlow::Outcome outcome = flow.Run(SaveFailureFlow::DataFiles(db), results);
+        const SaveFailureFlow::Outcome outcome = flow.Run(files, results);
         if (outcome == SaveFailureFlow::Outcome::Cancelled) {
             // Closed without a choice: by the user, or by the system ending the program,
             // which then comes back here unattended.
@@ -648,9 +646,8 @@ bool frmMain::SaveAtClose() {
             SaveToRecoveryFolder();
             return true;
         }
-        told = results + flow.ElsewhereResults();
     }
-    SaveFailureFlow::TellKeptVersions(*m_context.messages, told);
+    SaveFailureFlow::TellKeptVersions(*m_context.messages, results, flow.ElsewhereResults());
     return true;
 }
 
@@ -690,7 +687,11 @@ void frmMain::EndOfSession() {
     m_unattended = true;
     if (!m_busy && !m_closing && !QApplication::activeModalWidget() &&
         !QApplication::activePopupWidget()) {
-        close();  // now: the session may not wait for the event loop
+        // Now: the session may not wait for the event loop. A box the close opens is
+        // answered by the rounds.
+        m_closeQueued = true;
+        QTimer::singleShot(20, this, &frmMain::TryCloseUnattended);
+        close();
         return;
     }
     CloseUnattended();
@@ -720,6 +721,8 @@ void frmMain::TryCloseUnattended() {
         QTimer::singleShot(20, this, &frmMain::TryCloseUnattended);
         return;
     }
-    m_closeQueued = false;
+    // The close itself may open a box (a child window refusing what is still typed in it):
+    // the rounds go on answering until the frame is gone.
+    QTimer::singleShot(20, this, &frmMain::TryCloseUnattended);
     close();
 }

@@ -18,6 +18,8 @@
 #include "FileBytes.h"
 #include "RealMessageBoxes.h"
 #include "SampleDatabase.h"
+#include "SetGlassDisplayTextCommand.h"
+#include "SetRecipeInstructionsCommand.h"
 #include "Twips.h"
 #include "frmMain.h"
 
@@ -299,8 +301,10 @@ private slots:
         const QString glasses = m_data + "/Glasses.Dat";
         QVERIFY(QFile::remove(glasses));
         QVERIFY(QDir().mkdir(glasses));
-        db.colRecipes.Item(1)->Instructions = QStringLiteral("Changed.");
-        db.colGlasses.Item(1)->DisplayText = QStringLiteral("Glass changed.");
+        fakes.context.Do(new SetRecipeInstructionsCommand(db, db.colRecipes.Item(1)->Name,
+                                                          QStringLiteral("Changed.")));
+        fakes.context.Do(new SetGlassDisplayTextCommand(db, db.colGlasses.Item(1)->Name,
+                                                        QStringLiteral("Glass changed.")));
         fakes.messages.choices = choices;
         fakes.messages.answers = answers;
         const QString elsewhere = otherFolder.isEmpty() ? QString() : m_app->filePath(otherFolder);
@@ -373,7 +377,8 @@ private slots:
         const QString glasses = m_data + "/Glasses.Dat";
         QVERIFY(QFile::remove(glasses));
         QVERIFY(QDir().mkdir(glasses));
-        db.colGlasses.Item(1)->DisplayText = QStringLiteral("Glass changed.");
+        fakes.context.Do(new SetGlassDisplayTextCommand(db, db.colGlasses.Item(1)->Name,
+                                                        QStringLiteral("Glass changed.")));
         fakes.messages.choices = choices;
         const QString elsewhere = otherFolder.isEmpty() ? QString() : m_app->filePath(otherFolder);
         if (!elsewhere.isEmpty()) QVERIFY(QDir().mkdir(elsewhere));
@@ -430,14 +435,19 @@ private slots:
     // Ended by the system (a signal, the session's end): the edits are saved without a
     // question; what cannot be saved in place goes to a recovery folder, and the next start
     // says where.
+    // Files that were not edited lose nothing where they cannot be written: no recovery folder
+    // is made for them.
     void unattendedCloseSavesOrRecovers_data() {
         QTest::addColumn<bool>("glassesBlocked");
-        QTest::newRow("saved in place") << false;
-        QTest::newRow("saved in a recovery folder") << true;
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("saved in place") << false << true;
+        QTest::newRow("saved in a recovery folder") << true << true;
+        QTest::newRow("nothing edited, nothing recovered") << true << false;
     }
 
     void unattendedCloseSavesOrRecovers() {
         QFETCH(bool, glassesBlocked);
+        QFETCH(bool, edited);
         QTemporaryDir userData;
         Database db;
         FakeServices fakes(&db);
@@ -445,7 +455,13 @@ private slots:
         frame.SetRecoveryBase(userData.path());
         frame.Start();
         frame.cmdRecipes_Click();
-        db.colRecipes.Item(1)->Instructions = QStringLiteral("Changed.");
+        const QByteArray recipes = ReadAll(m_data + "/Recipes.Dat");
+        if (edited) {
+            fakes.context.Do(new SetRecipeInstructionsCommand(db, db.colRecipes.Item(1)->Name,
+                                                              QStringLiteral("Changed.")));
+            fakes.context.Do(new SetGlassDisplayTextCommand(db, db.colGlasses.Item(1)->Name,
+                                                            QStringLiteral("Glass changed.")));
+        }
         if (glassesBlocked) {
             QVERIFY(QFile::remove(m_data + "/Glasses.Dat"));
             QVERIFY(QDir().mkdir(m_data + "/Glasses.Dat"));
@@ -454,11 +470,14 @@ private slots:
         QTRY_VERIFY(!frame.isVisible());
         QVERIFY(fakes.messages.calls.isEmpty());  // nobody was asked anything
         QVERIFY(frame.mdiArea->subWindowList().isEmpty());
-        QVERIFY(ReadAll(m_data + "/Recipes.Dat").contains("Changed."));
+        if (edited)
+            QVERIFY(ReadAll(m_data + "/Recipes.Dat").contains("Changed."));
+        else
+            QCOMPARE(ReadAll(m_data + "/Recipes.Dat"), recipes);
         const QStringList recovered =
             QDir(userData.filePath("Recovery")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        QCOMPARE(recovered.size(), glassesBlocked ? 1 : 0);
-        if (!glassesBlocked) return;
+        QCOMPARE(recovered.size(), glassesBlocked && edited ? 1 : 0);
+        if (recovered.isEmpty()) return;
         const QString folder = userData.filePath("Recovery/" + recovered.constFirst());
         QCOMPARE(QDir(folder).entryList(QDir::Files),
                  (QStringList{"Glasses.Dat", "Ingredients.Dat", "Recipes.Dat"}));
@@ -506,6 +525,8 @@ private slots:
         frmMain frame(fakes.context, m_app->path());
         frame.SetRecoveryBase(userData.path());
         frame.Start();
+        fakes.context.Do(new SetGlassDisplayTextCommand(db, db.colGlasses.Item(1)->Name,
+                                                        QStringLiteral("Glass changed.")));
         QVERIFY(QFile::remove(m_data + "/Glasses.Dat"));
         QVERIFY(QDir().mkdir(m_data + "/Glasses.Dat"));
         bool boxSeen = false;
@@ -526,7 +547,8 @@ private slots:
         FakeServices fakes(&db);
         frmMain frame(fakes.context, m_app->path());
         frame.Start();
-        db.colRecipes.Item(1)->Instructions = QStringLiteral("Changed.");
+        fakes.context.Do(new SetRecipeInstructionsCommand(db, db.colRecipes.Item(1)->Name,
+                                                          QStringLiteral("Changed.")));
         frame.EndOfSession();
         QVERIFY(!frame.isVisible());
         QVERIFY(ReadAll(m_data + "/Recipes.Dat").contains("Changed."));
