@@ -97,7 +97,9 @@ private slots:
         const SaveResult result = SaveFile(db, kind);
         QVERIFY(!result.ok);
         QCOMPARE(result.message, message);
-        QVERIFY(!result.detail.isEmpty());
+        // The system's reason, even when part of the bytes found room.
+        QVERIFY2(result.detail.endsWith(QStringLiteral(": No space left on device")),
+                 qPrintable(result.detail));
         QCOMPARE(ReadAll(path), old);
         QStringList left = QDir(data).entryList(QDir::Files | QDir::Hidden);
         left.sort();
@@ -232,6 +234,42 @@ private slots:
         QVERIFY2(result.detail.contains("its original could not be kept"),
                  qPrintable(result.detail));
         QCOMPARE(ReadAll(db.GlassesFile()), damaged);
+    }
+
+    // A damaged file that could not be kept as a backup for want of room: once there is room,
+    // Retry keeps it and saves.
+    void retryKeepsTheBackupOnceThereIsRoom() {
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        TmpfsMount disk(temp.path(), 256 * 1024);
+        if (!disk.Mounted()) QSKIP(qPrintable(disk.Error()));
+        Database db;
+        QVERIFY(db.InitDataPath(temp.path()));
+        ByteBuilder bytes;
+        bytes.Int32(101);
+        for (int i = 0; i < 100; ++i) bytes.Glass(QString("G%1").arg(i));
+        const QByteArray damaged = bytes;
+        QVERIFY(WriteAll(db.GlassesFile(), damaged));
+        QVERIFY(disk.FillUp(16 * 1024));
+
+        const LoadReport report = db.LoadGlasses();
+        QVERIFY(report.backupPath.isEmpty());
+        db.colGlasses.Remove(1);
+        const SaveResult refused = db.SaveGlasses();
+        QVERIFY(!refused.ok);
+        QVERIFY2(refused.detail.contains("its original could not be kept"),
+                 qPrintable(refused.detail));
+        QCOMPARE(ReadAll(db.GlassesFile()), damaged);
+
+        QVERIFY(disk.FreeUp());
+        const SaveResult retried = db.SaveGlasses();
+        QVERIFY2(retried.ok, qPrintable(retried.detail));
+        QVERIFY(retried.keptChangedAs.isEmpty());  // nobody else changed it
+        QCOMPARE(ReadAll(db.GlassesFile() + ".bak"), damaged);
+        Database reloaded;
+        reloaded.strDataPath = db.strDataPath;
+        QVERIFY(!reloaded.LoadGlasses().HasProblems());
+        QCOMPARE(reloaded.colGlasses.Count(), 99);
     }
 
 private:
