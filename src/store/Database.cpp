@@ -279,7 +279,7 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes, const QString&
     if (!file.open(QIODevice::WriteOnly)) return false;
     RegularFile::TakeOwner(original, file.handle());
     if (!RegularFile::TakeMode(original, file.handle()) || !WriteFully(file, bytes) ||
-        !file.flush()) {
+        !FlushFully(file)) {
         file.cancelWriting();
         return false;
     }
@@ -483,7 +483,7 @@ SaveResult SaveFile(const QString& path, const QString& message,
         return fail(file, detail);
     }
     // Checked on its own: commit() may report success for data still sitting in a buffer.
-    if (!file.flush()) return fail(file, file.errorString());
+    if (!FlushFully(file)) return fail(file, file.errorString());
     // The new file takes the old one's place, owner and all where the process may give it.
     RegularFile::TakeOwner(path, file.handle());
     const FileState written = FileState::ExamineOpen(file.handle());

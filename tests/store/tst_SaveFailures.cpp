@@ -46,28 +46,33 @@ private slots:
     void fullDiskKeepsOldFile_data() {
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<qint64>("leave");  // bytes left free on the disk
+        QTest::addColumn<int>("added");     // records added, each about 250 bytes
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("file");
         const QString glasses = QStringLiteral("Error saving glasses.");
         const QString ingredients = QStringLiteral("Error saving ingredients.");
         const QString recipes = QStringLiteral("Error saving recipes.");
         QTest::newRow("glasses, disk full")
-            << Kind::Glasses << qint64(0) << glasses << "Glasses.Dat";
+            << Kind::Glasses << qint64(0) << 2500 << glasses << "Glasses.Dat";
         QTest::newRow("glasses, room for part")
-            << Kind::Glasses << qint64(64 * 1024) << glasses << "Glasses.Dat";
+            << Kind::Glasses << qint64(64 * 1024) << 2500 << glasses << "Glasses.Dat";
         QTest::newRow("ingredients, disk full")
-            << Kind::Ingredients << qint64(0) << ingredients << "Ingredients.Dat";
+            << Kind::Ingredients << qint64(0) << 2500 << ingredients << "Ingredients.Dat";
         QTest::newRow("ingredients, room for part")
-            << Kind::Ingredients << qint64(64 * 1024) << ingredients << "Ingredients.Dat";
+            << Kind::Ingredients << qint64(64 * 1024) << 2500 << ingredients << "Ingredients.Dat";
         QTest::newRow("recipes, disk full")
-            << Kind::Recipes << qint64(0) << recipes << "Recipes.Dat";
+            << Kind::Recipes << qint64(0) << 2500 << recipes << "Recipes.Dat";
         QTest::newRow("recipes, room for part")
-            << Kind::Recipes << qint64(64 * 1024) << recipes << "Recipes.Dat";
+            << Kind::Recipes << qint64(64 * 1024) << 2500 << recipes << "Recipes.Dat";
+        // Smaller than what Qt gathers before it writes: the short write comes at the flush.
+        QTest::newRow("small recipes, room for part")
+            << Kind::Recipes << qint64(4096) << 40 << recipes << "Recipes.Dat";
     }
 
     void fullDiskKeepsOldFile() {
         QFETCH(Kind, kind);
         QFETCH(qint64, leave);
+        QFETCH(int, added);
         QFETCH(QString, message);
         QFETCH(QString, file);
 
@@ -91,7 +96,7 @@ private slots:
         QVERIFY(!db.LoadGlasses().HasProblems());
         QVERIFY(!db.LoadIngredients().HasProblems());
         QVERIFY(!db.LoadRecipes().HasProblems());
-        Grow(db, kind);  // well over the space left
+        Grow(db, kind, added);  // over the space left
         QVERIFY(disk.FillUp(leave));
 
         const SaveResult result = SaveFile(db, kind);
@@ -273,9 +278,10 @@ private slots:
     }
 
 private:
-    static void Grow(Database& db, Kind kind) {
+    static void Grow(Database& db, Kind kind, int added) {
         const QString text(200, QLatin1Char('x'));
-        for (int i = 0; i < 2500; ++i) AddRecord(db, kind, QStringLiteral("Added %1").arg(i), text);
+        for (int i = 0; i < added; ++i)
+            AddRecord(db, kind, QStringLiteral("Added %1").arg(i), text);
     }
 
     static int Load(Database& db, Kind kind) {
