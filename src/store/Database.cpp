@@ -406,7 +406,8 @@ LoadReport LoadFile(const QString& path, KeyedCollection<T>& into,
         unprotected.insert(path, QStringLiteral("the file loaded with problems and its original "
                                                 "could not be kept, so it was left as it was"));
         report.problems << QStringLiteral(
-            "the original could not be kept as a backup, so the file will not be saved over");
+            "the original could not be kept as a backup, so the file will not be saved over until "
+            "it can be");
         // Each save tries again, and saves once it is kept.
         backupsOwed.insert(path);
     } else {
