@@ -22,6 +22,7 @@
 #include "IngredientDepth.h"
 #include "RecordLayout.h"
 #include "RegularFile.h"
+#include "WriteFully.h"
 
 namespace {
 
@@ -270,10 +271,15 @@ bool OpenDataFile(const QString& path, QFile& file, qint64& size, QString& probl
     return RegularFile::Open(path, kMaxFileSize, file, size, problem);
 }
 
-bool WriteWholeFile(const QString& path, const QByteArray& bytes) {
+// Writes bytes to a new file at path, as private as the file at original and, where the
+// process may, with its owner: a backup must not let anyone read what its original kept from
+// them.
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, const QString& original) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    RegularFile::TakeOwner(original, file.handle());
+    if (!RegularFile::TakeMode(original, file.handle()) || !WriteFully(file, bytes) ||
+        !FlushFully(file)) {
         file.cancelWriting();
         return false;
     }
@@ -297,9 +303,40 @@ QString KeepBackup(const QString& path, const QByteArray& bytes) {
                 return candidate;
             continue;
         }
-        return WriteWholeFile(candidate, bytes) ? candidate : QString();
+        return WriteWholeFile(candidate, bytes, path) ? candidate : QString();
     }
     return QString();
+}
+
+// Keeps the file now at path as a backup before it is replaced, with the loader's limits:
+// only a regular file, and no larger than a data file can be. Empty, with why in problem
+// (worded to follow "the file was changed by another program and"), when it could not be.
+QString KeepCurrentVersion(const QString& path, QString& problem) {
+    if (RegularFile::KindOf(path) != RegularFile::Kind::Regular) {
+        problem = QStringLiteral("is now %1, not a data file, so it was left as it was")
+                      .arg(RegularFile::Describe(path));
+        return QString();
+    }
+    const qint64 size = QFileInfo(path).size();
+    if (size > kMaxFileSize) {
+        problem = QStringLiteral(
+                      "is now %1 bytes long, too large to keep as a backup, so it was left as it "
+                      "was")
+                      .arg(size);
+        return QString();
+    }
+    QByteArray bytes;
+    QString why;
+    if (!RegularFile::Read(path, kMaxFileSize, bytes, why)) {
+        problem = QStringLiteral("that version could not be read to keep it: %1").arg(why);
+        return QString();
+    }
+    const QString kept = KeepBackup(path, bytes);
+    if (kept.isEmpty()) {
+        problem =
+            QStringLiteral("that version could not be kept as a backup, so it was left as it was");
+    }
+    return kept;
 }
 
 // The loader shared by every data file: read it a piece at a time, and when it is damaged keep
@@ -307,7 +344,8 @@ QString KeepBackup(const QString& path, const QByteArray& bytes) {
 template <class T>
 LoadReport LoadFile(const QString& path, KeyedCollection<T>& into,
                     const Database::YieldFunction& Yield, bool keepBackup,
-                    QHash<QString, QString>& unprotected, QHash<QString, FileState>& states) {
+                    QHash<QString, QString>& unprotected, QSet<QString>& backupsOwed,
+                    QHash<QString, FileState>& states) {
     Database::YieldFunction yield;
     if (Yield) {
         yield = [&Yield, path](const QString&, qint64 done, qint64 total) {
@@ -324,6 +362,7 @@ LoadReport LoadFile(const QString& path, KeyedCollection<T>& into,
         report = LoadReport();
         report.fileName = path;
         report.problems << problem;
+        backupsOwed.remove(path);  // nothing of it was read, so nothing may replace it
         if (keepBackup && RegularFile::KindOf(path) != RegularFile::Kind::Missing)
             unprotected.insert(path, QStringLiteral("the file could not be read when it was "
                                                     "loaded, so it was left as it was"));
@@ -355,6 +394,7 @@ LoadReport LoadFile(const QString& path, KeyedCollection<T>& into,
     file.close();
     report.fileName = path;
     if (!keepBackup) return report;
+    backupsOwed.remove(path);
     if (!report.HasProblems()) {
         unprotected.remove(path);
         return report;
@@ -366,7 +406,10 @@ LoadReport LoadFile(const QString& path, KeyedCollection<T>& into,
         unprotected.insert(path, QStringLiteral("the file loaded with problems and its original "
                                                 "could not be kept, so it was left as it was"));
         report.problems << QStringLiteral(
-            "the original could not be kept as a backup, so the file will not be saved over");
+            "the original could not be kept as a backup, so the file will not be saved over until "
+            "it can be");
+        // Each save tries again, and saves once it is kept.
+        backupsOwed.insert(path);
     } else {
         unprotected.remove(path);
     }
@@ -382,34 +425,36 @@ bool WriteRecords(DataWriter& writer, QString& detail, const QString& path,
 
 template <class T>
 SaveResult SaveFile(const QString& path, const QString& message,
-                    const QHash<QString, QString>& unprotected, QHash<QString, FileState>& states,
-                    bool keepUnknown, const std::vector<const T*>& records,
-                    const Database::YieldFunction& yield,
+                    QHash<QString, QString>& unprotected, QSet<QString>& backupsOwed,
+                    QHash<QString, FileState>& states, bool keepUnknown,
+                    const std::vector<const T*>& records, const Database::YieldFunction& yield,
                     Database::AfterSave after = Database::AfterSave::KeepEditing) {
     auto failure = [&](const QString& detail) {
         return SaveResult{false, message, QStringLiteral("%1: %2").arg(path, detail), {}};
     };
-    if (const auto why = unprotected.constFind(path); why != unprotected.cend())
-        return failure(*why);
+    // A damaged file whose original could not be kept at the load is kept now if it can be.
+    const bool backupOwed = backupsOwed.contains(path);
+    const QString refused = unprotected.value(path);
+    if (!refused.isEmpty() && !backupOwed) return failure(refused);
     // A version written by someone else since the load is kept before it is replaced.
     QString keptChangedAs;
     const bool tracked = states.contains(path);
-    const bool foreign =
-        tracked ? states.value(path).ChangedOnDisk(path) : keepUnknown && QFileInfo(path).isFile();
-    if (foreign && QFileInfo(path).isFile()) {
-        QFile current(path);
-        QByteArray bytes;
-        if (current.open(QIODevice::ReadOnly)) bytes = current.readAll();
-        if (!current.isOpen() || current.error() != QFileDevice::NoError)
-            return failure(QStringLiteral("the file was changed by another program and that "
-                                          "version could not be read to keep it: %1")
-                               .arg(current.errorString()));
-        keptChangedAs = KeepBackup(path, bytes);
-        if (keptChangedAs.isEmpty())
+    const RegularFile::Kind kind = RegularFile::KindOf(path);
+    const bool foreign = tracked ? states.value(path).ChangedOnDisk(path)
+                                 : keepUnknown && kind != RegularFile::Kind::Missing;
+    if ((foreign || backupOwed) && kind != RegularFile::Kind::Missing) {
+        QString problem;
+        const QString kept = KeepCurrentVersion(path, problem);
+        if (kept.isEmpty()) {
             return failure(
-                QStringLiteral("the file was changed by another program and that "
-                               "version could not be kept as a backup, so it was "
-                               "left as it was"));
+                foreign ? QStringLiteral("the file was changed by another program and ") + problem
+                        : refused);
+        }
+        if (foreign) keptChangedAs = kept;
+    }
+    if (backupOwed) {
+        backupsOwed.remove(path);
+        unprotected.remove(path);
     }
     // QSaveFile refuses a read-only target; the old file is replaced anyway, so make it
     // writable first (and put its permissions back if the save fails).
@@ -439,7 +484,9 @@ SaveResult SaveFile(const QString& path, const QString& message,
         return fail(file, detail);
     }
     // Checked on its own: commit() may report success for data still sitting in a buffer.
-    if (!file.flush()) return fail(file, file.errorString());
+    if (!FlushFully(file)) return fail(file, file.errorString());
+    // The new file takes the old one's place, owner and all where the process may give it.
+    RegularFile::TakeOwner(path, file.handle());
     const FileState written = FileState::ExamineOpen(file.handle());
     if (!file.commit()) {
         if (madeWritable) QFile::setPermissions(path, oldPermissions);
@@ -496,20 +543,23 @@ LoadReport Database::ParseHelpTopics(const QByteArray& bytes, KeyedCollection<He
 }
 
 LoadReport Database::LoadGlasses() {
-    return LoadFile(GlassesFile(), colGlasses, Yield, true, m_unprotected, m_states);
+    return LoadFile(GlassesFile(), colGlasses, Yield, true, m_unprotected, m_backupsOwed, m_states);
 }
 
 LoadReport Database::LoadIngredients() {
-    return LoadFile(IngredientsFile(), colIngredients, Yield, true, m_unprotected, m_states);
+    return LoadFile(IngredientsFile(), colIngredients, Yield, true, m_unprotected, m_backupsOwed,
+                    m_states);
 }
 
 LoadReport Database::LoadRecipes() {
-    return LoadFile(strRecipeDatabase, colRecipes, Yield, true, m_unprotected, m_states);
+    return LoadFile(strRecipeDatabase, colRecipes, Yield, true, m_unprotected, m_backupsOwed,
+                    m_states);
 }
 
 LoadReport Database::LoadHelpTopics() {
     // Help.Dat is never written, so it needs no backup.
-    return LoadFile(HelpFile(), colHelpTopics, Yield, false, m_unprotected, m_states);
+    return LoadFile(HelpFile(), colHelpTopics, Yield, false, m_unprotected, m_backupsOwed,
+                    m_states);
 }
 
 namespace {
@@ -549,7 +599,8 @@ std::vector<const T*> InOrder(const KeyedCollection<T>& collection) {
 
 SaveResult Database::SaveGlasses(const QString& to, AfterSave after) {
     return SaveFile(to.isEmpty() ? GlassesFile() : to, QStringLiteral("Error saving glasses."),
-                    m_unprotected, m_states, !to.isEmpty(), InOrder(colGlasses), Yield, after);
+                    m_unprotected, m_backupsOwed, m_states, !to.isEmpty(), InOrder(colGlasses),
+                    Yield, after);
 }
 
 SaveResult Database::SaveIngredients(const QString& to, AfterSave after) {
@@ -563,8 +614,8 @@ SaveResult Database::SaveIngredients(const QString& to, AfterSave after) {
         if (!ingredient->ParentItem().isEmpty()) records.push_back(ingredient.get());
     }
     return SaveFile(to.isEmpty() ? IngredientsFile() : to,
-                    QStringLiteral("Error saving ingredients."), m_unprotected, m_states,
-                    !to.isEmpty(), records, Yield, after);
+                    QStringLiteral("Error saving ingredients."), m_unprotected, m_backupsOwed,
+                    m_states, !to.isEmpty(), records, Yield, after);
 }
 
 QString Database::OtherDataFileAt(const QString& path) const {
@@ -584,8 +635,8 @@ SaveResult Database::SaveRecipes(const QString& to, AfterSave after) {
                               .arg(path, QDir::toNativeSeparators(other)),
                           {}};
     }
-    return SaveFile(path, QStringLiteral("Error saving recipes."), m_unprotected, m_states,
-                    !to.isEmpty(), InOrder(colRecipes), Yield, after);
+    return SaveFile(path, QStringLiteral("Error saving recipes."), m_unprotected, m_backupsOwed,
+                    m_states, !to.isEmpty(), InOrder(colRecipes), Yield, after);
 }
 
 void Database::ClearCollections() {
@@ -596,8 +647,8 @@ void Database::ClearCollections() {
 
 SaveResult Database::SaveHelpTopics() {
     const QString path = HelpFile();
-    return SaveFile(path, QStringLiteral("Error saving help topics."), m_unprotected, m_states,
-                    false, InOrder(colHelpTopics), Yield);
+    return SaveFile(path, QStringLiteral("Error saving help topics."), m_unprotected, m_backupsOwed,
+                    m_states, false, InOrder(colHelpTopics), Yield);
 }
 
 bool Database::ReadDataFile(const QString& path, QByteArray& bytes, QString& problem) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -96,6 +97,9 @@ private:
     // kept as a backup: replacing them would lose what could not be read, so their savers
     // refuse. Each with why, as the savers tell it.
     QHash<QString, QString> m_unprotected;
+    // Those of them whose original could be read but not kept (a full disk): their savers try
+    // to keep it again, and save once it is kept.
+    QSet<QString> m_backupsOwed;
     // What each writable file was when it was loaded or last saved.
     QHash<QString, FileState> m_states;
 };
