@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ByteOrder.h"
+#include "DataFolderLock.h"
 #include "DataReader.h"
 #include "DataWriter.h"
 #include "FixedText.h"
@@ -286,13 +287,28 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes, const QString&
     return file.commit();
 }
 
+// The backups of a file are named with ".bak" after its name, then ".bak2" to ".bak1000".
+constexpr int kMaxBackups = 1000;
+
+QString BackupSuffix(int n) {
+    return n == 1 ? QStringLiteral(".bak") : QStringLiteral(".bak%1").arg(n);
+}
+
+bool IsBackupName(const QString& name, const QString& of) {
+    if (!name.startsWith(of + BackupSuffix(1))) return false;
+    const QString suffix = name.mid(of.size());
+    if (suffix == BackupSuffix(1)) return true;
+    bool ok = false;
+    const int n = suffix.mid(BackupSuffix(1).size()).toInt(&ok);
+    return ok && n >= 2 && n <= kMaxBackups && suffix == BackupSuffix(n);
+}
+
 // Keeps the original bytes of a damaged file beside it. An existing backup holding the same
 // bytes is reused; one holding other bytes is never replaced. Empty when nothing could be
 // written.
 QString KeepBackup(const QString& path, const QByteArray& bytes) {
-    for (int n = 1; n <= 1000; ++n) {
-        const QString candidate =
-            path + (n == 1 ? QStringLiteral(".bak") : QStringLiteral(".bak%1").arg(n));
+    for (int n = 1; n <= kMaxBackups; ++n) {
+        const QString candidate = path + BackupSuffix(n);
         const RegularFile::Kind kind = RegularFile::KindOf(candidate);
         if (kind != RegularFile::Kind::Missing) {
             // Only a regular file is read back, and only as far as it could hold these bytes.
@@ -618,21 +634,52 @@ SaveResult Database::SaveIngredients(const QString& to, AfterSave after) {
                     m_states, !to.isEmpty(), records, Yield, after);
 }
 
-QString Database::OtherDataFileAt(const QString& path) const {
-    for (const QString& other : {GlassesFile(), IngredientsFile(), HelpFile()}) {
-        if (RegularFile::Same(path, other)) return other;
+Database::OwnFile Database::OwnFileAt(const QString& path) const {
+    if (path.isEmpty()) return {};
+    for (const QString& file : {GlassesFile(), IngredientsFile(), HelpFile()}) {
+        if (RegularFile::Same(path, file)) return {OwnFile::Kind::DataFile, file};
     }
-    return QString();
+    const QFileInfo info(path);
+    const QString target = info.canonicalFilePath();  // through links; empty when missing
+
+    // A backup of any data file, the recipe database in use among them.
+    QStringList dataFiles = {GlassesFile(), IngredientsFile(), HelpFile(), DefaultRecipesFile()};
+    if (!strRecipeDatabase.isEmpty()) dataFiles << strRecipeDatabase;
+    for (const QString& file : std::as_const(dataFiles)) {
+        const QFileInfo data(file);
+        const QDir folder = data.absoluteDir();
+        // The backups there, and the names path has, for a backup not made yet.
+        QStringList names = folder.entryList({data.fileName() + BackupSuffix(1) + QLatin1Char('*')},
+                                             QDir::Files | QDir::System | QDir::Hidden);
+        names << info.fileName();
+        if (!target.isEmpty()) names << QFileInfo(target).fileName();
+        for (const QString& name : std::as_const(names)) {
+            const QString backup = folder.filePath(name);
+            if (IsBackupName(name, data.fileName()) && RegularFile::Same(path, backup))
+                return {OwnFile::Kind::Backup, backup};
+        }
+    }
+
+    // The lock of a folder, this one's data folder or any other: a recipe database there takes
+    // its lock, and the lock file goes when the editor ends.
+    QStringList folders = {strDataPath, info.absolutePath()};
+    if (!strRecipeDatabase.isEmpty()) folders << QFileInfo(strRecipeDatabase).absolutePath();
+    if (!target.isEmpty()) folders << QFileInfo(target).absolutePath();
+    for (const QString& folder : std::as_const(folders)) {
+        const QString lock = QDir(folder).filePath(DataFolderLock::LockFileName());
+        if (RegularFile::Same(path, lock)) return {OwnFile::Kind::LockFile, lock};
+    }
+    return {};
 }
 
 SaveResult Database::SaveRecipes(const QString& to, AfterSave after) {
     const QString path = to.isEmpty() ? strRecipeDatabase : to;
-    const QString other = OtherDataFileAt(path);
-    if (!other.isEmpty()) {
+    const OwnFile other = OwnFileAt(path);
+    if (other.kind != OwnFile::Kind::None) {
         return SaveResult{false,
                           QStringLiteral("Error saving recipes."),
                           QStringLiteral("%1: the file is %2, so it was left as it was")
-                              .arg(path, QDir::toNativeSeparators(other)),
+                              .arg(path, QDir::toNativeSeparators(other.path)),
                           {}};
     }
     return SaveFile(path, QStringLiteral("Error saving recipes."), m_unprotected, m_backupsOwed,
