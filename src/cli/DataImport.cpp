@@ -842,7 +842,7 @@ int DataImport::Run(const QString& inDir, const QString& dataDir, const QString&
         QString problem;
         const bool staged =
             target.bytes(bytes)
-                ? swap.Stage(target.final, bytes, keep, problem)
+                ? swap.Stage(target.final, bytes, keep, problem, target.path)
                 : (problem = target.path + QStringLiteral(": a record did not fit the file"),
                    false);
         if (!staged) {

@@ -13,6 +13,7 @@
 
 struct FileSwap::Entry {
     QString target;
+    QString shown;  // the target as messages name it
     bool keepOriginal = false;
     QString staged;               // the new file beside the target, until it is swapped in
     bool hadOriginal = false;     // a file was at the target when the swap began
@@ -115,9 +116,10 @@ QString FileSwap::Fail(Step step, const QString& target) {
 }
 
 bool FileSwap::Stage(const QString& target, const QByteArray& bytes, bool keepOriginal,
-                     QString& problem) {
+                     QString& problem, const QString& shownAs) {
+    const QString shown = shownAs.isEmpty() ? target : shownAs;
     auto failed = [&](const QString& why) {
-        problem = QStringLiteral("%1: could not be written: %2").arg(Native(target), why);
+        problem = QStringLiteral("%1: could not be written: %2").arg(Native(shown), why);
         return false;
     };
     const QFileInfo info(target);
@@ -130,6 +132,7 @@ bool FileSwap::Stage(const QString& target, const QByteArray& bytes, bool keepOr
     if (!file.open()) return failed(file.errorString());
     auto entry = std::make_unique<Entry>();
     entry->target = target;
+    entry->shown = shown;
     entry->keepOriginal = keepOriginal;
     entry->staged = file.fileName();
     m_entries.push_back(std::move(entry));
@@ -162,13 +165,13 @@ bool FileSwap::Keep(Entry& e, QString& problem) {
     if (::stat(QFile::encodeName(e.target).constData(), &st) != 0) {
         if (errno == ENOENT) return true;  // nothing to keep
         problem =
-            QStringLiteral("%1: could not be replaced: %2").arg(Native(e.target), SystemError());
+            QStringLiteral("%1: could not be replaced: %2").arg(Native(e.shown), SystemError());
         return false;
     }
     e.hadOriginal = true;
     QString why = Fail(Step::Keep, e.target);
     if (!why.isEmpty()) {
-        problem = QStringLiteral("%1: could not be kept: %2").arg(Native(e.target), why);
+        problem = QStringLiteral("%1: could not be kept: %2").arg(Native(e.shown), why);
         return false;
     }
     if (e.keepOriginal) {
@@ -186,7 +189,7 @@ bool FileSwap::Keep(Entry& e, QString& problem) {
             }
             if (!MakeSecond(e.target, candidate, why)) {
                 problem = QStringLiteral("%1: could not be kept as %2: %3")
-                              .arg(Native(e.target), Native(candidate), why);
+                              .arg(Native(e.shown), Native(candidate), why);
                 return false;
             }
             e.second = candidate;
@@ -196,7 +199,7 @@ bool FileSwap::Keep(Entry& e, QString& problem) {
         }
         if (!found) {
             problem = QStringLiteral("%1: could not be kept: no free backup name up to .bak1000")
-                          .arg(Native(e.target));
+                          .arg(Native(e.shown));
             return false;
         }
     }
@@ -204,7 +207,7 @@ bool FileSwap::Keep(Entry& e, QString& problem) {
     // step fail.
     const QString second = e.staged + QStringLiteral(".old");
     if (!MakeSecond(e.target, second, why)) {
-        problem = QStringLiteral("%1: could not be kept: %2").arg(Native(e.target), why);
+        problem = QStringLiteral("%1: could not be kept: %2").arg(Native(e.shown), why);
         return false;
     }
     e.second = second;
@@ -228,7 +231,7 @@ bool FileSwap::Commit(QString& problem) {
                                       QFile::encodeName(e.target).constData()) != 0)
             why = SystemError();
         if (!why.isEmpty()) {
-            problem = QStringLiteral("%1: could not be replaced: %2").arg(Native(e.target), why);
+            problem = QStringLiteral("%1: could not be replaced: %2").arg(Native(e.shown), why);
             Undo(problem);
             return false;
         }
@@ -260,9 +263,9 @@ void FileSwap::Undo(QString& problem) {
                                ? QStringLiteral(
                                      "\n%1: the original could not be put back (%2); "
                                      "it is at %3")
-                                     .arg(Native(e.target), SystemError(), Native(e.second))
+                                     .arg(Native(e.shown), SystemError(), Native(e.second))
                                : QStringLiteral("\n%1: the new file could not be removed (%2)")
-                                     .arg(Native(e.target), SystemError());
+                                     .arg(Native(e.shown), SystemError());
                 e.second.clear();
                 continue;
             }
@@ -280,7 +283,7 @@ bool FileSwap::Restored() const { return m_restored; }
 QList<std::pair<QString, QString>> FileSwap::Kept() const {
     QList<std::pair<QString, QString>> kept;
     for (const auto& entry : m_entries) {
-        if (entry->swapped && !entry->keptAs.isEmpty()) kept.append({entry->target, entry->keptAs});
+        if (entry->swapped && !entry->keptAs.isEmpty()) kept.append({entry->shown, entry->keptAs});
     }
     return kept;
 }

@@ -37,7 +37,9 @@ public:
     // keepOriginal: a file now at target is kept after the swap as target.bak (or .bak2 and
     // so on; a backup holding the same bytes already is reused). False, with the target and
     // why in problem, when the new file could not be written; nothing is swapped then.
-    bool Stage(const QString& target, const QByteArray& bytes, bool keepOriginal, QString& problem);
+    // shownAs: how messages name the target, when not by the path itself.
+    bool Stage(const QString& target, const QByteArray& bytes, bool keepOriginal, QString& problem,
+               const QString& shownAs = QString());
 
     // Swaps every staged file in, or on any failure none (problem says what failed and, should
     // an original not go back, where it is).
@@ -46,7 +48,8 @@ public:
     // After a failed Commit: whether every target is as it was before.
     bool Restored() const;
 
-    // The backups Commit kept of originals staged with keepOriginal: target and backup.
+    // The backups Commit kept of originals staged with keepOriginal: target (as shown) and
+    // backup.
     QList<std::pair<QString, QString>> Kept() const;
 
 private:
