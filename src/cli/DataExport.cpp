@@ -39,7 +39,16 @@ struct DataFile {
 
 bool WriteFile(const QString& path, const QByteArray& bytes, QString& problem) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+    // Every write goes straight to the system, and a short one is tried again for the rest:
+    // the system then names why it stopped (a full disk), where a short write alone leaves
+    // the reason unknown.
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    for (qint64 done = 0; written && done < bytes.size();) {
+        const qint64 wrote = file.write(bytes.constData() + done, bytes.size() - done);
+        written = wrote > 0;
+        done += wrote;
+    }
+    if (!written) {
         problem = file.errorString();
         file.cancelWriting();
         return false;

@@ -994,6 +994,26 @@ private slots:
         QVERIFY(ReadAll(data + QStringLiteral("/Recipes.Dat")).contains("Recipe 49"));
     }
 
+    // Export onto a full disk names the system's reason too, when a file fits only in part.
+    void exportOntoAFullDisk() {
+        QTemporaryDir dir;
+        const QString in = dir.path() + QStringLiteral("/in");
+        const QString data = dir.path() + QStringLiteral("/data");
+        WriteInputs(in);
+        QVERIFY(WriteAll(in + QStringLiteral("/recipes.json"), ManyRecipesJson(100, 3000)));
+        QCOMPARE(Run({QStringLiteral("import"), in, data}).status, 0);
+        TmpfsMount disk(dir.path() + QStringLiteral("/disk"), 1 << 20);
+        if (!disk.Mounted()) QSKIP(qPrintable(disk.Error()));
+        QVERIFY(disk.FillUp(3 * 4096));
+        const Outcome outcome =
+            Run({QStringLiteral("export"), data, dir.path() + QStringLiteral("/disk/out")});
+        QCOMPARE(outcome.err,
+                 QStringLiteral("cellarix-data: %1/disk/out/recipes.json: could not be written: "
+                                "No space left on device\n")
+                     .arg(dir.path()));
+        QCOMPARE(outcome.status, 2);
+    }
+
     // Killed at any moment, the import leaves the data files all as they were or all new
     // (but for the instant between the renames, which a kill at random does not hit).
     void importKilledAtAnyMoment() {
