@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QSet>
 #include <QTextStream>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -370,7 +371,7 @@ void ReadRecords(const QByteArray& json, const QString& fileName, KeyedCollectio
     ++at;
     skipSpace();
 
-    char first[1 << 16];  // most records fit: no allocation for them
+    alignas(std::max_align_t) char first[1 << 16];  // most records fit: no allocation for them
     Pool pool(first, sizeof first);
     Document document(&pool);
     std::vector<int> numbers;     // the record number of each item of the collection
