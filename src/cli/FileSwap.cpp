@@ -258,14 +258,15 @@ void FileSwap::Undo(QString& problem) {
                                                        target.constData()) == 0
                                             : ::unlink(target.constData()) == 0;
             if (!back) {
+                const QString why = SystemError();
                 m_restored = false;
                 problem += e.hadOriginal
                                ? QStringLiteral(
                                      "\n%1: the original could not be put back (%2); "
                                      "it is at %3")
-                                     .arg(Native(e.shown), SystemError(), Native(e.second))
+                                     .arg(Native(e.shown), why, Native(e.second))
                                : QStringLiteral("\n%1: the new file could not be removed (%2)")
-                                     .arg(Native(e.shown), SystemError());
+                                     .arg(Native(e.shown), why);
                 e.second.clear();
                 continue;
             }
