@@ -6,6 +6,7 @@
 #endif
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -380,7 +381,9 @@ void ReadRecords(const QByteArray& json, const QString& fileName, KeyedCollectio
     const bool empty = at < size && text[at] == ']';
     if (empty) ++at;
     while (!empty) {
-        rapidjson::StringStream stream(text);
+        // Bounded by the size, not by a terminating zero: the parser's 16-byte scans of a
+        // zero-terminated string read past the end of the buffer.
+        rapidjson::MemoryStream stream(text, size);
         stream.src_ = text + at;
         document.ParseStream<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(
             stream);
