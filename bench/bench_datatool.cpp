@@ -109,7 +109,7 @@ void ImportRecipes(benchmark::State& state) {
     const QByteArray json = ReadAll(Folders::Get().json + QStringLiteral("/recipes.json"));
     for (auto _ : state) {
         KeyedCollection<Recipe> recipes;
-        QStringList errors;
+        ProblemList errors;
         DataImport::ParseRecipes(json, QStringLiteral("recipes.json"), recipes, errors);
     }
 }

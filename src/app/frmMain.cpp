@@ -286,12 +286,16 @@ void frmMain::Start() {
     Database& db = *m_context.db;
     m_problems.clear();
     if (!db.InitDataPath(m_applicationFolder)) {
+        // With nothing loaded and nothing to save into, an edit could only be lost: no window
+        // that edits or shows the data opens.
+        for (QPushButton* button : {cmdRecipes, cmdBrowse, cmdShowHelp, cmdGlasses, cmdIngredients})
+            button->setEnabled(false);
+        mnuSave->setEnabled(false);
         SetBusy(false);
-        cmdRecipes->setFocus();
         m_context.messages->Information(
             QStringLiteral("LOAD ERROR"),
             QStringLiteral("The data folder %1 could not be created. Nothing was loaded, and "
-                           "nothing will be saved.")
+                           "nothing will be saved. No edits are accepted.")
                 .arg(QDir::toNativeSeparators(db.strDataPath)));
         return;
     }

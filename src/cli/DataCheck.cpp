@@ -133,12 +133,15 @@ QHash<QString, int> Names(const QString& file, const QList<std::shared_ptr<T>>& 
 
 // Reads one data file; false when it could not be read (reported).
 bool Read(const QString& file, QByteArray& bytes, QList<Problem>& problems) {
-    if (!QFileInfo::exists(file)) {
+    const QFileInfo info(file);
+    // A link that leads nowhere, or round in a loop, is a file that cannot be read, not a
+    // missing one.
+    if (!info.exists() && !info.isSymLink()) {
         problems << Problem{file, 0, QString(), QStringLiteral("the file does not exist")};
         return false;
     }
     QString problem;
-    if (!QFileInfo(file).isFile()) {
+    if (info.exists() && !info.isFile()) {
         problems << Problem{file, 0, QString(), QStringLiteral("not a regular file"), true};
         return false;
     }
@@ -234,7 +237,8 @@ int DataCheck::Run(const QString& dataDir, const QString& recipesFile, bool json
     }
     // A recipe database named on the command line must be there; a data file missing from the
     // folder is one of the problems found.
-    if (!recipesFile.isEmpty() && !QFileInfo::exists(recipesFile)) {
+    if (!recipesFile.isEmpty() && !QFileInfo::exists(recipesFile) &&
+        !QFileInfo(recipesFile).isSymLink()) {
         err << "cellarix-data: " << recipesFile << ": the file does not exist\n";
         return 2;
     }

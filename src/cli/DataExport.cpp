@@ -1,14 +1,17 @@
 #include "DataExport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
+#include <QtEndian>
 #include <functional>
 
 #include "Database.h"
 #include "FixedText.h"
 #include "JsonWriter.h"
+#include "RecordLayout.h"
 #include "modGeneralAmounts.h"
 
 namespace {
@@ -36,7 +39,16 @@ struct DataFile {
 
 bool WriteFile(const QString& path, const QByteArray& bytes, QString& problem) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+    // Every write goes straight to the system, and a short one is tried again for the rest:
+    // the system then names why it stopped (a full disk), where a short write alone leaves
+    // the reason unknown.
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    for (qint64 done = 0; written && done < bytes.size();) {
+        const qint64 wrote = file.write(bytes.constData() + done, bytes.size() - done);
+        written = wrote > 0;
+        done += wrote;
+    }
+    if (!written) {
         problem = file.errorString();
         file.cancelWriting();
         return false;
@@ -118,11 +130,37 @@ QByteArray DataExport::RecipesJson(const KeyedCollection<Recipe>& recipes) {
     return json.Finish();
 }
 
-QByteArray DataExport::HelpJson(const KeyedCollection<HelpTopic>& topics) {
-    JsonWriter json;
+QStringList DataExport::StoredHelpNames(const QByteArray& bytes,
+                                        const KeyedCollection<HelpTopic>& topics) {
+    QStringList names;
+    names.reserve(topics.Count());
+    qint64 at = 4;  // after the record count
     for (const auto& topic : topics) {
+        if (at + HelpTopic::FixedSize > bytes.size()) break;
+        const char* field = bytes.constData() + at + HelpTopicLayout::Name;
+        qsizetype begin = 0;
+        qsizetype end = 0;
+        FixedText::TrimmedRange(field, &begin, &end);
+        // A topic renamed on loading (a name the file repeats) keeps the name it was given.
+        names << (FixedText::Decode(field) == topic->Name && begin < end
+                      ? QString(begin, QLatin1Char(' ')) + topic->Name
+                      : QString());
+        const auto length =
+            qFromLittleEndian<qint32>(bytes.constData() + at + HelpTopicLayout::DataLength);
+        if (length < 0) break;
+        at += HelpTopic::FixedSize + length;
+    }
+    return names;
+}
+
+QByteArray DataExport::HelpJson(const KeyedCollection<HelpTopic>& topics,
+                                const QStringList& storedNames) {
+    JsonWriter json;
+    qsizetype i = 0;
+    for (const auto& topic : topics) {
+        const QString stored = storedNames.value(i++);
         json.BeginRecord();
-        json.Text("Name", topic->Name);
+        json.Text("Name", stored.isNull() ? topic->Name : stored);
         json.Text("Data", topic->Data);
         json.EndRecord();
     }
@@ -139,6 +177,7 @@ int DataExport::Run(const QString& dataDir, const QString& outDir, const QString
     db.strDataPath = QDir(dataDir).path() + QLatin1Char('/');
     db.strRecipeDatabase = recipesFile.isEmpty() ? db.DefaultRecipesFile() : recipesFile;
 
+    QStringList helpNames;
     const DataFile files[] = {
         {db.GlassesFile(), QStringLiteral("glasses.json"), false,
          [&](const QByteArray& b) { return Database::ParseGlasses(b, db.colGlasses); },
@@ -150,8 +189,12 @@ int DataExport::Run(const QString& dataDir, const QString& outDir, const QString
          [&](const QByteArray& b) { return Database::ParseRecipes(b, db.colRecipes); },
          [&] { return RecipesJson(db.colRecipes); }},
         {db.HelpFile(), QStringLiteral("help.json"), true,
-         [&](const QByteArray& b) { return Database::ParseHelpTopics(b, db.colHelpTopics); },
-         [&] { return HelpJson(db.colHelpTopics); }},
+         [&](const QByteArray& b) {
+             LoadReport report = Database::ParseHelpTopics(b, db.colHelpTopics);
+             helpNames = StoredHelpNames(b, db.colHelpTopics);
+             return report;
+         },
+         [&] { return HelpJson(db.colHelpTopics, helpNames); }},
     };
 
     // Everything is read before anything is written: a file that cannot be read leaves the
@@ -160,7 +203,8 @@ int DataExport::Run(const QString& dataDir, const QString& outDir, const QString
     bool damaged = false;
     for (size_t f = 0; f < std::size(files); ++f) {
         const DataFile& file = files[f];
-        present[f] = QFileInfo::exists(file.path);
+        // A link to nothing is there, and cannot be read.
+        present[f] = QFileInfo::exists(file.path) || QFileInfo(file.path).isSymLink();
         if (!present[f]) {
             if (!file.optional && !recipesFile.isEmpty() && file.path == db.strRecipeDatabase) {
                 err << "cellarix-data: " << file.path << ": the file does not exist\n";
@@ -173,7 +217,7 @@ int DataExport::Run(const QString& dataDir, const QString& outDir, const QString
         }
         QByteArray bytes;
         QString problem;
-        if (!QFileInfo(file.path).isFile()) {
+        if (QFileInfo::exists(file.path) && !QFileInfo(file.path).isFile()) {
             err << "cellarix-data: " << file.path << ": not a regular file\n";
             return 2;
         }
@@ -194,9 +238,20 @@ int DataExport::Run(const QString& dataDir, const QString& outDir, const QString
     }
     for (size_t f = 0; f < std::size(files); ++f) {
         const DataFile& file = files[f];
-        if (file.optional && !present[f]) continue;
         const QString path = QDir(outDir).filePath(file.jsonName);
         QString problem;
+        if (file.optional && !present[f]) {
+            // A help.json of an earlier export would stand for a file the folder does not
+            // have, and an import would make it.
+            const QFileInfo info(path);
+            QFile stale(path);
+            if ((info.isFile() || info.isSymLink()) && !stale.remove()) {
+                err << "cellarix-data: " << path
+                    << ": could not be removed: " << stale.errorString() << "\n";
+                return 2;
+            }
+            continue;
+        }
         if (!WriteFile(path, file.json(), problem)) {
             err << "cellarix-data: " << path << ": could not be written: " << problem << "\n";
             return 2;

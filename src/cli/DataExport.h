@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include "Glass.h"
 #include "HelpTopic.h"
@@ -23,5 +24,14 @@ public:
     static QByteArray GlassesJson(const KeyedCollection<Glass>& glasses);
     static QByteArray IngredientsJson(const KeyedCollection<Ingredient>& ingredients);
     static QByteArray RecipesJson(const KeyedCollection<Recipe>& recipes);
-    static QByteArray HelpJson(const KeyedCollection<HelpTopic>& topics);
+    // storedNames: each topic's name as the file holds it, leading spaces kept (the store
+    // trims them, and the game's own Help.Dat must come back byte for byte); a topic without
+    // one is written under its name in the store.
+    static QByteArray HelpJson(const KeyedCollection<HelpTopic>& topics,
+                               const QStringList& storedNames = {});
+
+    // The names of a help file's topics as stored, leading spaces kept, in file order, for the
+    // topics the store reads under that name trimmed; a null text for any other.
+    static QStringList StoredHelpNames(const QByteArray& bytes,
+                                       const KeyedCollection<HelpTopic>& topics);
 };

@@ -6,16 +6,23 @@
 #endif
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QTextStream>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <new>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -23,7 +30,9 @@
 
 #include "CodePage.h"
 #include "DataFolderLock.h"
+#include "DataWriter.h"
 #include "Database.h"
+#include "FileSwap.h"
 #include "FixedText.h"
 #include "FolderLocks.h"
 #include "InputLimits.h"
@@ -32,7 +41,32 @@
 
 namespace {
 
-using rapidjson::Value;
+// Allocations of the parser that fail throw, as every other allocation does, rather than
+// hand the parser a null pointer.
+struct ThrowingAllocator {
+    static const bool kNeedFree = true;
+    void* Malloc(size_t size) {
+        if (size == 0) return nullptr;
+        void* p = std::malloc(size);
+        if (!p) throw std::bad_alloc();
+        return p;
+    }
+    void* Realloc(void* original, size_t, size_t size) {
+        if (size == 0) {
+            std::free(original);
+            return nullptr;
+        }
+        void* p = std::realloc(original, size);
+        if (!p) throw std::bad_alloc();
+        return p;
+    }
+    static void Free(void* p) { std::free(p); }
+};
+
+using Pool = rapidjson::MemoryPoolAllocator<ThrowingAllocator>;
+using Document = rapidjson::GenericDocument<rapidjson::UTF8<>, Pool, ThrowingAllocator>;
+
+using Value = Document::ValueType;
 
 // Where a broken JSON file broke: 1-based line and column (in characters) of a byte offset.
 QString LineAndColumn(const QByteArray& bytes, size_t offset) {
@@ -149,7 +183,7 @@ public:
     // known: the record's field names. A name not among them is refused (a misspelt field
     // would otherwise be dropped), and so is a name given twice.
     RecordFields(const Value& object, std::span<const std::string_view> known, const Place& place,
-                 QStringList& errors)
+                 ProblemList& errors)
         : m_known(known), m_place(place), m_errors(errors) {
         Q_ASSERT(known.size() <= kMaxFields);
         // One pass over the members: each field is then found without another search.
@@ -249,7 +283,9 @@ public:
         return value;
     }
 
-    void Error(const QString& what) { m_errors << m_place.Text() + QStringLiteral(": ") + what; }
+    void Error(const QString& what) {
+        m_errors.Add([&] { return m_place.Text() + QStringLiteral(": ") + what; });
+    }
 
 private:
     const Value* Find(const char* key) {
@@ -285,70 +321,120 @@ private:
     const Value* m_values[kMaxFields] = {};
     QStringList m_structure;
     const Place& m_place;
-    QStringList& m_errors;
+    ProblemList& m_errors;
 };
+
+bool JsonSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
 // Reads a JSON file holding a list of records into a collection: read(record, place) gives
 // each record with the name the store will key it under (a null record when it was refused,
 // a null name when not even the name could be read). A second record of the same name is
 // refused. When anything was refused the collection is left empty.
+//
+// The records are parsed one at a time, each into the same small pool, so that the memory
+// taken beyond the collection is that of the largest record, not of the whole file.
 template <class T, class Read>
 void ReadRecords(const QByteArray& json, const QString& fileName, KeyedCollection<T>& into,
-                 QStringList& errors, Read read) {
+                 ProblemList& errors, Read read) {
     into.Clear();
-    const qsizetype before = errors.size();
+    const qsizetype before = errors.Count();
     if (const qsizetype bad = InvalidUtf8At(json); bad >= 0) {
         errors << QStringLiteral("%1:%2: the file is not valid UTF-8 here")
                       .arg(fileName, LineAndColumn(json, static_cast<size_t>(bad)));
         return;
     }
-    rapidjson::Document document;
-    // Iterative: lists nested a million deep must not run the parser out of stack.
-    document.Parse<rapidjson::kParseIterativeFlag>(json.constData(),
-                                                   static_cast<size_t>(json.size()));
-    if (document.HasParseError()) {
+    // Broken JSON is reported alone: what was read of the records before it counts for
+    // nothing.
+    auto broken = [&](size_t offset, rapidjson::ParseErrorCode code) {
+        errors.Truncate(before);
+        into.Clear();
         errors << QStringLiteral("%1:%2: %3")
-                      .arg(
-                          fileName, LineAndColumn(json, document.GetErrorOffset()),
-                          QString::fromUtf8(rapidjson::GetParseError_En(document.GetParseError())));
-        return;
-    }
-    if (!document.IsArray()) {
+                      .arg(fileName, LineAndColumn(json, offset),
+                           QString::fromUtf8(rapidjson::GetParseError_En(code)));
+    };
+    const char* const text = json.constData();
+    const auto size = static_cast<size_t>(json.size());
+    size_t at = size >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+    auto skipSpace = [&] {
+        while (at < size && JsonSpace(text[at])) ++at;
+    };
+    skipSpace();
+    if (at == size) return broken(at, rapidjson::kParseErrorDocumentEmpty);
+    if (text[at] != '[') {
+        // Iterative: lists nested a million deep must not run the parser out of stack.
+        Document document;
+        document.Parse<rapidjson::kParseIterativeFlag>(text, size);
+        if (document.HasParseError())
+            return broken(document.GetErrorOffset(), document.GetParseError());
         errors << fileName + QStringLiteral(": must hold a list of records ([...])");
         return;
     }
-    into.Reserve(static_cast<int>(qMin<rapidjson::SizeType>(document.Size(), 1 << 30)));
+    ++at;
+    skipSpace();
+
+    alignas(std::max_align_t) char first[1 << 16];  // most records fit: no allocation for them
+    Pool pool(first, sizeof first);
+    Document document(&pool);
     std::vector<int> numbers;     // the record number of each item of the collection
     QHash<QString, int> refused;  // folded name -> number, of refused records (rare)
     Place place(fileName);
-    for (const Value& value : document.GetArray()) {
+    const bool empty = at < size && text[at] == ']';
+    if (empty) ++at;
+    while (!empty) {
+        // Bounded by the size, not by a terminating zero: the parser's 16-byte scans of a
+        // zero-terminated string read past the end of the buffer.
+        rapidjson::MemoryStream stream(text, size);
+        stream.src_ = text + at;
+        document.ParseStream<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(
+            stream);
+        if (document.HasParseError())
+            return broken(document.GetErrorOffset(), document.GetParseError());
+        at = stream.Tell();
         ++place.record;
         place.named = false;
         place.line = 0;
+        const Value& value = document;
         if (!value.IsObject()) {
-            errors << place.Text() + QStringLiteral(": must be a record ({...})");
+            errors.Add([&] { return place.Text() + QStringLiteral(": must be a record ({...})"); });
+        } else if (auto [record, key] = read(value, place); !key.isNull()) {
+            place.line = 0;
+            int earlier = 0;
+            if (record && into.Add(record, key)) {
+                numbers.push_back(place.record);
+            } else {
+                if (const int found = into.PositionOf(key); found > 0)
+                    earlier = numbers[static_cast<size_t>(found - 1)];
+                else
+                    earlier = refused.value(KeyedCollection<T>::Fold(key), 0);
+                if (earlier > 0) {
+                    errors.Add([&] {
+                        return place.Text() + QStringLiteral(
+                                                  ": the name is already used by "
+                                                  "record %1")
+                                                  .arg(earlier);
+                    });
+                } else {
+                    refused.insert(KeyedCollection<T>::Fold(key), place.record);
+                }
+            }
+        }
+        document.SetNull();
+        pool.Clear();
+        skipSpace();
+        if (at < size && text[at] == ',') {
+            ++at;
+            skipSpace();
             continue;
         }
-        auto [record, key] = read(value, place);
-        if (key.isNull()) continue;
-        place.line = 0;
-        int earlier = 0;
-        if (record && into.Add(record, key)) {
-            numbers.push_back(place.record);
-            continue;
+        if (at < size && text[at] == ']') {
+            ++at;
+            break;
         }
-        if (const int at = into.PositionOf(key); at > 0)
-            earlier = numbers[static_cast<size_t>(at - 1)];
-        else
-            earlier = refused.value(KeyedCollection<T>::Fold(key), 0);
-        if (earlier > 0) {
-            errors << place.Text() +
-                          QStringLiteral(": the name is already used by record %1").arg(earlier);
-        } else {
-            refused.insert(KeyedCollection<T>::Fold(key), place.record);
-        }
+        return broken(at, rapidjson::kParseErrorArrayMissCommaOrSquareBracket);
     }
-    if (errors.size() != before) into.Clear();
+    skipSpace();
+    if (at != size) return broken(at, rapidjson::kParseErrorDocumentRootNotSingular);
+    if (errors.Count() != before) into.Clear();
 }
 
 void Named(Place& place, const QString& name) {
@@ -396,7 +482,7 @@ bool DataImport::ReadInput(const QString& path, QByteArray& bytes, QString& prob
 }
 
 void DataImport::ParseGlasses(const QByteArray& json, const QString& fileName,
-                              KeyedCollection<Glass>& into, QStringList& errors) {
+                              KeyedCollection<Glass>& into, ProblemList& errors) {
     using Result = std::pair<std::shared_ptr<Glass>, QString>;
     ReadRecords(json, fileName, into, errors, [&](const Value& record, Place& place) {
         auto glass = std::make_shared<Glass>();
@@ -421,7 +507,7 @@ void DataImport::ParseGlasses(const QByteArray& json, const QString& fileName,
 }
 
 void DataImport::ParseIngredients(const QByteArray& json, const QString& fileName,
-                                  KeyedCollection<Ingredient>& into, QStringList& errors) {
+                                  KeyedCollection<Ingredient>& into, ProblemList& errors) {
     using Result = std::pair<std::shared_ptr<Ingredient>, QString>;
     ReadRecords(json, fileName, into, errors, [&](const Value& record, Place& place) {
         auto ingredient = std::make_shared<Ingredient>();
@@ -476,7 +562,7 @@ void DataImport::ParseIngredients(const QByteArray& json, const QString& fileNam
 }
 
 void DataImport::ParseRecipes(const QByteArray& json, const QString& fileName,
-                              KeyedCollection<Recipe>& into, QStringList& errors) {
+                              KeyedCollection<Recipe>& into, ProblemList& errors) {
     using Result = std::pair<std::shared_ptr<Recipe>, QString>;
     ReadRecords(json, fileName, into, errors, [&](const Value& record, Place& place) {
         place.line = 0;
@@ -506,7 +592,8 @@ void DataImport::ParseRecipes(const QByteArray& json, const QString& fileName,
             const Value& item = (*lines)[static_cast<rapidjson::SizeType>(i)];
             place.line = i + 1;
             if (!item.IsObject()) {
-                errors << place.Text() + QStringLiteral(": must be a record ({...})");
+                errors.Add(
+                    [&] { return place.Text() + QStringLiteral(": must be a record ({...})"); });
                 valid = false;
                 continue;
             }
@@ -534,7 +621,7 @@ void DataImport::ParseRecipes(const QByteArray& json, const QString& fileName,
 }
 
 void DataImport::ParseHelpTopics(const QByteArray& json, const QString& fileName,
-                                 KeyedCollection<HelpTopic>& into, QStringList& errors) {
+                                 KeyedCollection<HelpTopic>& into, ProblemList& errors) {
     using Result = std::pair<std::shared_ptr<HelpTopic>, QString>;
     ReadRecords(json, fileName, into, errors, [&](const Value& record, Place& place) {
         auto topic = std::make_shared<HelpTopic>();
@@ -548,8 +635,46 @@ void DataImport::ParseHelpTopics(const QByteArray& json, const QString& fileName
     });
 }
 
+namespace {
+
+// The bytes of a data file holding these records in this order, as the store's savers write
+// them.
+template <class T>
+bool FileBytes(const std::vector<const T*>& records, QByteArray& bytes) {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    DataWriter writer(&buffer, nullptr, qsizetype(1) << 16);
+    if (!writer.WriteInt32(static_cast<qint32>(records.size()))) return false;
+    for (const T* record : records) {
+        if (!record->SaveToFile(writer)) return false;
+    }
+    return writer.Flush();
+}
+
+template <class T>
+std::vector<const T*> InOrder(const KeyedCollection<T>& collection) {
+    std::vector<const T*> records;
+    records.reserve(static_cast<size_t>(collection.Count()));
+    for (const auto& record : collection) records.push_back(record.get());
+    return records;
+}
+
+// Whether the data file at path reads without a problem as a file of its kind. One that cannot
+// be read at all does not.
+template <class T>
+bool LoadsCleanly(const QString& path, LoadReport (*parse)(const QByteArray&, KeyedCollection<T>&,
+                                                           const Database::YieldFunction&)) {
+    QByteArray bytes;
+    QString problem;
+    if (!Database::ReadDataFile(path, bytes, problem)) return false;
+    KeyedCollection<T> records;
+    return !parse(bytes, records, {}).HasProblems();
+}
+
+}  // namespace
+
 int DataImport::Run(const QString& inDir, const QString& dataDir, const QString& recipesFile,
-                    QTextStream& err) {
+                    QTextStream& err, const FileSwap::Fault& fault) {
     if (!QFileInfo(inDir).isDir()) {
         err << "cellarix-data: " << inDir << ": not a folder\n";
         return 2;
@@ -561,58 +686,128 @@ int DataImport::Run(const QString& inDir, const QString& dataDir, const QString&
     struct Input {
         const char* name;
         bool optional;
-        void (*parse)(const QByteArray&, const QString&, Database&, QStringList&);
+        void (*parse)(const QByteArray&, const QString&, Database&, ProblemList&);
         bool given = false;
     };
     Input inputs[] = {
         {"glasses.json", false,
-         [](const QByteArray& j, const QString& n, Database& d, QStringList& e) {
+         [](const QByteArray& j, const QString& n, Database& d, ProblemList& e) {
              ParseGlasses(j, n, d.colGlasses, e);
          }},
         {"ingredients.json", false,
-         [](const QByteArray& j, const QString& n, Database& d, QStringList& e) {
+         [](const QByteArray& j, const QString& n, Database& d, ProblemList& e) {
              ParseIngredients(j, n, d.colIngredients, e);
          }},
         {"recipes.json", false,
-         [](const QByteArray& j, const QString& n, Database& d, QStringList& e) {
+         [](const QByteArray& j, const QString& n, Database& d, ProblemList& e) {
              ParseRecipes(j, n, d.colRecipes, e);
          }},
         {"help.json", true,
-         [](const QByteArray& j, const QString& n, Database& d, QStringList& e) {
+         [](const QByteArray& j, const QString& n, Database& d, ProblemList& e) {
              ParseHelpTopics(j, n, d.colHelpTopics, e);
          }},
     };
 
-    QStringList errors;
+    ProblemList errors;
     bool unreadable = false;
     for (Input& input : inputs) {
         const QString path = QDir(inDir).filePath(QLatin1String(input.name));
         if (input.optional && !QFileInfo::exists(path)) continue;
-        QByteArray json;
-        QString problem;
-        if (!ReadInput(path, json, problem)) {
-            errors << path + QStringLiteral(": ") + problem;
+        const qsizetype before = errors.Count();
+        try {
+            QByteArray json;
+            QString problem;
+            if (!ReadInput(path, json, problem)) {
+                errors << path + QStringLiteral(": ") + problem;
+                unreadable = true;
+                continue;
+            }
+            input.given = true;
+            input.parse(json, path, db, errors);
+        } catch (const std::bad_alloc&) {
+            errors.Truncate(before);
+            errors << path + QStringLiteral(": there was not enough memory to read it");
             unreadable = true;
-            continue;
         }
-        input.given = true;
-        input.parse(json, path, db, errors);
     }
-    if (!errors.isEmpty()) {
-        for (const QString& e : errors) err << "cellarix-data: " << e << "\n";
+    if (!errors.IsEmpty()) {
+        for (const QString& e : errors.Listed()) err << "cellarix-data: " << e << "\n";
+        if (errors.Unlisted() > 0)
+            err << "cellarix-data: " << errors.Unlisted() << " more problems, not listed\n";
         err << "cellarix-data: nothing was written\n";
         return unreadable ? 2 : 1;
     }
 
-    // The recipe database may lie elsewhere: its folder must be there before anything is
-    // written, or the import would stop half done.
-    if (!recipesFile.isEmpty()) {
-        const QFileInfo recipes(recipesFile);
-        if (!recipes.absoluteDir().exists() || recipes.isDir()) {
-            err << "cellarix-data: " << recipesFile
-                << ": cannot be written (no such folder, or a folder itself)\n"
-                << "cellarix-data: nothing was written\n";
-            return 2;
+    // Every file to be replaced is checked before any is written: a refusal half way would
+    // leave new glasses beside old recipes.
+    struct Target {
+        QString path;   // as named
+        QString final;  // where its bytes go, links followed
+        std::function<bool(const QString&)> cleanNow;
+        std::function<bool(QByteArray&)> bytes;
+    };
+    std::vector<Target> targets = {
+        {db.GlassesFile(),
+         {},
+         [](const QString& p) { return LoadsCleanly(p, &Database::ParseGlasses); },
+         [&](QByteArray& b) { return FileBytes(InOrder(db.colGlasses), b); }},
+        {db.IngredientsFile(),
+         {},
+         [](const QString& p) { return LoadsCleanly(p, &Database::ParseIngredients); },
+         [&](QByteArray& b) {
+             // Top-level ingredients first, so that every parent comes before its children.
+             std::vector<const Ingredient*> records;
+             records.reserve(static_cast<size_t>(db.colIngredients.Count()));
+             for (const auto& i : db.colIngredients) {
+                 if (i->ParentItem().isEmpty()) records.push_back(i.get());
+             }
+             for (const auto& i : db.colIngredients) {
+                 if (!i->ParentItem().isEmpty()) records.push_back(i.get());
+             }
+             return FileBytes(records, b);
+         }},
+        {db.strRecipeDatabase,
+         {},
+         [](const QString& p) { return LoadsCleanly(p, &Database::ParseRecipes); },
+         [&](QByteArray& b) { return FileBytes(InOrder(db.colRecipes), b); }},
+    };
+    if (inputs[3].given) {
+        targets.push_back(
+            {db.HelpFile(),
+             {},
+             [](const QString& p) { return LoadsCleanly(p, &Database::ParseHelpTopics); },
+             [&](QByteArray& b) { return FileBytes(InOrder(db.colHelpTopics), b); }});
+    }
+    auto refuse = [&](const QString& path, const QString& why) {
+        err << "cellarix-data: " << path << ": " << why << "\n"
+            << "cellarix-data: nothing was written\n";
+        return 2;
+    };
+    // Recipes written over another data file would destroy it, be it written here or not.
+    if (const Database::OwnFile other = db.OwnFileAt(targets[2].path);
+        other.kind != Database::OwnFile::Kind::None)
+        return refuse(targets[2].path,
+                      QStringLiteral("cannot be the recipe database: it is %1").arg(other.path));
+
+    const QString dataFolder = QDir::cleanPath(QFileInfo(db.strDataPath).absoluteFilePath());
+    for (size_t t = 0; t < targets.size(); ++t) {
+        Target& target = targets[t];
+        target.final = FileSwap::FinalPath(target.path);
+        if (target.final.isEmpty())
+            return refuse(target.path, QStringLiteral("cannot be written (a symbolic link that "
+                                                      "leads round in a loop)"));
+        const QFileInfo final(target.final);
+        // The data folder is made when missing; any other folder must be there.
+        const bool folderThere = final.absolutePath() == dataFolder || final.absoluteDir().exists();
+        if (!folderThere || final.isDir())
+            return refuse(target.path,
+                          QStringLiteral("cannot be written (no such folder, or a folder itself)"));
+        if (final.exists() && !final.isFile())
+            return refuse(target.path, QStringLiteral("cannot be written (not a regular file)"));
+        for (size_t earlier = 0; earlier < t; ++earlier) {
+            if (targets[earlier].final == target.final)
+                return refuse(target.path,
+                              QStringLiteral("is the same file as %1").arg(targets[earlier].path));
         }
     }
     if (!QDir().mkpath(db.strDataPath)) {
@@ -621,13 +816,14 @@ int DataImport::Run(const QString& inDir, const QString& dataDir, const QString&
     }
     // An editor with these files open would save over the import when it quits, and a second
     // import would mix its files with this one's: the folders are claimed as the editor
-    // claims them, and held until the last file is written.
+    // claims them, and held until the last file is in place.
     std::vector<std::unique_ptr<DataFolderLock>> locks;
     QStringList folders = {db.strDataPath};
-    const QString recipesFolder = QFileInfo(db.strRecipeDatabase).absolutePath();
-    if (FolderLocks::Key(recipesFolder) != FolderLocks::Key(db.strDataPath))
-        folders << recipesFolder;
+    for (const Target& target : targets) folders << QFileInfo(target.final).absolutePath();
+    QSet<QString> claimed;
     for (const QString& folder : folders) {
+        if (claimed.contains(FolderLocks::Key(folder))) continue;
+        claimed.insert(FolderLocks::Key(folder));
         locks.push_back(std::make_unique<DataFolderLock>(folder));
         const DataFolderLock::Result result = locks.back()->TryLock();
         if (result == DataFolderLock::Result::Locked) continue;
@@ -640,16 +836,37 @@ int DataImport::Run(const QString& inDir, const QString& dataDir, const QString&
             << "cellarix-data: nothing was written\n";
         return 2;
     }
-    const bool writeHelp = inputs[3].given;
-    for (int f = 0; f < (writeHelp ? 4 : 3); ++f) {
-        const SaveResult result = f == 0   ? db.SaveGlasses()
-                                  : f == 1 ? db.SaveIngredients()
-                                  : f == 2 ? db.SaveRecipes()
-                                           : db.SaveHelpTopics();
-        if (!result.ok) {
-            err << "cellarix-data: " << result.message << " " << result.detail << "\n";
+
+    // Each new file is written beside its target; only when all are there do they replace
+    // the targets. A file replaced that was not sound as its kind is kept, as the editor
+    // keeps a damaged file it loads.
+    FileSwap swap(fault);
+    for (const Target& target : targets) {
+        const bool keep = QFileInfo::exists(target.final) && !target.cleanNow(target.final);
+        QByteArray bytes;
+        QString problem;
+        const bool staged =
+            target.bytes(bytes)
+                ? swap.Stage(target.final, bytes, keep, problem, target.path)
+                : (problem = target.path + QStringLiteral(": a record did not fit the file"),
+                   false);
+        if (!staged) {
+            err << "cellarix-data: " << problem << "\n"
+                << "cellarix-data: nothing was written\n";
             return 2;
         }
+    }
+    QString problem;
+    if (!swap.Commit(problem)) {
+        for (const QString& line : problem.split(QLatin1Char('\n')))
+            err << "cellarix-data: " << line << "\n";
+        if (swap.Restored()) err << "cellarix-data: nothing was written\n";
+        return 2;
+    }
+    for (const auto& [target, backup] : swap.Kept()) {
+        err << "cellarix-data: " << QDir::toNativeSeparators(target)
+            << ": the file replaced did not read cleanly as its kind; it is kept as "
+            << QDir::toNativeSeparators(backup) << "\n";
     }
     return 0;
 }

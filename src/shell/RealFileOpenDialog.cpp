@@ -46,9 +46,12 @@ QString RealFileOpenDialog::GetOpenFileName(const FileOpenRequest& request) {
         const QFileInfo info(chosen);
         if (info.isWritable() && QFileInfo(info.absolutePath()).isWritable()) return chosen;
         // Like the platform dialogs, refuse a write-protected file and let the user choose again.
-        QMessageBox::warning(
-            &dialog, request.title,
+        QMessageBox warning(
+            QMessageBox::Warning, request.title,
             QFileDialog::tr("%1\nThis file is write-protected.\nChoose another file.")
-                .arg(info.fileName()));
+                .arg(info.fileName()),
+            QMessageBox::Ok, &dialog);
+        warning.setTextFormat(Qt::PlainText);  // the file's name as it is, markup or not
+        warning.exec();
     }
 }

@@ -20,6 +20,8 @@ void RealMessageBoxes::InformationWithDetails(const QString& title, const QStrin
                                               const QString& details) {
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok,
                     QApplication::activeWindow());
+    // File and folder names may hold anything, markup included.
+    box.setTextFormat(Qt::PlainText);
     box.setDetailedText(details);
     box.exec();
 }
@@ -35,6 +37,7 @@ int RealMessageBoxes::Choose(const QString& title, const QString& text,
                              const QStringList& buttons) {
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::NoButton,
                     QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
     QList<QAbstractButton*> added;
     for (const QString& caption : buttons)
         added.append(box.addButton(caption, QMessageBox::ActionRole));

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "CodePage.h"
+#include "WriteFully.h"
 
 DataWriter::DataWriter(QIODevice* device, FileState::Hasher* hasher, qsizetype bufferSize)
     : m_device(device), m_hasher(hasher) {
@@ -35,7 +36,7 @@ bool DataWriter::Flush() {
 }
 
 bool DataWriter::Hand(const char* data, qint64 count) {
-    if (!m_device || m_device->write(data, count) != count) {
+    if (!m_device || !WriteFully(*m_device, data, count)) {
         m_ok = false;
         return false;
     }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ByteOrder.h"
+#include "DataFolderLock.h"
 #include "DataReader.h"
 #include "DataWriter.h"
 #include "FixedText.h"
@@ -23,6 +24,7 @@
 #include "RecordLayout.h"
 #include "RegularFile.h"
 #include "Saveability.h"
+#include "WriteFully.h"
 
 namespace {
 
@@ -271,23 +273,43 @@ bool OpenDataFile(const QString& path, QFile& file, qint64& size, QString& probl
     return RegularFile::Open(path, kMaxFileSize, file, size, problem);
 }
 
-bool WriteWholeFile(const QString& path, const QByteArray& bytes) {
+// Writes bytes to a new file at path, as private as the file at original and, where the
+// process may, with its owner: a backup must not let anyone read what its original kept from
+// them.
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, const QString& original) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    RegularFile::TakeOwner(original, file.handle());
+    if (!RegularFile::TakeMode(original, file.handle()) || !WriteFully(file, bytes) ||
+        !FlushFully(file)) {
         file.cancelWriting();
         return false;
     }
     return file.commit();
 }
 
+// The backups of a file are named with ".bak" after its name, then ".bak2" to ".bak1000".
+constexpr int kMaxBackups = 1000;
+
+QString BackupSuffix(int n) {
+    return n == 1 ? QStringLiteral(".bak") : QStringLiteral(".bak%1").arg(n);
+}
+
+bool IsBackupName(const QString& name, const QString& of) {
+    if (!name.startsWith(of + BackupSuffix(1))) return false;
+    const QString suffix = name.mid(of.size());
+    if (suffix == BackupSuffix(1)) return true;
+    bool ok = false;
+    const int n = suffix.mid(BackupSuffix(1).size()).toInt(&ok);
+    return ok && n >= 2 && n <= kMaxBackups && suffix == BackupSuffix(n);
+}
+
 // Keeps the original bytes of a damaged file beside it. An existing backup holding the same
 // bytes is reused; one holding other bytes is never replaced. Empty when nothing could be
 // written.
 QString KeepBackup(const QString& path, const QByteArray& bytes) {
-    for (int n = 1; n <= 1000; ++n) {
-        const QString candidate =
-            path + (n == 1 ? QStringLiteral(".bak") : QStringLiteral(".bak%1").arg(n));
+    for (int n = 1; n <= kMaxBackups; ++n) {
+        const QString candidate = path + BackupSuffix(n);
         const RegularFile::Kind kind = RegularFile::KindOf(candidate);
         if (kind != RegularFile::Kind::Missing) {
             // Only a regular file is read back, and only as far as it could hold these bytes.
@@ -298,9 +320,40 @@ QString KeepBackup(const QString& path, const QByteArray& bytes) {
                 return candidate;
             continue;
         }
-        return WriteWholeFile(candidate, bytes) ? candidate : QString();
+        return WriteWholeFile(candidate, bytes, path) ? candidate : QString();
     }
     return QString();
+}
+
+// Keeps the file now at path as a backup before it is replaced, with the loader's limits:
+// only a regular file, and no larger than a data file can be. Empty, with why in problem
+// (worded to follow "the file was changed by another program and"), when it could not be.
+QString KeepCurrentVersion(const QString& path, QString& problem) {
+    if (RegularFile::KindOf(path) != RegularFile::Kind::Regular) {
+        problem = QStringLiteral("is now %1, not a data file, so it was left as it was")
+                      .arg(RegularFile::Describe(path));
+        return QString();
+    }
+    const qint64 size = QFileInfo(path).size();
+    if (size > kMaxFileSize) {
+        problem = QStringLiteral(
+                      "is now %1 bytes long, too large to keep as a backup, so it was left as it "
+                      "was")
+                      .arg(size);
+        return QString();
+    }
+    QByteArray bytes;
+    QString why;
+    if (!RegularFile::Read(path, kMaxFileSize, bytes, why)) {
+        problem = QStringLiteral("that version could not be read to keep it: %1").arg(why);
+        return QString();
+    }
+    const QString kept = KeepBackup(path, bytes);
+    if (kept.isEmpty()) {
+        problem =
+            QStringLiteral("that version could not be kept as a backup, so it was left as it was");
+    }
+    return kept;
 }
 
 // The loader shared by every data file: read it a piece at a time, and when it is damaged keep
@@ -308,7 +361,8 @@ QString KeepBackup(const QString& path, const QByteArray& bytes) {
 template <class T>
 LoadReport LoadFile(const QString& path, KeyedCollection<T>& into,
                     const Database::YieldFunction& Yield, bool keepBackup,
-                    QHash<QString, QString>& unprotected, QHash<QString, FileState>& states) {
+                    QHash<QString, QString>& unprotected, QSet<QString>& backupsOwed,
+                    QHash<QString, FileState>& states) {
     Database::YieldFunction yield;
     if (Yield) {
         yield = [&Yield, path](const QString&, qint64 done, qint64 total) {
@@ -325,6 +379,7 @@ LoadReport LoadFile(const QString& path, KeyedCollection<T>& into,
         report = LoadReport();
         report.fileName = path;
         report.problems << problem;
+        backupsOwed.remove(path);  // nothing of it was read, so nothing may replace it
         if (keepBackup && RegularFile::KindOf(path) != RegularFile::Kind::Missing)
             unprotected.insert(path, QStringLiteral("the file could not be read when it was "
                                                     "loaded, so it was left as it was"));
@@ -356,6 +411,7 @@ LoadReport LoadFile(const QString& path, KeyedCollection<T>& into,
     file.close();
     report.fileName = path;
     if (!keepBackup) return report;
+    backupsOwed.remove(path);
     if (!report.HasProblems()) {
         unprotected.remove(path);
         return report;
@@ -367,7 +423,10 @@ LoadReport LoadFile(const QString& path, KeyedCollection<T>& into,
         unprotected.insert(path, QStringLiteral("the file loaded with problems and its original "
                                                 "could not be kept, so it was left as it was"));
         report.problems << QStringLiteral(
-            "the original could not be kept as a backup, so the file will not be saved over");
+            "the original could not be kept as a backup, so the file will not be saved over until "
+            "it can be");
+        // Each save tries again, and saves once it is kept.
+        backupsOwed.insert(path);
     } else {
         unprotected.remove(path);
     }
@@ -390,35 +449,36 @@ bool WriteRecords(DataWriter& writer, QString& detail, const QString& path,
 
 template <class T>
 SaveResult SaveFile(const QString& path, const QString& message,
-                    const QHash<QString, QString>& unprotected, QHash<QString, FileState>& states,
-                    bool keepUnknown, const std::vector<const T*>& records,
-                    const Database::YieldFunction& yield,
+                    QHash<QString, QString>& unprotected, QSet<QString>& backupsOwed,
+                    QHash<QString, FileState>& states, bool keepUnknown,
+                    const std::vector<const T*>& records, const Database::YieldFunction& yield,
                     Database::AfterSave after = Database::AfterSave::KeepEditing) {
     auto failure = [&](const QString& detail, bool canRetry = true) {
         return SaveResult{false, message, QStringLiteral("%1: %2").arg(path, detail), {}, canRetry};
     };
-    // Refused for what the file was at the load: nothing a retry changes.
-    if (const auto why = unprotected.constFind(path); why != unprotected.cend())
-        return failure(*why, false);
+    // A damaged file whose original could not be kept at the load is kept now if it can be.
+    const bool backupOwed = backupsOwed.contains(path);
+    const QString refused = unprotected.value(path);
+    if (!refused.isEmpty() && !backupOwed) return failure(refused, false);
     // A version written by someone else since the load is kept before it is replaced.
     QString keptChangedAs;
     const bool tracked = states.contains(path);
-    const bool foreign =
-        tracked ? states.value(path).ChangedOnDisk(path) : keepUnknown && QFileInfo(path).isFile();
-    if (foreign && QFileInfo(path).isFile()) {
-        QFile current(path);
-        QByteArray bytes;
-        if (current.open(QIODevice::ReadOnly)) bytes = current.readAll();
-        if (!current.isOpen() || current.error() != QFileDevice::NoError)
-            return failure(QStringLiteral("the file was changed by another program and that "
-                                          "version could not be read to keep it: %1")
-                               .arg(current.errorString()));
-        keptChangedAs = KeepBackup(path, bytes);
-        if (keptChangedAs.isEmpty())
+    const RegularFile::Kind kind = RegularFile::KindOf(path);
+    const bool foreign = tracked ? states.value(path).ChangedOnDisk(path)
+                                 : keepUnknown && kind != RegularFile::Kind::Missing;
+    if ((foreign || backupOwed) && kind != RegularFile::Kind::Missing) {
+        QString problem;
+        const QString kept = KeepCurrentVersion(path, problem);
+        if (kept.isEmpty()) {
             return failure(
-                QStringLiteral("the file was changed by another program and that "
-                               "version could not be kept as a backup, so it was "
-                               "left as it was"));
+                foreign ? QStringLiteral("the file was changed by another program and ") + problem
+                        : refused);
+        }
+        if (foreign) keptChangedAs = kept;
+    }
+    if (backupOwed) {
+        backupsOwed.remove(path);
+        unprotected.remove(path);
     }
     // QSaveFile refuses a read-only target; the old file is replaced anyway, so make it
     // writable first (and put its permissions back if the save fails).
@@ -449,7 +509,9 @@ SaveResult SaveFile(const QString& path, const QString& message,
         return fail(file, detail);
     }
     // Checked on its own: commit() may report success for data still sitting in a buffer.
-    if (!file.flush()) return fail(file, file.errorString());
+    if (!FlushFully(file)) return fail(file, file.errorString());
+    // The new file takes the old one's place, owner and all where the process may give it.
+    RegularFile::TakeOwner(path, file.handle());
     const FileState written = FileState::ExamineOpen(file.handle());
     if (!file.commit()) {
         if (madeWritable) QFile::setPermissions(path, oldPermissions);
@@ -506,20 +568,23 @@ LoadReport Database::ParseHelpTopics(const QByteArray& bytes, KeyedCollection<He
 }
 
 LoadReport Database::LoadGlasses() {
-    return LoadFile(GlassesFile(), colGlasses, Yield, true, m_unprotected, m_states);
+    return LoadFile(GlassesFile(), colGlasses, Yield, true, m_unprotected, m_backupsOwed, m_states);
 }
 
 LoadReport Database::LoadIngredients() {
-    return LoadFile(IngredientsFile(), colIngredients, Yield, true, m_unprotected, m_states);
+    return LoadFile(IngredientsFile(), colIngredients, Yield, true, m_unprotected, m_backupsOwed,
+                    m_states);
 }
 
 LoadReport Database::LoadRecipes() {
-    return LoadFile(strRecipeDatabase, colRecipes, Yield, true, m_unprotected, m_states);
+    return LoadFile(strRecipeDatabase, colRecipes, Yield, true, m_unprotected, m_backupsOwed,
+                    m_states);
 }
 
 LoadReport Database::LoadHelpTopics() {
     // Help.Dat is never written, so it needs no backup.
-    return LoadFile(HelpFile(), colHelpTopics, Yield, false, m_unprotected, m_states);
+    return LoadFile(HelpFile(), colHelpTopics, Yield, false, m_unprotected, m_backupsOwed,
+                    m_states);
 }
 
 namespace {
@@ -559,7 +624,8 @@ std::vector<const T*> InOrder(const KeyedCollection<T>& collection) {
 
 SaveResult Database::SaveGlasses(const QString& to, AfterSave after) {
     return SaveFile(to.isEmpty() ? GlassesFile() : to, QStringLiteral("Error saving glasses."),
-                    m_unprotected, m_states, !to.isEmpty(), InOrder(colGlasses), Yield, after);
+                    m_unprotected, m_backupsOwed, m_states, !to.isEmpty(), InOrder(colGlasses),
+                    Yield, after);
 }
 
 SaveResult Database::SaveIngredients(const QString& to, AfterSave after) {
@@ -573,30 +639,61 @@ SaveResult Database::SaveIngredients(const QString& to, AfterSave after) {
         if (!ingredient->ParentItem().isEmpty()) records.push_back(ingredient.get());
     }
     return SaveFile(to.isEmpty() ? IngredientsFile() : to,
-                    QStringLiteral("Error saving ingredients."), m_unprotected, m_states,
-                    !to.isEmpty(), records, Yield, after);
+                    QStringLiteral("Error saving ingredients."), m_unprotected, m_backupsOwed,
+                    m_states, !to.isEmpty(), records, Yield, after);
 }
 
-QString Database::OtherDataFileAt(const QString& path) const {
-    for (const QString& other : {GlassesFile(), IngredientsFile(), HelpFile()}) {
-        if (RegularFile::Same(path, other)) return other;
+Database::OwnFile Database::OwnFileAt(const QString& path) const {
+    if (path.isEmpty()) return {};
+    for (const QString& file : {GlassesFile(), IngredientsFile(), HelpFile()}) {
+        if (RegularFile::Same(path, file)) return {OwnFile::Kind::DataFile, file};
     }
-    return QString();
+    const QFileInfo info(path);
+    const QString target = info.canonicalFilePath();  // through links; empty when missing
+
+    // A backup of any data file, the recipe database in use among them.
+    QStringList dataFiles = {GlassesFile(), IngredientsFile(), HelpFile(), DefaultRecipesFile()};
+    if (!strRecipeDatabase.isEmpty()) dataFiles << strRecipeDatabase;
+    for (const QString& file : std::as_const(dataFiles)) {
+        const QFileInfo data(file);
+        const QDir folder = data.absoluteDir();
+        // The backups there, and the names path has, for a backup not made yet.
+        QStringList names = folder.entryList({data.fileName() + BackupSuffix(1) + QLatin1Char('*')},
+                                             QDir::Files | QDir::System | QDir::Hidden);
+        names << info.fileName();
+        if (!target.isEmpty()) names << QFileInfo(target).fileName();
+        for (const QString& name : std::as_const(names)) {
+            const QString backup = folder.filePath(name);
+            if (IsBackupName(name, data.fileName()) && RegularFile::Same(path, backup))
+                return {OwnFile::Kind::Backup, backup};
+        }
+    }
+
+    // The lock of a folder, this one's data folder or any other: a recipe database there takes
+    // its lock, and the lock file goes when the editor ends.
+    QStringList folders = {strDataPath, info.absolutePath()};
+    if (!strRecipeDatabase.isEmpty()) folders << QFileInfo(strRecipeDatabase).absolutePath();
+    if (!target.isEmpty()) folders << QFileInfo(target).absolutePath();
+    for (const QString& folder : std::as_const(folders)) {
+        const QString lock = QDir(folder).filePath(DataFolderLock::LockFileName());
+        if (RegularFile::Same(path, lock)) return {OwnFile::Kind::LockFile, lock};
+    }
+    return {};
 }
 
 SaveResult Database::SaveRecipes(const QString& to, AfterSave after) {
     const QString path = to.isEmpty() ? strRecipeDatabase : to;
-    const QString other = OtherDataFileAt(path);
-    if (!other.isEmpty()) {
+    const OwnFile other = OwnFileAt(path);
+    if (other.kind != OwnFile::Kind::None) {
         return SaveResult{false,
                           QStringLiteral("Error saving recipes."),
                           QStringLiteral("%1: the file is %2, so it was left as it was")
-                              .arg(path, QDir::toNativeSeparators(other)),
+                              .arg(path, QDir::toNativeSeparators(other.path)),
                           {},
                           false};
     }
-    return SaveFile(path, QStringLiteral("Error saving recipes."), m_unprotected, m_states,
-                    !to.isEmpty(), InOrder(colRecipes), Yield, after);
+    return SaveFile(path, QStringLiteral("Error saving recipes."), m_unprotected, m_backupsOwed,
+                    m_states, !to.isEmpty(), InOrder(colRecipes), Yield, after);
 }
 
 void Database::ClearCollections() {
@@ -607,8 +704,8 @@ void Database::ClearCollections() {
 
 SaveResult Database::SaveHelpTopics() {
     const QString path = HelpFile();
-    return SaveFile(path, QStringLiteral("Error saving help topics."), m_unprotected, m_states,
-                    false, InOrder(colHelpTopics), Yield);
+    return SaveFile(path, QStringLiteral("Error saving help topics."), m_unprotected, m_backupsOwed,
+                    m_states, false, InOrder(colHelpTopics), Yield);
 }
 
 bool Database::ReadDataFile(const QString& path, QByteArray& bytes, QString& problem) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -61,11 +62,18 @@ public:
 
     void ClearCollections();
 
-    // The glasses, ingredients or help file that path is the same file as (links of both
-    // kinds resolved); empty when it is none of them. A recipe database must be none of
-    // them: saving recipes over one would destroy it, so SaveRecipes refuses and the recipe
-    // editor asks before opening.
-    QString OtherDataFileAt(const QString& path) const;
+    // A file of the editor's own that a recipe database must never be: the glasses,
+    // ingredients or help file, a backup kept of any data file (the only original of a
+    // damaged one), or the lock file of a folder (deleted when the editor ends). Saving
+    // recipes over one would destroy it, so SaveRecipes refuses and the recipe editor
+    // refuses to open it.
+    struct OwnFile {
+        enum class Kind { None, DataFile, Backup, LockFile };
+        Kind kind = Kind::None;
+        QString path;  // as the editor names it
+    };
+    // The own file that path is the same file as (links of both kinds resolved).
+    OwnFile OwnFileAt(const QString& path) const;
 
     // Writes colHelpTopics to Help.Dat, safely as the other savers. The editor never calls it;
     // the data tool does when it is given help topics to import.
@@ -96,6 +104,9 @@ private:
     // kept as a backup: replacing them would lose what could not be read, so their savers
     // refuse. Each with why, as the savers tell it.
     QHash<QString, QString> m_unprotected;
+    // Those of them whose original could be read but not kept (a full disk): their savers try
+    // to keep it again, and save once it is kept.
+    QSet<QString> m_backupsOwed;
     // What each writable file was when it was loaded or last saved.
     QHash<QString, FileState> m_states;
 };

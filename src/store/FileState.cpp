@@ -6,8 +6,11 @@
 #include <QFile>
 #include <cstring>
 
+#include "RegularFile.h"
+
 struct FileState::Stat {
     bool ok = false;
+    bool regular = false;  // a FIFO or a device in the file's place is never opened
     qint64 size = 0;
     qint64 seconds = 0;
     qint64 nanoseconds = 0;
@@ -22,6 +25,7 @@ namespace {
 FileState::Stat FromInfo(const struct stat& info) {
     FileState::Stat result;
     result.ok = true;
+    result.regular = S_ISREG(info.st_mode);
     result.size = static_cast<qint64>(info.st_size);
     result.seconds = static_cast<qint64>(info.st_mtim.tv_sec);
     result.nanoseconds = static_cast<qint64>(info.st_mtim.tv_nsec);
@@ -133,7 +137,7 @@ FileState FileState::FromStat(const Stat& now) {
 bool FileState::ChangedOnDisk(const QString& path) const {
     if (!m_known) return false;
     const Stat now = StatOf(path);
-    if (!now.ok) return true;
+    if (!now.ok || !now.regular) return true;
     if (now.size != m_size) return true;
     if (now.seconds == m_mtimeSeconds && now.nanoseconds == m_mtimeNanoseconds &&
         now.changeSeconds == m_changeSeconds && now.changeNanoseconds == m_changeNanoseconds &&
@@ -141,14 +145,18 @@ bool FileState::ChangedOnDisk(const QString& path) const {
         return false;
     // Same size, but touched or replaced: only the bytes can tell.
     if (!m_hashKnown) return true;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return true;
+    // Opened only as the regular file it was, and never read past the size it had: it may
+    // have been replaced or grown since it was examined.
+    QFile file;
+    qint64 size = 0;
+    QString problem;
+    if (!RegularFile::Open(path, m_size, file, size, problem)) return true;
     // A piece at a time: the file may be far larger than what is worth holding for this.
     Hasher hasher;
-    QByteArray piece(qint64(1) << 20, Qt::Uninitialized);
+    QByteArray piece(qMin<qint64>(m_size, qint64(1) << 20), Qt::Uninitialized);
     qint64 done = 0;
-    while (done < now.size) {
-        const qint64 n = file.read(piece.data(), qMin<qint64>(piece.size(), now.size - done));
+    while (done < m_size) {
+        const qint64 n = file.read(piece.data(), qMin<qint64>(piece.size(), m_size - done));
         if (n <= 0) return true;
         hasher.Add(piece.constData(), n);
         done += n;

@@ -1,12 +1,18 @@
 // The cellarix-data program as its users meet it: the JSON it writes, the input it refuses,
 // the problems check reports, and its exit statuses.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 #include <map>
 
@@ -16,7 +22,9 @@
 #include "DataFolderLock.h"
 #include "DataImport.h"
 #include "FileBytes.h"
+#include "FileSwap.h"
 #include "SampleDatabase.h"
+#include "TmpfsMount.h"
 
 namespace {
 
@@ -182,6 +190,32 @@ void WriteCheckFixture(const QString& folder) {
                      ByteBuilder().Int32(2).HelpTopic("Using", "Text").HelpTopic("using")));
 }
 
+// A recipes.json of count recipes with instructions of length characters each: an input
+// whose import takes a while and makes a large file.
+QByteArray ManyRecipesJson(int count, int length) {
+    QByteArray json = "[";
+    const QByteArray instructions(length, 'x');
+    for (int i = 0; i < count; ++i) {
+        json += i == 0 ? "\n" : ",\n";
+        json += "{\"Name\": \"Recipe " + QByteArray::number(i) +
+                "\", \"Category\": 0, \"Glass\": \"Highball\", \"Level\": 2, \"Instructions\": \"" +
+                instructions +
+                "\", \"RecipeIngredients\": [{\"Name\": \"Gin\", \"Amount\": 40, \"Priority\": "
+                "0}]}";
+    }
+    return json + "\n]\n";
+}
+
+// The four data files of a folder, missing ones as a null array.
+std::map<QString, QByteArray> DataFiles(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    for (const char* name : {"Glasses.Dat", "Ingredients.Dat", "Recipes.Dat", "Help.Dat"}) {
+        const QString path = folder + QLatin1Char('/') + QLatin1String(name);
+        files[QLatin1String(name)] = QFileInfo::exists(path) ? ReadAll(path) : QByteArray();
+    }
+    return files;
+}
+
 }  // namespace
 
 class tst_cellarixData : public QObject {
@@ -227,9 +261,9 @@ private slots:
                                   "]\n"));
         // And back: the same stored fields, flag bytes and text.
         KeyedCollection<Ingredient> back;
-        QStringList errors;
+        ProblemList errors;
         DataImport::ParseIngredients(json, QStringLiteral("ingredients.json"), back, errors);
-        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+        QVERIFY2(errors.IsEmpty(), qPrintable(errors.Listed().join(QLatin1Char('\n'))));
         QCOMPARE(DataExport::IngredientsJson(back), json);
 
         KeyedCollection<Recipe> recipes;
@@ -752,6 +786,369 @@ private slots:
         QCOMPARE(outcome.status, status);
         // Whatever fails writes nothing.
         if (status != 0) QVERIFY(Snapshot(dir.path()) == before);
+    }
+
+    // A target the import cannot write is found before any file is written: the folder stays
+    // exactly as it was, whichever target it is.
+    void importRefusesATargetBeforeWritingAny_data() {
+        QTest::addColumn<QString>("recipes");  // --recipes, DATA for the data folder
+        QTest::addColumn<QString>("file");     // the data file to put something else in place of
+        QTest::addColumn<QString>("plant");    // what to put there
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the help file") << "DATA/Help.Dat"
+                                       << ""
+                                       << ""
+                                       << "cannot be the recipe database: it is DATA/Help.Dat";
+        QTest::newRow("the glasses file")
+            << "DATA/Glasses.Dat"
+            << ""
+            << ""
+            << "cannot be the recipe database: it is DATA/Glasses.Dat";
+        QTest::newRow("a link to the ingredients file")
+            << ""
+            << "Recipes.Dat"
+            << "link:Ingredients.Dat"
+            << "cannot be the recipe database: it is DATA/Ingredients.Dat";
+        QTest::newRow("a folder where Recipes.Dat should be")
+            << ""
+            << "Recipes.Dat"
+            << "folder"
+            << "cannot be written (no such folder, or a folder itself)";
+        QTest::newRow("a link round in a loop")
+            << ""
+            << "Help.Dat"
+            << "link:Help.Dat"
+            << "cannot be written (a symbolic link that leads round in a loop)";
+        QTest::newRow("two files in one") << ""
+                                          << "Ingredients.Dat"
+                                          << "link:Glasses.Dat"
+                                          << "is the same file as DATA/Glasses.Dat";
+        QTest::newRow("a pipe") << ""
+                                << "Glasses.Dat"
+                                << "pipe"
+                                << "cannot be written (not a regular file)";
+    }
+
+    void importRefusesATargetBeforeWritingAny() {
+        QFETCH(QString, recipes);
+        QFETCH(QString, file);
+        QFETCH(QString, plant);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString in = dir.path() + QStringLiteral("/in");
+        const QString data = dir.path() + QStringLiteral("/data");
+        WriteInputs(in);
+        QVERIFY(SampleDatabase::Write(data));
+        const QString target = data + QLatin1Char('/') + file;
+        if (!plant.isEmpty()) QVERIFY(QFile::remove(target));
+        if (plant == QLatin1String("folder")) QVERIFY(QDir().mkpath(target));
+        if (plant.startsWith(QLatin1String("link:")))
+            QVERIFY(QFile::link(data + QLatin1Char('/') + plant.mid(5), target));
+        if (plant == QLatin1String("pipe"))
+            QCOMPARE(mkfifo(QFile::encodeName(target).constData(), 0644), 0);
+        recipes.replace(QStringLiteral("DATA"), data);
+        message.replace(QStringLiteral("DATA"), data);
+        QStringList args = {QStringLiteral("import"), in, data};
+        if (!recipes.isEmpty()) args << QStringLiteral("--recipes") << recipes;
+        const auto before = Snapshot(dir.path());
+
+        const Outcome outcome = Run(args);
+        QCOMPARE(outcome.err, QStringLiteral("cellarix-data: %1: %2\ncellarix-data: nothing was "
+                                             "written\n")
+                                  .arg(recipes.isEmpty() ? target : recipes, message));
+        QCOMPARE(outcome.status, 2);
+        QVERIFY(Snapshot(dir.path()) == before);
+    }
+
+    // A file replaced that was not sound as its kind is kept beside it as the editor keeps
+    // one: .bak, or the next free name; a backup with the same bytes already is enough. A
+    // sound one is replaced without a copy.
+    void importKeepsAReplacedFileThatWasNotSound_data() {
+        QTest::addColumn<QByteArray>("existingBackup");  // Notes.txt.bak before the import
+        QTest::addColumn<QString>("keptAs");
+        QTest::newRow("no backup yet") << QByteArray() << "Notes.txt.bak";
+        QTest::newRow("another backup there") << QByteArray("older notes") << "Notes.txt.bak2";
+        QTest::newRow("this one kept already") << QByteArray("my notes\n") << "Notes.txt.bak";
+    }
+
+    void importKeepsAReplacedFileThatWasNotSound() {
+        QFETCH(QByteArray, existingBackup);
+        QFETCH(QString, keptAs);
+        QTemporaryDir dir;
+        const QString in = dir.path() + QStringLiteral("/in");
+        const QString data = dir.path() + QStringLiteral("/data");
+        WriteInputs(in);
+        QVERIFY(SampleDatabase::Write(data));
+        const QString notes = dir.path() + QStringLiteral("/Notes.txt");
+        QVERIFY(WriteAll(notes, "my notes\n"));
+        if (!existingBackup.isEmpty())
+            QVERIFY(WriteAll(notes + QStringLiteral(".bak"), existingBackup));
+
+        const Outcome outcome =
+            Run({QStringLiteral("import"), in, data, QStringLiteral("--recipes"), notes});
+        QCOMPARE(outcome.status, 0);
+        const QString kept = dir.path() + QLatin1Char('/') + keptAs;
+        QCOMPARE(outcome.err,
+                 QStringLiteral("cellarix-data: %1: the file replaced did not read cleanly as its "
+                                "kind; it is kept as %2\n")
+                     .arg(notes, kept));
+        QCOMPARE(ReadAll(kept), QByteArray("my notes\n"));
+        QVERIFY(ReadAll(notes).contains("Martini"));
+        // Nothing else is left beside the files: no backup of the sound ones, no new files.
+        QStringList expected = {QStringLiteral("Notes.txt"), QStringLiteral("Notes.txt.bak")};
+        if (keptAs != QLatin1String("Notes.txt.bak")) expected << keptAs;
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), expected);
+        QCOMPARE(QDir(data).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({QStringLiteral("Glasses.Dat"), QStringLiteral("Help.Dat"),
+                              QStringLiteral("Ingredients.Dat"), QStringLiteral("Recipes.Dat")}));
+    }
+
+    // A failure at any step of any file, before the last file is in place, leaves every file
+    // as it was and nothing beside them: a replaced original (a damaged recipe database, kept
+    // as .bak on success) and a file that was not there (Help.Dat) alike.
+    void importFailingAtAnyStepChangesNothing_data() {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("file");
+        const std::pair<FileSwap::Step, const char*> steps[] = {{FileSwap::Step::Create, "create"},
+                                                                {FileSwap::Step::Write, "write"},
+                                                                {FileSwap::Step::Sync, "sync"},
+                                                                {FileSwap::Step::Keep, "keep"},
+                                                                {FileSwap::Step::Swap, "swap"}};
+        for (const auto& [step, name] : steps) {
+            for (const char* file : {"Glasses.Dat", "Ingredients.Dat", "Recipes.Dat", "Help.Dat"}) {
+                // Nothing is kept of a file that was not there.
+                if (step == FileSwap::Step::Keep && qstrcmp(file, "Help.Dat") == 0) continue;
+                QTest::addRow("%s %s", name, file) << int(step) << file;
+            }
+        }
+    }
+
+    void importFailingAtAnyStepChangesNothing() {
+        QFETCH(int, step);
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        const QString in = dir.path() + QStringLiteral("/in");
+        const QString data = dir.path() + QStringLiteral("/data");
+        WriteInputs(in);
+        QVERIFY(SampleDatabase::Write(data));
+        QVERIFY(WriteAll(data + QStringLiteral("/Recipes.Dat"), "damaged"));
+        QVERIFY(QFile::remove(data + QStringLiteral("/Help.Dat")));
+        const auto before = Snapshot(dir.path());
+
+        int failed = 0;
+        const FileSwap::Fault fault = [&](FileSwap::Step at, const QString& target) {
+            if (int(at) != step || !target.endsWith(QLatin1Char('/') + file)) return QString();
+            ++failed;
+            return QStringLiteral("planted failure");
+        };
+        QString err;
+        QTextStream stream(&err);
+        QCOMPARE(DataImport::Run(in, data, QString(), stream, fault), 2);
+        stream.flush();
+        QCOMPARE(failed, 1);
+        QVERIFY2(err.contains(QStringLiteral("planted failure\ncellarix-data: nothing was "
+                                             "written\n")),
+                 qPrintable(err));
+        QVERIFY(Snapshot(dir.path()) == before);
+
+        // And without the failure: every file new, the damaged one kept.
+        err.clear();
+        QCOMPARE(DataImport::Run(in, data, QString(), stream), 0);
+        QCOMPARE(ReadAll(data + QStringLiteral("/Recipes.Dat.bak")), QByteArray("damaged"));
+        QCOMPARE(ReadAll(data + QStringLiteral("/Help.Dat")),
+                 ByteBuilder().Int32(1).HelpTopic("Using", "Press F1.").Bytes());
+        QCOMPARE(QDir(data).entryList(QDir::Files | QDir::Hidden).size(), 5);
+    }
+
+    // On a full disk the import names the system's reason and leaves the files as they were,
+    // whether no file fits or only the first ones do.
+    void importOntoAFullDisk_data() {
+        QTest::addColumn<int>("pages");  // left free: the lock file takes one
+        QTest::newRow("room for the lock only") << 1;
+        QTest::newRow("room for the first files only") << 6;
+    }
+
+    void importOntoAFullDisk() {
+        QFETCH(int, pages);
+        QTemporaryDir dir;
+        const QString in = dir.path() + QStringLiteral("/in");
+        WriteInputs(in);
+        QVERIFY(WriteAll(in + QStringLiteral("/recipes.json"), ManyRecipesJson(50, 2000)));
+        TmpfsMount disk(dir.path() + QStringLiteral("/disk"), 1 << 20);
+        if (!disk.Mounted()) QSKIP(qPrintable(disk.Error()));
+        const QString data = dir.path() + QStringLiteral("/disk/Data");
+        QVERIFY(SampleDatabase::Write(data));
+        QVERIFY(disk.FillUp(qint64(pages) * 4096));
+        const auto before = Snapshot(dir.path() + QStringLiteral("/disk"));
+
+        const Outcome outcome = Run({QStringLiteral("import"), in, data});
+        QVERIFY2(outcome.err.contains(QStringLiteral(": No space left on device\n")),
+                 qPrintable(outcome.err));
+        QVERIFY2(outcome.err.endsWith(QStringLiteral("cellarix-data: nothing was written\n")),
+                 qPrintable(outcome.err));
+        QCOMPARE(outcome.status, 2);
+        QVERIFY(Snapshot(dir.path() + QStringLiteral("/disk")) == before);
+
+        QVERIFY(disk.FreeUp());
+        QCOMPARE(Run({QStringLiteral("import"), in, data}).status, 0);
+        QVERIFY(ReadAll(data + QStringLiteral("/Recipes.Dat")).contains("Recipe 49"));
+    }
+
+    // Export onto a full disk names the system's reason too, when a file fits only in part.
+    void exportOntoAFullDisk() {
+        QTemporaryDir dir;
+        const QString in = dir.path() + QStringLiteral("/in");
+        const QString data = dir.path() + QStringLiteral("/data");
+        WriteInputs(in);
+        QVERIFY(WriteAll(in + QStringLiteral("/recipes.json"), ManyRecipesJson(100, 3000)));
+        QCOMPARE(Run({QStringLiteral("import"), in, data}).status, 0);
+        TmpfsMount disk(dir.path() + QStringLiteral("/disk"), 1 << 20);
+        if (!disk.Mounted()) QSKIP(qPrintable(disk.Error()));
+        QVERIFY(disk.FillUp(3 * 4096));
+        const Outcome outcome =
+            Run({QStringLiteral("export"), data, dir.path() + QStringLiteral("/disk/out")});
+        QCOMPARE(outcome.err,
+                 QStringLiteral("cellarix-data: %1/disk/out/recipes.json: could not be written: "
+                                "No space left on device\n")
+                     .arg(dir.path()));
+        QCOMPARE(outcome.status, 2);
+    }
+
+    // Killed at any moment, the import leaves the data files all as they were or all new
+    // (but for the instant between the renames, which a kill at random does not hit).
+    void importKilledAtAnyMoment() {
+        QTemporaryDir dir;
+        const QString in = dir.path() + QStringLiteral("/in");
+        const QString data = dir.path() + QStringLiteral("/data");
+        WriteInputs(in);
+        QVERIFY(WriteAll(in + QStringLiteral("/recipes.json"), ManyRecipesJson(20000, 400)));
+        QVERIFY(SampleDatabase::Write(data));
+        const auto old = DataFiles(data);
+        const QString copy = dir.path() + QStringLiteral("/copy");
+        QVERIFY(SampleDatabase::Write(copy));
+
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(Run({QStringLiteral("import"), in, copy}).status, 0);
+        const qint64 whole = qMax<qint64>(timer.elapsed(), 20);
+        const auto fresh = DataFiles(copy);
+        QVERIFY(fresh != old);
+
+        int mixed = 0;
+        QStringList seen;
+        QRandomGenerator random(1234);
+        for (int kill = 0; kill < 30; ++kill) {
+            QVERIFY(QDir(data).removeRecursively());
+            QVERIFY(SampleDatabase::Write(data));
+            QProcess tool;
+            tool.start(QStringLiteral(CELLARIX_DATA_TOOL), {QStringLiteral("import"), in, data});
+            QVERIFY(tool.waitForStarted());
+            QThread::msleep(static_cast<unsigned long>(random.bounded(whole)));
+            tool.kill();
+            QVERIFY(tool.waitForFinished(60000));
+            const auto now = DataFiles(data);
+            if (now != old && now != fresh) ++mixed;
+            seen << (now == old     ? QStringLiteral("old")
+                     : now == fresh ? QStringLiteral("new")
+                                    : QStringLiteral("MIXED"));
+        }
+        QVERIFY2(mixed == 0, qPrintable(seen.join(QLatin1Char(' '))));
+    }
+
+    // Input wrong in every one of a million values: the first problems are listed and the
+    // rest counted, not listed one by one.
+    void importListsTheFirstProblemsAndCountsTheRest() {
+        QTemporaryDir dir;
+        const QString in = dir.path() + QStringLiteral("/in");
+        WriteInputs(in);
+        QByteArray ones = "[1";
+        for (int i = 1; i < 1000000; ++i) ones += ",1";
+        QVERIFY(WriteAll(in + QStringLiteral("/help.json"), ones + "]"));
+        const Outcome outcome =
+            Run({QStringLiteral("import"), in, dir.path() + QStringLiteral("/data")});
+        QCOMPARE(outcome.status, 1);
+        const QStringList lines = outcome.err.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), ProblemList::kListed + 3);
+        QCOMPARE(lines.first(), QStringLiteral("cellarix-data: %1/help.json: record 1: must be a "
+                                               "record ({...})")
+                                    .arg(in));
+        QCOMPARE(lines.at(ProblemList::kListed - 1),
+                 QStringLiteral("cellarix-data: %1/help.json: record %2: must be a record ({...})")
+                     .arg(in)
+                     .arg(ProblemList::kListed));
+        QCOMPARE(lines.at(ProblemList::kListed),
+                 QStringLiteral("cellarix-data: %1 more problems, not listed")
+                     .arg(1000000 - ProblemList::kListed));
+        QCOMPARE(lines.at(ProblemList::kListed + 1),
+                 QStringLiteral("cellarix-data: nothing was written"));
+        QVERIFY(!QFileInfo::exists(dir.path() + QStringLiteral("/data")));
+    }
+
+    // Help.Dat comes back byte for byte: a topic name's leading spaces, which the store trims,
+    // included. Export writes help.json only for a Help.Dat there, and takes away one an
+    // earlier export left.
+    void helpFileRoundTrip() {
+        QTemporaryDir dir;
+        const QString data = dir.path() + QStringLiteral("/data");
+        QVERIFY(SampleDatabase::Write(data));
+        const QByteArray help = ByteBuilder()
+                                    .Int32(3)
+                                    .HelpTopic("  Using", "  Press F1.")
+                                    .HelpTopic("Quitting", "Alt+F4")
+                                    .HelpTopic(" using", "the same name")
+                                    .Bytes();
+        QVERIFY(WriteAll(data + QStringLiteral("/Help.Dat"), help));
+        const QString out = dir.path() + QStringLiteral("/out");
+        QCOMPARE(Run({QStringLiteral("export"), data, out}).status, 1);  // a repeated name
+        const QString fresh = dir.path() + QStringLiteral("/fresh");
+        QCOMPARE(Run({QStringLiteral("import"), out, fresh}).status, 0);
+        QCOMPARE(ReadAll(fresh + QStringLiteral("/Help.Dat")),
+                 ByteBuilder()
+                     .Int32(3)
+                     .HelpTopic("  Using", "  Press F1.")
+                     .HelpTopic("Quitting", "Alt+F4")
+                     .HelpTopic("using (2)", "the same name")
+                     .Bytes());
+
+        QVERIFY(QFile::remove(data + QStringLiteral("/Help.Dat")));
+        QCOMPARE(Run({QStringLiteral("export"), data, out}).status, 0);
+        QVERIFY(!QFileInfo::exists(out + QStringLiteral("/help.json")));
+        const QString again = dir.path() + QStringLiteral("/again");
+        QCOMPARE(Run({QStringLiteral("import"), out, again}).status, 0);
+        QVERIFY(!QFileInfo::exists(again + QStringLiteral("/Help.Dat")));
+    }
+
+    // A data file that is a link to nothing, or round in a loop, is a file that could not be
+    // read: status 2, as for any other, with the system's reason.
+    void checkOfALinkThatLeadsNowhere_data() {
+        QTest::addColumn<QString>("to");  // the link's target, FILE for the link itself
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("to nothing") << "none.Dat"
+                                    << "No such file or directory";
+        QTest::newRow("round in a loop") << "FILE"
+                                         << "Too many levels of symbolic links";
+    }
+
+    void checkOfALinkThatLeadsNowhere() {
+        QFETCH(QString, to);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString data = dir.path() + QStringLiteral("/data");
+        QVERIFY(SampleDatabase::Write(data));
+        const QString file = data + QStringLiteral("/Glasses.Dat");
+        QVERIFY(QFile::remove(file));
+        QVERIFY(
+            QFile::link(to == QLatin1String("FILE") ? file : data + QLatin1Char('/') + to, file));
+        const Outcome outcome = Run({QStringLiteral("check"), data});
+        QCOMPARE(outcome.err,
+                 QStringLiteral("cellarix-data: %1: the file could not be opened: %2\n")
+                     .arg(file, reason));
+        QCOMPARE(outcome.status, 2);
+        const Outcome json = Run({QStringLiteral("check"), data, QStringLiteral("--json")});
+        QCOMPARE(json.status, 2);
+        const Outcome recipes =
+            Run({QStringLiteral("check"), data, QStringLiteral("--recipes"), file});
+        QCOMPARE(recipes.status, 2);
     }
 
     void helpAndVersion() {

@@ -1388,19 +1388,34 @@ private slots:
     void theEditorsOwnDataFilesAreRefused_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("byLink");
-        QTest::newRow("glasses") << "Glasses.Dat" << false;
-        QTest::newRow("ingredients") << "Ingredients.Dat" << false;
-        QTest::newRow("help, by a link") << "Help.Dat" << true;
+        QTest::addColumn<QString>("what");
+        QTest::newRow("glasses") << "Glasses.Dat" << false << "data file";
+        QTest::newRow("ingredients") << "Ingredients.Dat" << false << "data file";
+        QTest::newRow("help, by a link") << "Help.Dat" << true << "data file";
+        // The lock is deleted at exit, and recipes saved into it with it.
+        QTest::newRow("the lock") << "Cellarix.lock" << false << "lock file";
+        QTest::newRow("the lock, by a link") << "Cellarix.lock" << true << "lock file";
+        // Saving recipes into a backup would destroy the only original.
+        QTest::newRow("glasses backup") << "Glasses.Dat.bak" << false << "backup";
+        QTest::newRow("ingredients backup") << "Ingredients.Dat.bak2" << false << "backup";
+        QTest::newRow("help backup, by a link") << "Help.Dat.bak" << true << "backup";
+        QTest::newRow("recipes backup") << "Recipes.Dat.bak" << false << "backup";
     }
 
     // Once, the data file chosen was loaded as recipes and then saved over with them.
     void theEditorsOwnDataFilesAreRefused() {
         QFETCH(QString, file);
         QFETCH(bool, byLink);
+        QFETCH(QString, what);
         Editor e;
         const QString target = e.db.strDataPath + file;
-        const QByteArray original("\x01\0\0\0whatever the file holds", 27);
-        {
+        QByteArray original("\x01\0\0\0whatever the file holds", 27);
+        if (file == QStringLiteral("Cellarix.lock")) {
+            // The lock this copy holds on its data folder, as the frame takes it.
+            QCOMPARE(e.fakes.locks.Lock(e.db.strDataPath), DataFolderLock::Result::Locked);
+            original = ReadAll(target);
+            QVERIFY(!original.isEmpty());
+        } else {
             QFile data(target);
             QVERIFY(data.open(QIODevice::WriteOnly));
             data.write(original);
@@ -1417,13 +1432,13 @@ private slots:
         QCOMPARE(e.fakes.messages.calls.size(), 1);
         QCOMPARE(e.fakes.messages.Last().style, Style::Information);
         QCOMPARE(e.fakes.messages.Last().title, QStringLiteral("INPUT ERROR"));
-        QVERIFY2(e.fakes.messages.Last().text.contains(file),
-                 qPrintable(e.fakes.messages.Last().text));
+        QCOMPARE(e.fakes.messages.Last().text,
+                 QStringLiteral("\"%1\" is the editor's own %2 %3, not a recipe database. The "
+                                "recipe database in use stays open.")
+                     .arg(QDir::toNativeSeparators(chosen), what, file));
         QCOMPARE(e.db.strRecipeDatabase, inUse);
         QCOMPARE(w.lvRecipes->Count(), 3);
-        QFile data(target);
-        QVERIFY(data.open(QIODevice::ReadOnly));
-        QCOMPARE(data.readAll(), original);
+        QCOMPARE(ReadAll(target), original);
     }
 
     // 5,000 problems once made a message box taller than any screen, its OK button out of reach.

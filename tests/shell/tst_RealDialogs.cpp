@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "FileOpenDialog.h"
 #include "RealFileOpenDialog.h"
 #include "RealMessageBoxes.h"
+#include "TmpfsMount.h"
 
 namespace {
 
@@ -32,19 +34,25 @@ private slots:
     void messageBoxesShowNamesAsTyped_data();
     void messageBoxesShowNamesAsTyped();
     void allFilesMatchesNamesWithoutExtension();
+    void writeProtectedFileNamedAsTyped();
 };
 
 void tst_RealDialogs::messageBoxesShowNamesAsTyped_data() {
-    QTest::addColumn<bool>("question");
-    QTest::newRow("question") << true;
-    QTest::newRow("information") << false;
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("question") << "question";
+    QTest::newRow("information") << "information";
+    QTest::newRow("with details") << "details";
+    QTest::newRow("choice") << "choice";
 }
 
-// A name with markup in it is shown with its angle brackets, not in bold.
+// A name with markup in it is shown with its angle brackets, not in bold: in the message and
+// in the details behind it.
 void tst_RealDialogs::messageBoxesShowNamesAsTyped() {
-    QFETCH(bool, question);
+    QFETCH(QString, kind);
     const QString text = QStringLiteral("Remove recipe 'A <b>Bold</b> Punch' ?");
+    const QString details = QStringLiteral("/opt/<b>Bar</b>/Data/Recipes.Dat: <i>Tag</i>");
     QString shown;
+    QString detailsShown;
     Qt::TextFormat format = Qt::AutoText;
     WhenModal([&](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
@@ -52,15 +60,24 @@ void tst_RealDialogs::messageBoxesShowNamesAsTyped() {
         format = box->textFormat();
         for (const QLabel* label : box->findChildren<QLabel*>())
             if (label->text() == text) shown = label->text();
+        for (const QTextEdit* edit : box->findChildren<QTextEdit*>()) {
+            // Shown as plain text, the markup stays in the words; read as markup, it is gone.
+            detailsShown = edit->toPlainText();
+        }
         box->done(QMessageBox::No);
     });
     RealMessageBoxes boxes;
-    if (question)
+    if (kind == "question")
         QVERIFY(!boxes.Question(QStringLiteral("REMOVE RECIPE"), text));
-    else
+    else if (kind == "information")
         boxes.Information(QStringLiteral("INPUT ERROR"), text);
+    else if (kind == "details")
+        boxes.InformationWithDetails(QStringLiteral("LOAD ERROR"), text, details);
+    else
+        boxes.Choose(QStringLiteral("SAVE ERROR"), text, {QStringLiteral("Retry")});
     QCOMPARE(format, Qt::PlainText);
     QCOMPARE(shown, text);
+    if (kind == "details") QCOMPARE(detailsShown, details);
 }
 
 // "All Files (*.*)" lists a file without an extension too, and keeps its text.
@@ -98,6 +115,62 @@ void tst_RealDialogs::allFilesMatchesNamesWithoutExtension() {
     listed.sort();
     QCOMPARE(listed, (QStringList{"Recipes", "Recipes.Dat"}));
     QCOMPARE(filters, QStringList{"All Files (*.*)"});
+}
+
+// The refusal of a write-protected file names it as it is, markup and all. (Root may write
+// anywhere but on a read-only file system.)
+void tst_RealDialogs::writeProtectedFileNamedAsTyped() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("ro"));
+    TmpfsMount mount(folder, 64 * 1024);
+    if (!mount.Mounted()) QSKIP(qPrintable(mount.Error()));
+    const QString name = QStringLiteral("<b>Bold.Dat");  // no "/" in a name
+    {
+        QFile file(folder + QLatin1Char('/') + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs",
+                     MS_REMOUNT | MS_RDONLY, nullptr),
+             0);
+
+    // The file is chosen, the refusal looked at and closed, and the dialog, up again for
+    // another file, cancelled: each step once whatever it needs is up.
+    Qt::TextFormat format = Qt::AutoText;
+    QString shown;
+    int step = 0;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (step == 0 && dialog) {
+            step = 1;  // accepting runs the refusal's own loop
+            dialog->selectFile(folder + QLatin1Char('/') + name);
+            static_cast<QDialog*>(dialog)->accept();  // as the Open button does
+        } else if (step == 1 && box) {
+            format = box->textFormat();
+            shown = box->text();
+            box->done(QMessageBox::Ok);
+            step = 2;
+        } else if (step == 2 && dialog) {
+            dialog->reject();
+            step = 3;
+        }
+    });
+    driver.start(20);
+    FileOpenRequest request;
+    request.title = QStringLiteral("Select the recipe database to edit ...");
+    request.filter = QStringLiteral("All Files (*.*)");
+    request.initialFile = folder + QStringLiteral("/Recipes.Dat");
+    request.mustExist = true;
+    request.mustBeWritable = true;
+    RealFileOpenDialog dialog;
+    QCOMPARE(dialog.GetOpenFileName(request), QString());
+    QCOMPARE(step, 3);
+    QVERIFY2(shown.startsWith(name + QLatin1Char('\n')), qPrintable(shown));
+    QCOMPARE(format, Qt::PlainText);
 }
 
 QTEST_MAIN(tst_RealDialogs)

@@ -20,6 +20,7 @@
 #include "SampleDatabase.h"
 #include "SetGlassDisplayTextCommand.h"
 #include "SetRecipeInstructionsCommand.h"
+#include "TmpfsMount.h"
 #include "Twips.h"
 #include "frmMain.h"
 
@@ -218,6 +219,52 @@ private slots:
         QVERIFY(QFileInfo(bare.path() + QStringLiteral("/Data")).isDir());
         QCOMPARE(db.colRecipes.Count(), 0);
         QVERIFY(fakes.messages.calls.isEmpty());
+    }
+
+    // A data folder that cannot be made: nothing loaded and nothing to save into, so no window
+    // opens to take edits that would be lost, and Quit has nothing to ask.
+    void dataFolderThatCannotBeMadeTakesNoEdits_data() {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("program folder on a read-only file system") << true;
+        QTest::newRow("program folder gone") << false;
+    }
+    void dataFolderThatCannotBeMadeTakesNoEdits() {
+        QFETCH(bool, readOnly);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QString app = dir.filePath(QStringLiteral("gone/app"));
+        std::unique_ptr<TmpfsMount> mount;
+        if (readOnly) {
+            // Not writable even for root.
+            app = dir.filePath(QStringLiteral("app"));
+            mount = std::make_unique<TmpfsMount>(app, 64 * 1024);
+            if (!mount->Mounted()) QSKIP(qPrintable(mount->Error()));
+            QCOMPARE(::mount("tmpfs", QFile::encodeName(app).constData(), "tmpfs",
+                             MS_REMOUNT | MS_RDONLY, nullptr),
+                     0);
+        }
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, app);
+        frame.Start();
+        QCOMPARE(fakes.messages.calls.size(), 1);
+        QCOMPARE(fakes.messages.Last().title, QStringLiteral("LOAD ERROR"));
+        QCOMPARE(fakes.messages.Last().text,
+                 QStringLiteral("The data folder %1 could not be created. Nothing was loaded, and "
+                                "nothing will be saved. No edits are accepted.")
+                     .arg(QDir::toNativeSeparators(app + QStringLiteral("/Data/"))));
+        for (QPushButton* button : {frame.cmdRecipes, frame.cmdBrowse, frame.cmdShowHelp,
+                                    frame.cmdGlasses, frame.cmdIngredients}) {
+            QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QVERIFY(frame.mdiArea->subWindowList().isEmpty());
+        QVERIFY(!frame.mnuSave->isEnabled());
+        QVERIFY(!frame.isWindowModified());
+        frame.mnuQuit->trigger();
+        QVERIFY(!frame.isVisible());
+        QCOMPARE(fakes.messages.calls.size(), 1);
+        QVERIFY(!QFileInfo::exists(app + QStringLiteral("/Data")));
     }
 
     void quitRewritesTheWritableFiles_data() {

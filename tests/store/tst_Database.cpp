@@ -225,36 +225,83 @@ void tst_Database::recipeDatabaseCanBeAnotherFile() {
 }
 
 void tst_Database::recipeDatabaseNeverAnotherDataFile_data() {
-    QTest::addColumn<QString>("file");  // of the data folder
-    QTest::addColumn<QString>("how");   // how the recipe database reaches it
+    QTest::addColumn<QString>("file");   // in the temporary folder, which holds Data/
+    QTest::addColumn<QString>("how");    // how the recipe database reaches it
+    QTest::addColumn<QString>("inUse");  // the recipe database in use
     QTest::addColumn<bool>("same");
-    QTest::newRow("glasses by name") << "Glasses.Dat"
-                                     << "path" << true;
-    QTest::newRow("ingredients through ..") << "Ingredients.Dat"
-                                            << "dots" << true;
-    QTest::newRow("help by a symbolic link") << "Help.Dat"
-                                             << "symlink" << true;
-    QTest::newRow("glasses by a hard link") << "Glasses.Dat"
-                                            << "hardlink" << true;
-    QTest::newRow("help not there yet") << "Help.Dat"
-                                        << "missing" << true;
-    QTest::newRow("a copy") << "Glasses.Dat"
-                            << "copy" << false;
-    QTest::newRow("the default") << "Recipes.Dat"
-                                 << "path" << false;
+    const QString standard = "Data/Recipes.Dat";
+    QTest::newRow("glasses by name") << "Data/Glasses.Dat"
+                                     << "path" << standard << true;
+    QTest::newRow("ingredients through ..") << "Data/Ingredients.Dat"
+                                            << "dots" << standard << true;
+    QTest::newRow("help by a symbolic link") << "Data/Help.Dat"
+                                             << "symlink" << standard << true;
+    QTest::newRow("glasses by a hard link") << "Data/Glasses.Dat"
+                                            << "hardlink" << standard << true;
+    QTest::newRow("help not there yet") << "Data/Help.Dat"
+                                        << "missing" << standard << true;
+    QTest::newRow("a copy") << "Data/Glasses.Dat"
+                            << "copy" << standard << false;
+    QTest::newRow("the default") << "Data/Recipes.Dat"
+                                 << "path" << standard << false;
+
+    // The lock file, deleted with the lock at exit: the data folder's, and that of any
+    // folder, since a recipe database there takes its lock.
+    QTest::newRow("lock by name") << "Data/Cellarix.lock"
+                                  << "path" << standard << true;
+    QTest::newRow("lock by a symbolic link") << "Data/Cellarix.lock"
+                                             << "symlink" << standard << true;
+    QTest::newRow("lock by a hard link") << "Data/Cellarix.lock"
+                                         << "hardlink" << standard << true;
+    QTest::newRow("lock not there yet") << "Data/Cellarix.lock"
+                                        << "missing" << standard << true;
+    QTest::newRow("lock of another folder") << "other/Cellarix.lock"
+                                            << "path" << standard << true;
+    QTest::newRow("lock of the database's folder by a link") << "other/Cellarix.lock"
+                                                             << "symlink"
+                                                             << "other/Mine.Dat" << true;
+
+    // The backups kept of the data files: the only original of a damaged one.
+    QTest::newRow("glasses backup") << "Data/Glasses.Dat.bak"
+                                    << "path" << standard << true;
+    QTest::newRow("ingredients backup by a symbolic link") << "Data/Ingredients.Dat.bak"
+                                                           << "symlink" << standard << true;
+    QTest::newRow("help backup by a hard link") << "Data/Help.Dat.bak2"
+                                                << "hardlink" << standard << true;
+    QTest::newRow("default recipes backup") << "Data/Recipes.Dat.bak"
+                                            << "path" << standard << true;
+    QTest::newRow("last backup") << "Data/Glasses.Dat.bak1000"
+                                 << "path" << standard << true;
+    QTest::newRow("backup not there yet") << "Data/Glasses.Dat.bak3"
+                                          << "missing" << standard << true;
+    QTest::newRow("backup of the database in use") << "other/Mine.Dat.bak"
+                                                   << "path"
+                                                   << "other/Mine.Dat" << true;
+    QTest::newRow("copy of a backup") << "Data/Glasses.Dat.bak"
+                                      << "copy" << standard << false;
+    QTest::newRow("no backup name: 1001") << "Data/Glasses.Dat.bak1001"
+                                          << "path" << standard << false;
+    QTest::newRow("no backup name: 02") << "Data/Glasses.Dat.bak02"
+                                        << "path" << standard << false;
+    QTest::newRow("no backup name: other word") << "Data/Glasses.Dat.bakery"
+                                                << "path" << standard << false;
+    QTest::newRow("backup of a file not in use") << "other/Mine.Dat.bak"
+                                                 << "path" << standard << false;
 }
 
 void tst_Database::recipeDatabaseNeverAnotherDataFile() {
     QFETCH(QString, file);
     QFETCH(QString, how);
+    QFETCH(QString, inUse);
     QFETCH(bool, same);
-    const QString target = m_db->strDataPath + file;
+    QVERIFY(QDir(m_dir->path()).mkdir("other"));
+    const QString target = m_dir->path() + '/' + file;
+    m_db->strRecipeDatabase = m_dir->path() + '/' + inUse;
     const QByteArray original = File(1, ByteBuilder().Glass("Flute"));
     if (how != "missing") QVERIFY(WriteAll(target, original));
     QString path = target;
     if (how == "dots") {
-        QVERIFY(QDir(m_dir->path()).mkdir("other"));
-        path = m_dir->path() + "/other/../Data/" + file;
+        path = m_dir->path() + "/other/../" + file;
     } else if (how == "symlink") {
         path = m_dir->path() + "/link.Dat";
         QVERIFY(QFile::link(target, path));
@@ -266,12 +313,13 @@ void tst_Database::recipeDatabaseNeverAnotherDataFile() {
         path = m_dir->path() + "/copy.Dat";
         QVERIFY(QFile::copy(target, path));
     }
-    QCOMPARE(m_db->OtherDataFileAt(path), same ? target : QString());
+    const Database::OwnFile own = m_db->OwnFileAt(path);
+    QCOMPARE(QDir::cleanPath(own.path), same ? target : QString());
+    QCOMPARE(own.kind == Database::OwnFile::Kind::None, !same);
 
     // The saver refuses such a file as a second guard, and leaves it as it was.
-    m_db->strRecipeDatabase = path;
     m_db->colRecipes.Add(std::make_shared<Recipe>(), "R");
-    const SaveResult result = m_db->SaveRecipes();
+    const SaveResult result = m_db->SaveRecipes(path);
     QCOMPARE(result.ok, !same);
     if (same) {
         QCOMPARE(result.message, QString("Error saving recipes."));

@@ -2,17 +2,22 @@
 // program since the load is kept before it is replaced, a folder is claimed by one copy of
 // the editor at a time, and files that cannot be saved are known before editing starts.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <csignal>
+#include <new>
+#include <thread>
 
 #include "ByteBuilder.h"
 #include "Database.h"
@@ -39,6 +44,31 @@ int RunLockHelper(const QString& folder) {
     QTextStream(stdout) << "locked" << Qt::endl;
     for (;;) pause();
 }
+
+// Caps the address space of the process for its life, so that an attempt to hold a file of
+// many gigabytes fails at once with bad_alloc on any machine.
+class AddressSpaceCap {
+public:
+    explicit AddressSpaceCap(rlim_t extra) {
+        m_ok = ::getrlimit(RLIMIT_AS, &m_old) == 0;
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        if (!m_ok || !statm.open(QIODevice::ReadOnly)) return;
+        const rlim_t used = statm.readLine().split(' ').value(0).toULongLong() *
+                            static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+        rlimit cap = m_old;
+        cap.rlim_cur = used + extra;
+        m_ok = ::setrlimit(RLIMIT_AS, &cap) == 0;
+    }
+    ~AddressSpaceCap() {
+        if (m_ok) ::setrlimit(RLIMIT_AS, &m_old);
+    }
+    AddressSpaceCap(const AddressSpaceCap&) = delete;
+    AddressSpaceCap& operator=(const AddressSpaceCap&) = delete;
+
+private:
+    rlimit m_old{};
+    bool m_ok = false;
+};
 
 }  // namespace
 
@@ -208,6 +238,129 @@ private slots:
         QCOMPARE(second.keptChangedAs, target + ".bak");
         QCOMPARE(ReadAll(target + ".bak"), first);
         QVERIFY(!QFile::exists(db.GlassesFile()));  // its own file was not touched
+    }
+
+    // Another program makes the file huge after the load (a sparse file takes no room): the
+    // save neither reads it whole nor replaces it, and says why.
+    void hugeFileIsNeitherReadNorReplaced_data() {
+        QTest::addColumn<bool>("elsewhere");  // saved to another folder, where it already is
+        QTest::newRow("grown after the load") << false;
+        QTest::newRow("in the other folder") << true;
+    }
+
+    void hugeFileIsNeitherReadNorReplaced() {
+        QFETCH(bool, elsewhere);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Glasses.Dat");
+        QVERIFY(WriteAll(path, GlassFile({"Ours"})));
+        Database db;
+        db.strDataPath = dir.path() + '/';
+        QVERIFY(!db.LoadGlasses().HasProblems());
+        db.colGlasses.Item(1)->DisplayText = "edited";
+        const QString target = elsewhere ? dir.filePath("Other/Glasses.Dat") : path;
+        QVERIFY(QDir().mkpath(dir.filePath("Other")));
+        constexpr qint64 huge = qint64(40) << 30;
+        if (elsewhere) QVERIFY(WriteAll(target, QByteArray()));
+        QVERIFY(::truncate(QFile::encodeName(target).constData(), huge) == 0);
+
+        SaveResult result;
+        try {
+            const AddressSpaceCap cap(rlim_t(4) << 30);
+            result = elsewhere ? db.SaveGlasses(target) : db.SaveGlasses();
+        } catch (const std::bad_alloc&) {
+            QFAIL("the save tried to hold the whole file");
+        }
+        QVERIFY(!result.ok);
+        QCOMPARE(result.message, QString("Error saving glasses."));
+        QVERIFY2(result.detail.contains("too large to keep as a backup"),
+                 qPrintable(result.detail));
+        QCOMPARE(QFileInfo(target).size(), huge);
+        QVERIFY(!QFile::exists(target + ".bak"));
+    }
+
+    // Something other than a regular file put in the file's place after the load is never
+    // opened (opening a pipe waits for a writer) nor replaced. A watchdog plays the writer
+    // should the save wait, so that the test fails instead of hanging.
+    void pipeInTheFilesPlaceIsNotOpened_data() {
+        QTest::addColumn<bool>("emptyAtLoad");  // same size as the pipe: only the bytes tell
+        QTest::newRow("empty file at the load") << true;
+        QTest::newRow("records at the load") << false;
+    }
+
+    void pipeInTheFilesPlaceIsNotOpened() {
+        QFETCH(bool, emptyAtLoad);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Glasses.Dat");
+        QVERIFY(WriteAll(path, emptyAtLoad ? QByteArray() : GlassFile({"Ours"})));
+        Database db;
+        db.strDataPath = dir.path() + '/';
+        QVERIFY(!db.LoadGlasses().HasProblems());
+        auto glass = std::make_shared<Glass>();
+        glass->Name = "Added";
+        db.colGlasses.Add(glass, glass->Name);
+        QVERIFY(QFile::remove(path));
+        const QByteArray name = QFile::encodeName(path);
+        QVERIFY(::mkfifo(name.constData(), 0644) == 0);
+
+        std::atomic<bool> done = false;
+        SaveResult result;
+        std::thread saver([&] {
+            result = db.SaveGlasses();
+            done = true;
+        });
+        const bool hung = !QTest::qWaitFor([&] { return done.load(); }, 5000);
+        while (!done) {
+            const int writer = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+            QTest::qWait(50);
+        }
+        saver.join();
+        QVERIFY2(!hung, "the save opened the pipe and waited for a writer");
+        QVERIFY(!result.ok);
+        QVERIFY2(result.detail.contains("a pipe"), qPrintable(result.detail));
+        struct stat info {};
+        QVERIFY(::lstat(name.constData(), &info) == 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
+    }
+
+    // A backup is as private as its original and, where the process may, has its owner; the
+    // saved file keeps both too.
+    void backupKeepsModeAndOwner_data() {
+        QTest::addColumn<bool>("damaged");  // kept at the load; else changed after it
+        QTest::newRow("damaged at the load") << true;
+        QTest::newRow("changed after the load") << false;
+    }
+
+    void backupKeepsModeAndOwner() {
+        QFETCH(bool, damaged);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Glasses.Dat");
+        const QByteArray name = QFile::encodeName(path);
+        QVERIFY(WriteAll(path, damaged ? GlassFile({"Ours"}) + "junk" : GlassFile({"Ours"})));
+        // Root gives the file to another user; anyone else keeps it.
+        const bool root = ::geteuid() == 0;
+        const uid_t owner = root ? 65534 : ::geteuid();
+        const gid_t group = root ? 65534 : ::getegid();
+        QVERIFY(::chown(name.constData(), owner, group) == 0);
+        QVERIFY(::chmod(name.constData(), 0600) == 0);
+        Database db;
+        db.strDataPath = dir.path() + '/';
+        const LoadReport report = db.LoadGlasses();
+        QCOMPARE(report.HasProblems(), damaged);
+        QString backup = report.backupPath;
+        if (!damaged) QVERIFY(WriteAll(path, GlassFile({"Them", "More"})));
+        db.colGlasses.Item(1)->DisplayText = "edited";
+        const SaveResult result = db.SaveGlasses();
+        QVERIFY2(result.ok, qPrintable(result.detail));
+        if (!damaged) backup = result.keptChangedAs;
+        QCOMPARE(backup, path + ".bak");
+        for (const QString& file : {backup, path}) {
+            struct stat info {};
+            QVERIFY(::stat(QFile::encodeName(file).constData(), &info) == 0);
+            QCOMPARE(info.st_mode & 07777, mode_t(0600));
+            QCOMPARE(info.st_uid, owner);
+            QCOMPARE(info.st_gid, group);
+        }
     }
 
     void secondCopyFindsTheFolderInUse() {

@@ -46,28 +46,33 @@ private slots:
     void fullDiskKeepsOldFile_data() {
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<qint64>("leave");  // bytes left free on the disk
+        QTest::addColumn<int>("added");     // records added, each about 250 bytes
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("file");
         const QString glasses = QStringLiteral("Error saving glasses.");
         const QString ingredients = QStringLiteral("Error saving ingredients.");
         const QString recipes = QStringLiteral("Error saving recipes.");
         QTest::newRow("glasses, disk full")
-            << Kind::Glasses << qint64(0) << glasses << "Glasses.Dat";
+            << Kind::Glasses << qint64(0) << 2500 << glasses << "Glasses.Dat";
         QTest::newRow("glasses, room for part")
-            << Kind::Glasses << qint64(64 * 1024) << glasses << "Glasses.Dat";
+            << Kind::Glasses << qint64(64 * 1024) << 2500 << glasses << "Glasses.Dat";
         QTest::newRow("ingredients, disk full")
-            << Kind::Ingredients << qint64(0) << ingredients << "Ingredients.Dat";
+            << Kind::Ingredients << qint64(0) << 2500 << ingredients << "Ingredients.Dat";
         QTest::newRow("ingredients, room for part")
-            << Kind::Ingredients << qint64(64 * 1024) << ingredients << "Ingredients.Dat";
+            << Kind::Ingredients << qint64(64 * 1024) << 2500 << ingredients << "Ingredients.Dat";
         QTest::newRow("recipes, disk full")
-            << Kind::Recipes << qint64(0) << recipes << "Recipes.Dat";
+            << Kind::Recipes << qint64(0) << 2500 << recipes << "Recipes.Dat";
         QTest::newRow("recipes, room for part")
-            << Kind::Recipes << qint64(64 * 1024) << recipes << "Recipes.Dat";
+            << Kind::Recipes << qint64(64 * 1024) << 2500 << recipes << "Recipes.Dat";
+        // Smaller than what Qt gathers before it writes: the short write comes at the flush.
+        QTest::newRow("small recipes, room for part")
+            << Kind::Recipes << qint64(4096) << 40 << recipes << "Recipes.Dat";
     }
 
     void fullDiskKeepsOldFile() {
         QFETCH(Kind, kind);
         QFETCH(qint64, leave);
+        QFETCH(int, added);
         QFETCH(QString, message);
         QFETCH(QString, file);
 
@@ -91,13 +96,15 @@ private slots:
         QVERIFY(!db.LoadGlasses().HasProblems());
         QVERIFY(!db.LoadIngredients().HasProblems());
         QVERIFY(!db.LoadRecipes().HasProblems());
-        Grow(db, kind);  // well over the space left
+        Grow(db, kind, added);  // over the space left
         QVERIFY(disk.FillUp(leave));
 
         const SaveResult result = SaveFile(db, kind);
         QVERIFY(!result.ok);
         QCOMPARE(result.message, message);
-        QVERIFY(!result.detail.isEmpty());
+        // The system's reason, even when part of the bytes found room.
+        QVERIFY2(result.detail.endsWith(QStringLiteral(": No space left on device")),
+                 qPrintable(result.detail));
         QCOMPARE(ReadAll(path), old);
         QStringList left = QDir(data).entryList(QDir::Files | QDir::Hidden);
         left.sort();
@@ -234,10 +241,47 @@ private slots:
         QCOMPARE(ReadAll(db.GlassesFile()), damaged);
     }
 
+    // A damaged file that could not be kept as a backup for want of room: once there is room,
+    // Retry keeps it and saves.
+    void retryKeepsTheBackupOnceThereIsRoom() {
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        TmpfsMount disk(temp.path(), 256 * 1024);
+        if (!disk.Mounted()) QSKIP(qPrintable(disk.Error()));
+        Database db;
+        QVERIFY(db.InitDataPath(temp.path()));
+        ByteBuilder bytes;
+        bytes.Int32(101);
+        for (int i = 0; i < 100; ++i) bytes.Glass(QString("G%1").arg(i));
+        const QByteArray damaged = bytes;
+        QVERIFY(WriteAll(db.GlassesFile(), damaged));
+        QVERIFY(disk.FillUp(16 * 1024));
+
+        const LoadReport report = db.LoadGlasses();
+        QVERIFY(report.backupPath.isEmpty());
+        db.colGlasses.Remove(1);
+        const SaveResult refused = db.SaveGlasses();
+        QVERIFY(!refused.ok);
+        QVERIFY2(refused.detail.contains("its original could not be kept"),
+                 qPrintable(refused.detail));
+        QCOMPARE(ReadAll(db.GlassesFile()), damaged);
+
+        QVERIFY(disk.FreeUp());
+        const SaveResult retried = db.SaveGlasses();
+        QVERIFY2(retried.ok, qPrintable(retried.detail));
+        QVERIFY(retried.keptChangedAs.isEmpty());  // nobody else changed it
+        QCOMPARE(ReadAll(db.GlassesFile() + ".bak"), damaged);
+        Database reloaded;
+        reloaded.strDataPath = db.strDataPath;
+        QVERIFY(!reloaded.LoadGlasses().HasProblems());
+        QCOMPARE(reloaded.colGlasses.Count(), 99);
+    }
+
 private:
-    static void Grow(Database& db, Kind kind) {
+    static void Grow(Database& db, Kind kind, int added) {
         const QString text(200, QLatin1Char('x'));
-        for (int i = 0; i < 2500; ++i) AddRecord(db, kind, QStringLiteral("Added %1").arg(i), text);
+        for (int i = 0; i < added; ++i)
+            AddRecord(db, kind, QStringLiteral("Added %1").arg(i), text);
     }
 
     static int Load(Database& db, Kind kind) {

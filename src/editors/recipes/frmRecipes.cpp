@@ -702,15 +702,18 @@ void frmRecipes::LoadDatabase() {
         lvRecipes->setFocus();
         return;
     }
-    // Saving recipes over the glasses, ingredients or help file would destroy it.
-    const QString other = db.OtherDataFileAt(chosen);
-    if (!other.isEmpty()) {
+    // Saving recipes over a data file, a backup or a lock file would destroy it.
+    const Database::OwnFile other = db.OwnFileAt(chosen);
+    if (other.kind != Database::OwnFile::Kind::None) {
+        const QString what =
+            other.kind == Database::OwnFile::Kind::DataFile ? QStringLiteral("data file")
+            : other.kind == Database::OwnFile::Kind::Backup ? QStringLiteral("backup")
+                                                            : QStringLiteral("lock file");
         m_context.messages->Information(
             InputError,
-            QStringLiteral(
-                "\"%1\" is the editor's own data file %2, not a recipe database. The recipe "
-                "database in use stays open.")
-                .arg(QDir::toNativeSeparators(chosen), QFileInfo(other).fileName()));
+            QStringLiteral("\"%1\" is the editor's own %2 %3, not a recipe database. The "
+                           "recipe database in use stays open.")
+                .arg(QDir::toNativeSeparators(chosen), what, QFileInfo(other.path).fileName()));
         lvRecipes->setFocus();
         return;
     }

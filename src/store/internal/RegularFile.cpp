@@ -35,6 +35,31 @@ RegularFile::Kind RegularFile::KindOf(const QString& path) {
     return Kind::Missing;
 }
 
+QString RegularFile::Describe(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0) return TypeName(info.st_mode);
+    if (::lstat(QFile::encodeName(path).constData(), &info) == 0)
+        return QStringLiteral("a link to nothing");
+    return QStringLiteral("gone");
+}
+
+bool RegularFile::TakeMode(const QString& original, int descriptor) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(original).constData(), &info) != 0) return false;
+    return ::fchmod(descriptor, info.st_mode & 0777) == 0;
+}
+
+bool RegularFile::TakeOwner(const QString& original, int descriptor) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(original).constData(), &info) != 0) return false;
+    const uid_t self = ::geteuid();
+    // Only root may give a file away; an owner may hand it only to a group it belongs to,
+    // which the system checks.
+    if (self == 0) return ::fchown(descriptor, info.st_uid, info.st_gid) == 0;
+    if (self == info.st_uid) return ::fchown(descriptor, static_cast<uid_t>(-1), info.st_gid) == 0;
+    return false;
+}
+
 bool RegularFile::Open(const QString& path, qint64 limit, QFile& file, qint64& size,
                        QString& problem) {
     const QByteArray name = QFile::encodeName(path);

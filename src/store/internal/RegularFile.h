@@ -24,6 +24,17 @@ public:
     // for anything else, for a file larger than limit bytes and when memory runs out.
     static bool Read(const QString& path, qint64 limit, QByteArray& bytes, QString& problem);
 
+    // What is at path, in words ("a pipe", "a folder"), for a file that is not a regular one.
+    static QString Describe(const QString& path);
+
+    // Gives the open file descriptor the permissions of the file at original, so that a copy
+    // is no easier to read than what it copies. False when that cannot be done.
+    static bool TakeMode(const QString& original, int descriptor);
+    // Gives the open file descriptor the owner and group of the file at original, where the
+    // process may: as root, or the group alone as the owner of both. False when it could not;
+    // a copy that stays the process's own is a copy all the same.
+    static bool TakeOwner(const QString& original, int descriptor);
+
     // Whether a and b name one and the same file, links of both kinds resolved. Paths of
     // files that do not exist are compared by their folders and names.
     static bool Same(const QString& a, const QString& b);
