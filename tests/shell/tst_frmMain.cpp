@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -16,6 +18,7 @@
 #include "Database.h"
 #include "FakeServices.h"
 #include "FileBytes.h"
+#include "KeyedListView.h"
 #include "RealMessageBoxes.h"
 #include "SampleDatabase.h"
 #include "SetGlassDisplayTextCommand.h"
@@ -23,6 +26,7 @@
 #include "TmpfsMount.h"
 #include "Twips.h"
 #include "frmMain.h"
+#include "frmRecipes.h"
 
 namespace {
 
@@ -586,6 +590,76 @@ private slots:
         QCOMPARE(
             QDir(userData.filePath("Recovery")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(),
             1);
+    }
+
+    // A recipe name still being typed that another recipe has, when the program is closed:
+    // ended by the system, the refusal's box is answered (or never opens) and the program
+    // ends; quit by hand, the refusal is shown and the quit goes on. Either way the name is
+    // dropped, as Escape would drop it.
+    void closeWithATakenNameStillTyped_data() {
+        QTest::addColumn<bool>("unattended");
+        QTest::newRow("ended by the system") << true;
+        QTest::newRow("File, Quit") << false;
+    }
+
+    void closeWithATakenNameStillTyped() {
+        QFETCH(bool, unattended);
+        QTemporaryDir userData;
+        const QByteArray recipes = ReadAll(m_data + "/Recipes.Dat");
+        Database db;
+        FakeServices fakes(&db);
+        RealMessageBoxes real;
+        fakes.context.messages = &real;
+        frmMain frame(fakes.context, m_app->path());
+        frame.SetRecoveryBase(userData.path());
+        frame.Start();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        frame.cmdRecipes_Click();
+        auto* w = qobject_cast<frmRecipes*>(frame.Child(QStringLiteral("frmRecipes")));
+        QVERIFY(w && w->CurrentRecipe());
+        const QString name = w->CurrentRecipe()->Name;
+        const QString taken = name == "Martini" ? QStringLiteral("Manhattan") : "Martini";
+        w->lvRecipes->setFocus();
+        QTest::keyClick(w->lvRecipes, Qt::Key_F2);
+        QTRY_VERIFY(w->lvRecipes->IsEditing());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, taken);
+
+        // The user presses OK on what a quit by hand shows; what is still open after a while
+        // nobody answered.
+        QStringList shown;
+        bool leftOpen = false;
+        QTimer user;
+        connect(&user, &QTimer::timeout, &frame, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            if (!shown.contains(box->windowTitle())) shown << box->windowTitle();
+            if (!unattended) box->button(QMessageBox::Ok)->click();
+        });
+        user.start(50);
+        QTimer::singleShot(4000, &frame, [&] {
+            if (QWidget* open = QApplication::activeModalWidget()) {
+                leftOpen = true;
+                open->close();
+            }
+        });
+        if (unattended) {
+            frame.CloseUnattended();
+        } else {
+            // File, Quit from the keyboard: the menu opens over the edit.
+            QTest::keyClick(editor, Qt::Key_F, Qt::AltModifier);
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            QVERIFY(shown.isEmpty());
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Q);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!frame.isVisible(), 8000);
+        QVERIFY(!leftOpen);
+        if (!unattended) QCOMPARE(shown, QStringList{"INPUT ERROR"});
+        // The name was dropped: the file holds what it held.
+        QCOMPARE(ReadAll(m_data + "/Recipes.Dat"), recipes);
+        QVERIFY(QDir(userData.filePath("Recovery")).isEmpty());
     }
 
     // At the end of the desktop session the files are saved before the call returns.
