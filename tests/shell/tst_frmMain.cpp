@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -14,12 +15,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "AddRecipeCommand.h"
 #include "ChildForm.h"
 #include "Database.h"
 #include "FakeServices.h"
 #include "FileBytes.h"
 #include "KeyedListView.h"
 #include "RealMessageBoxes.h"
+#include "RenameGlassCommand.h"
 #include "SampleDatabase.h"
 #include "SetGlassDisplayTextCommand.h"
 #include "SetRecipeInstructionsCommand.h"
@@ -402,6 +405,94 @@ private slots:
             QVERIFY(frame.close());
             QVERIFY(ReadAll(glasses).contains("Glass changed."));
         }
+    }
+
+    // A quit asks only about what it would lose: nothing when the file that cannot be written
+    // holds no edit the last save missed, and no Retry for a file refused for what it was at
+    // the load (a FIFO, a device, a file over the size limit), which no retry can change.
+    void quitAsksOnlyAboutWhatWouldBeLost_data() {
+        QTest::addColumn<QString>("blocker");  // in Recipes.Dat's place: at start-up, or "folder"
+                                               // (after start-up)
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QStringList>("buttons");  // of the question; none: no question
+        const QStringList noRetry = {"Save to another folder", "Quit without saving"};
+        const QStringList all = QStringList{"Retry"} + noRetry;
+        QTest::newRow("FIFO, nothing edited") << "fifo"
+                                              << "none" << QStringList();
+        QTest::newRow("FIFO, a glass edited") << "fifo"
+                                              << "glass" << QStringList();
+        QTest::newRow("FIFO, a recipe edited") << "fifo"
+                                               << "recipe" << noRetry;
+        QTest::newRow("FIFO, a glass renamed") << "fifo"
+                                               << "glass rename" << noRetry;
+        QTest::newRow("FIFO, a recipe edit undone") << "fifo"
+                                                    << "undone" << QStringList();
+        QTest::newRow("device, a recipe edited") << "device"
+                                                 << "recipe" << noRetry;
+        QTest::newRow("over the size limit, a recipe edited") << "large"
+                                                              << "recipe" << noRetry;
+        QTest::newRow("folder, nothing edited") << "folder"
+                                                << "none" << QStringList();
+        QTest::newRow("folder, a recipe edited") << "folder"
+                                                 << "recipe" << all;
+        QTest::newRow("folder, a saved edit undone") << "folder"
+                                                     << "undone past save" << all;
+    }
+
+    void quitAsksOnlyAboutWhatWouldBeLost() {
+        QFETCH(QString, blocker);
+        QFETCH(QString, edit);
+        QFETCH(QStringList, buttons);
+        const QString recipes = m_data + "/Recipes.Dat";
+        if (blocker != "folder") QVERIFY(QFile::remove(recipes));
+        if (blocker == "fifo") QVERIFY(::mkfifo(QFile::encodeName(recipes).constData(), 0644) == 0);
+        if (blocker == "device") QVERIFY(QFile::link("/dev/zero", recipes));
+        if (blocker == "large") {
+            QFile large(recipes);
+            QVERIFY(large.open(QIODevice::WriteOnly));
+            QVERIFY(large.resize((qint64(1) << 30) + 1));  // sparse: takes no room
+        }
+
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        fakes.messages.calls.clear();  // what the start-up said
+        const QString glass = db.colGlasses.Item(1)->Name;
+        const QString recipe = db.colRecipes.Count() ? db.colRecipes.Item(1)->Name : QString();
+        QUndoStack& history = *fakes.context.undoStack;
+        auto changeRecipe = [&] {
+            // Nothing could be read from a FIFO: a recipe is added there.
+            if (recipe.isEmpty())
+                fakes.context.Do(new AddRecipeCommand(db, "Shaken"));
+            else
+                fakes.context.Do(new SetRecipeInstructionsCommand(db, recipe, "Changed."));
+        };
+        if (edit == "glass")
+            fakes.context.Do(new SetGlassDisplayTextCommand(db, glass, "Glass changed."));
+        if (edit == "recipe" || edit == "undone" || edit == "undone past save") changeRecipe();
+        if (edit == "undone past save") QVERIFY(frame.Save());
+        if (edit == "undone" || edit == "undone past save") history.undo();
+        if (edit == "glass rename") fakes.context.Do(new RenameGlassCommand(db, glass, "Tall"));
+        if (blocker == "folder") {
+            QVERIFY(QFile::remove(recipes));
+            QVERIFY(QDir().mkdir(recipes));
+        }
+
+        fakes.messages.choices = {-1};  // the question, if any, is closed without a choice
+        QCOMPARE(frame.close(), buttons.isEmpty());
+        if (buttons.isEmpty()) {
+            QVERIFY2(fakes.messages.calls.isEmpty(), qPrintable(fakes.messages.Last().text));
+            QCOMPARE(ReadAll(m_data + "/Glasses.Dat").contains("Glass changed."), edit == "glass");
+            return;
+        }
+        QCOMPARE(fakes.messages.calls.size(), 1);
+        QCOMPARE(fakes.messages.Last().title, QStringLiteral("SAVE ERROR"));
+        QCOMPARE(fakes.messages.Last().buttons, buttons);
+        QVERIFY2(fakes.messages.Last().text.startsWith("Error saving recipes.\n"),
+                 qPrintable(fakes.messages.Last().text));
+        if (blocker != "folder")
+            QCOMPARE(QFileInfo(recipes).isFile(), blocker == "large");  // left as it was
     }
 
     // File > Save offers Retry and another folder, never going on without the files: the
