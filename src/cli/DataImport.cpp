@@ -784,9 +784,15 @@ int DataImport::Run(const QString& inDir, const QString& dataDir, const QString&
         return 2;
     };
     // Recipes written over another data file would destroy it, be it written here or not.
-    if (const QString other = db.OtherDataFileAt(targets[2].path); !other.isEmpty())
+    // So would recipes written over a backup or the lock file.
+    if (const Database::OwnFile own = db.OwnFileAt(targets[2].path);
+        own.kind != Database::OwnFile::Kind::None) {
+        const QString what = own.kind == Database::OwnFile::Kind::Backup     ? "the backup %1"
+                             : own.kind == Database::OwnFile::Kind::LockFile ? "the lock file %1"
+                                                                             : "%1";
         return refuse(targets[2].path,
-                      QStringLiteral("cannot be the recipe database: it is %1").arg(other));
+                      QStringLiteral("cannot be the recipe database: it is ") + what.arg(own.path));
+    }
 
     const QString dataFolder = QDir::cleanPath(QFileInfo(db.strDataPath).absoluteFilePath());
     for (size_t t = 0; t < targets.size(); ++t) {
