@@ -673,8 +673,6 @@ private slots:
         QCOMPARE(db.colRecipes.Count(), count);
         QCOMPARE(fakes.messages.calls.size(), 1);
         const auto call = fakes.messages.Last();
-        QVERIFY2(call.text.contains("\n  - and 4989 more\n  5000 records were loaded."),
-                 qPrintable(call.text));
         const QStringList details = call.details.split('\n');
         QCOMPARE(details.size(), 1 + 1000 + 1);
         QCOMPARE(details.first(), QDir::toNativeSeparators(m_data + "/Recipes.Dat") + ':');
@@ -683,6 +681,8 @@ private slots:
                                 "an earlier record; it was loaded as \"Sour (2)\""));
         QVERIFY2(details[1000].contains("record 1001 at offset"), qPrintable(details[1000]));
         QCOMPARE(details.last(), QStringLiteral("  - and 3999 more"));
+        QVERIFY2(call.text.contains("\n  - and 4989 more\n  5000 records were loaded."),
+                 qPrintable(call.text));
     }
 
     void childWindowExistsOnce() {

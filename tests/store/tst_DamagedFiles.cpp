@@ -509,7 +509,7 @@ void tst_DamagedFiles::manyRecordsLeftOutLoadQuickly() {
     const qint64 ms = timer.elapsed();
     QCOMPARE(names, QStringList{"Last"});
     QCOMPARE(report.problems.size(), count);
-    QCOMPARE(report.problems.Texts(1).first(),
+    QCOMPARE(report.problems.Texts().first(),
              QString("record 1 at offset 4: text length -1 is negative at offset 58; it was not "
                      "loaded"));
     QVERIFY2(ms < 10000, qPrintable(QString("%1 ms").arg(ms)));
