@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "ByteBuilder.h"
 #include "ChildForm.h"
 #include "Database.h"
 #include "FakeServices.h"
@@ -642,6 +643,93 @@ private slots:
         const QString backup = frame.StartupProblems().first().backupPath;
         QCOMPARE(ReadAll(backup), recipes);
         QVERIFY(db.colRecipes.Count() > 0);
+    }
+
+    // A record that cannot be read is left out and the ones after it are loaded; the message
+    // names it and says how many records each file kept, and the quit saves them all.
+    void unreadableRecordsAreLeftOutAndTheRestLoaded() {
+        const QByteArray glasses = ByteBuilder()
+                                       .Int32(3)
+                                       .Glass("G1", "one")
+                                       .Fixed("G2")
+                                       .Zeros(350)
+                                       .U8(0)
+                                       .Int32(-1)
+                                       .Glass("G3", "three");
+        const QByteArray recipes = ByteBuilder()
+                                       .Int32(3)
+                                       .Recipe("A", 1, "stir")
+                                       .Line("Gin", 24)
+                                       .Fixed("B")
+                                       .Zeros(52)
+                                       .Int32(-2)
+                                       .Int32(0)
+                                       .Recipe("C", 1, "shake")
+                                       .Line("Rum", 16);
+        QVERIFY(WriteAll(m_data + "/Glasses.Dat", glasses));
+        QVERIFY(WriteAll(m_data + "/Recipes.Dat", recipes));
+        Database db;
+        FakeServices fakes(&db);
+        {
+            frmMain frame(fakes.context, m_app->path());
+            frame.Start();
+            QCOMPARE(db.colGlasses.Count(), 2);
+            QCOMPARE(db.colGlasses.Item(2)->Name, QStringLiteral("G3"));
+            QCOMPARE(db.colGlasses.Item(2)->DisplayText, QStringLiteral("three"));
+            QCOMPARE(db.colRecipes.Count(), 2);
+            QCOMPARE(db.colRecipes.Item(2)->Name, QStringLiteral("C"));
+            QCOMPARE(db.colRecipes.Item(2)->Instructions, QStringLiteral("shake"));
+            QCOMPARE(fakes.messages.calls.size(), 1);
+            const auto call = fakes.messages.Last();
+            QCOMPARE(call.title, QStringLiteral("LOAD ERROR"));
+            const QString g = QDir::toNativeSeparators(m_data + "/Glasses.Dat");
+            const QString r = QDir::toNativeSeparators(m_data + "/Recipes.Dat");
+            const QString expected =
+                g + ":\n  The original file was kept as " + g +
+                ".bak.\n  - record 2 at offset 412: text length -1 is negative at offset 817; it "
+                "was not loaded\n  2 records were loaded.\n\n" +
+                r + ":\n  The original file was kept as " + r +
+                ".bak.\n  - record 2 at offset 170: text length -2 is negative at offset 280; it "
+                "was not loaded\n  2 records were loaded.";
+            QCOMPARE(call.text, expected);
+            frame.mnuQuit->trigger();
+        }
+        Database reloaded;
+        reloaded.InitDataPath(m_app->path());
+        reloaded.strRecipeDatabase = reloaded.DefaultRecipesFile();
+        QVERIFY(!reloaded.LoadGlasses().HasProblems());
+        QVERIFY(!reloaded.LoadRecipes().HasProblems());
+        QCOMPARE(reloaded.colGlasses.Count(), 2);
+        QCOMPARE(reloaded.colGlasses.Item(2)->Name, QStringLiteral("G3"));
+        QCOMPARE(reloaded.colRecipes.Count(), 2);
+        QCOMPARE(reloaded.colRecipes.Item(2)->Name, QStringLiteral("C"));
+    }
+
+    // A million problems once made "Show Details" lay out a million lines for minutes: the
+    // details hold the first problems of each file and a count of the rest.
+    void longProblemListIsCutInTheDetailsToo() {
+        const int count = 5000;
+        ByteBuilder recipes;
+        recipes.Int32(count);
+        for (int i = 0; i < count; ++i) recipes.Recipe("Sour");
+        QVERIFY(WriteAll(m_data + "/Recipes.Dat", recipes));
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        QCOMPARE(db.colRecipes.Count(), count);
+        QCOMPARE(fakes.messages.calls.size(), 1);
+        const auto call = fakes.messages.Last();
+        const QStringList details = call.details.split('\n');
+        QCOMPARE(details.size(), 1 + 1000 + 1);
+        QCOMPARE(details.first(), QDir::toNativeSeparators(m_data + "/Recipes.Dat") + ':');
+        QCOMPARE(details[1],
+                 QStringLiteral("  - record 2 at offset 114: the name \"Sour\" is already used by "
+                                "an earlier record; it was loaded as \"Sour (2)\""));
+        QVERIFY2(details[1000].contains("record 1001 at offset"), qPrintable(details[1000]));
+        QCOMPARE(details.last(), QStringLiteral("  - and 3999 more"));
+        QVERIFY2(call.text.contains("\n  - and 4989 more\n  5000 records were loaded."),
+                 qPrintable(call.text));
     }
 
     void childWindowExistsOnce() {
