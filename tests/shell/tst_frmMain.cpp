@@ -427,6 +427,28 @@ private slots:
         QVERIFY(!QFile::exists(m_data + "/Cellarix.lock"));
     }
 
+    // Something in the lock file's place whose holder cannot be known (here a folder): the
+    // copy changes nothing and ends, and its message says which file to remove and why.
+    void unknownLockHolderNamesTheFileToRemove() {
+        const QString lockFile = m_data + QStringLiteral("/Cellarix.lock");
+        QVERIFY(QDir().mkdir(lockFile));
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        QVERIFY(frame.LockedOut());
+        QCOMPARE(fakes.messages.calls.size(), 1);
+        QCOMPARE(fakes.messages.Last().title, QStringLiteral("FOLDER IN USE"));
+        const QString text = fakes.messages.Last().text;
+        QVERIFY2(
+            text.contains(QDir::toNativeSeparators(lockFile) + " is a folder, not a lock file"),
+            qPrintable(text));
+        QVERIFY2(text.contains("remove " + QDir::toNativeSeparators(lockFile)), qPrintable(text));
+        QCOMPARE(db.colRecipes.Count(), 0);
+        QTRY_VERIFY(!frame.isVisible());
+        QVERIFY(QFileInfo(lockFile).isDir());
+    }
+
     // Ended by the system (a signal, the session's end): the edits are saved without a
     // question; what cannot be saved in place goes to a recovery folder, and the next start
     // says where.
