@@ -77,7 +77,10 @@ QStringList RecoveryFolder::Bases(const QString& userBase, const QString& dataFo
     };
     add(userBase);
     if (!dataFolder.isEmpty()) add(QFileInfo(Key(dataFolder)).absolutePath());
-    add(QDir::tempPath() + QStringLiteral("/Cellarix-%1").arg(::geteuid()));
+    // Qt answers no path at all for a temporary folder that is not there.
+    const QString temp = QDir::tempPath();
+    if (QDir::isAbsolutePath(temp) && temp != QStringLiteral("/"))
+        add(temp + QStringLiteral("/Cellarix-%1").arg(::geteuid()));
     return bases;
 }
 
