@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -567,6 +568,54 @@ private slots:
         QVERIFY2(told.messages.Last().text.endsWith(QDir::toNativeSeparators(m_data) + " -> " +
                                                     QDir::toNativeSeparators(folder)),
                  qPrintable(told.messages.Last().text));
+    }
+
+    // With HOME unset or relative, Qt's data location lies under "/" (made there as root) or
+    // under the working folder: the files go beside the data folder instead.
+    void recoveryWithoutAHomeGoesBesideTheData_data() {
+        QTest::addColumn<QByteArray>("home");
+        QTest::newRow("HOME unset") << QByteArray();
+        QTest::newRow("HOME relative") << QByteArray("relative/home");
+    }
+
+    void recoveryWithoutAHomeGoesBesideTheData() {
+        QFETCH(QByteArray, home);
+        QTemporaryDir work;
+        const QString oldCurrent = QDir::currentPath();
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldXdg = qgetenv("XDG_DATA_HOME");
+        const auto restore = qScopeGuard([&] {
+            QDir::setCurrent(oldCurrent);
+            qputenv("HOME", oldHome);
+            if (!oldXdg.isNull()) qputenv("XDG_DATA_HOME", oldXdg);
+        });
+        QVERIFY(QDir::setCurrent(work.path()));
+        qunsetenv("XDG_DATA_HOME");
+        if (home.isNull())
+            qunsetenv("HOME");
+        else
+            qputenv("HOME", home);
+        const QString rootRecovery =
+            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/Recovery";
+        const QStringList before = QDir(rootRecovery).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        db.colRecipes.Item(1)->Instructions = QStringLiteral("Changed.");
+        QVERIFY(QFile::remove(m_data + "/Glasses.Dat"));
+        QVERIFY(QDir().mkdir(m_data + "/Glasses.Dat"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*"));
+        frame.CloseUnattended();
+        QTRY_VERIFY(!frame.isVisible());
+        const QStringList made =
+            QDir(m_app->filePath("Recovery")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(made.size(), 1);
+        QVERIFY(ReadAll(m_app->filePath("Recovery/" + made.constFirst() + "/Recipes.Dat"))
+                    .contains("Changed."));
+        QCOMPARE(QDir(rootRecovery).entryList(QDir::Dirs | QDir::NoDotAndDotDot), before);
+        QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
     }
 
     // Notes are kept per data folder: a copy on another folder neither shows nor takes them,

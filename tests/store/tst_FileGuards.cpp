@@ -24,6 +24,7 @@
 #include "FileBytes.h"
 #include "FileState.h"
 #include "FolderLocks.h"
+#include "RecoveryFolder.h"
 #include "Saveability.h"
 
 using namespace std::chrono_literals;
@@ -31,6 +32,21 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr char kLockHelperVariable[] = "CELLARIX_LOCK_HELPER";
+constexpr char kRecoveryHelperVariable[] = "CELLARIX_RECOVERY_HELPER";
+constexpr int kRecoveryFolders = 100;
+
+// Another copy ending: makes recovery folders in base as fast as it can, and puts a file with
+// its process id in each. The status is the number it could not make.
+int RunRecoveryHelper(const QString& base) {
+    int failed = 0;
+    for (int i = 0; i < kRecoveryFolders; ++i) {
+        const QString folder = RecoveryFolder::Create(base);
+        if (folder.isEmpty() || !WriteAll(folder + "/Recipes.Dat",
+                                          QByteArray::number(QCoreApplication::applicationPid())))
+            ++failed;
+    }
+    return failed;
+}
 
 QByteArray GlassFile(const QStringList& names) {
     ByteBuilder bytes;
@@ -341,6 +357,32 @@ private slots:
         QVERIFY(QFileInfo(path).isSymLink() || QFileInfo::exists(path));  // left alone
     }
 
+    // Copies ending at the same moment each get recovery folders of their own, and none is
+    // refused one for a name another copy took meanwhile.
+    void copiesEndingTogetherGetFoldersOfTheirOwn() {
+        QTemporaryDir base;
+        QList<std::shared_ptr<QProcess>> copies;
+        for (int i = 0; i < 4; ++i) {
+            auto copy = std::make_shared<QProcess>();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(kRecoveryHelperVariable, base.path());
+            copy->setProcessEnvironment(env);
+            copies << copy;
+        }
+        for (const auto& copy : copies) copy->start(QCoreApplication::applicationFilePath(), {});
+        QSet<QByteArray> pids;
+        for (const auto& copy : copies) {
+            QVERIFY(copy->waitForFinished(60000));
+            QCOMPARE(copy->exitCode(), 0);  // every folder was made
+            pids.insert(QByteArray::number(copy->processId()));
+        }
+        const QDir recovery(base.filePath("Recovery"));
+        const QStringList folders = recovery.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(folders.size(), 4 * kRecoveryFolders);
+        for (const QString& folder : folders)  // each holds what its own copy put there
+            QVERIFY(pids.contains(ReadAll(recovery.filePath(folder + "/Recipes.Dat"))));
+    }
+
     void lockInAFolderThatIsNotThereFails() {
         QTemporaryDir dir;
         DataFolderLock lock(dir.filePath("missing"));
@@ -380,6 +422,11 @@ private slots:
 };
 
 int main(int argc, char* argv[]) {
+    const QByteArray recoveryBase = qgetenv(kRecoveryHelperVariable);
+    if (!recoveryBase.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        return RunRecoveryHelper(QString::fromLocal8Bit(recoveryBase));
+    }
     const QByteArray folder = qgetenv(kLockHelperVariable);
     if (!folder.isEmpty()) {
         QCoreApplication app(argc, argv);
