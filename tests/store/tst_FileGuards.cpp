@@ -372,9 +372,12 @@ private slots:
         for (const auto& copy : copies) copy->start(QCoreApplication::applicationFilePath(), {});
         QSet<QByteArray> pids;
         for (const auto& copy : copies) {
+            QVERIFY(copy->waitForStarted(10000));
+            pids.insert(QByteArray::number(copy->processId()));
+        }
+        for (const auto& copy : copies) {
             QVERIFY(copy->waitForFinished(60000));
             QCOMPARE(copy->exitCode(), 0);  // every folder was made
-            pids.insert(QByteArray::number(copy->processId()));
         }
         const QDir recovery(base.filePath("Recovery"));
         const QStringList folders = recovery.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
