@@ -835,6 +835,10 @@ int DataImport::Run(const QString& inDir, const QString& dataDir, const QString&
         err << "cellarix-data: " << QDir::toNativeSeparators(QDir::cleanPath(folder)) << ": "
             << (result == DataFolderLock::Result::InUse
                     ? QStringLiteral("the folder is in use by %1").arg(locks.back()->Holder())
+                : result == DataFolderLock::Result::Unknown
+                    ? QStringLiteral("the folder may be in use: %1; if nothing uses the "
+                                     "folder, remove that file")
+                          .arg(locks.back()->Error())
                     : QStringLiteral("the folder could not be locked: %1")
                           .arg(locks.back()->Error()))
             << "\n"

@@ -428,6 +428,28 @@ private slots:
         QVERIFY(ReadAll(recipes + QStringLiteral("/Other.Dat")).contains("Martini"));
     }
 
+    // A pipe in the lock file's place is never read (that would wait for a writer for good):
+    // the import says at once which file is in the way, and writes nothing.
+    void importStopsAtAPipeInTheLocksPlace() {
+        QTemporaryDir dir;
+        const QString in = dir.path() + QStringLiteral("/in");
+        const QString data = dir.path() + QStringLiteral("/data");
+        WriteInputs(in);
+        QVERIFY(QDir().mkpath(data));
+        const QString lockFile = data + QLatin1Char('/') + DataFolderLock::LockFileName();
+        QVERIFY(::mkfifo(QFile::encodeName(lockFile).constData(), 0644) == 0);
+        QProcess tool;
+        tool.start(QStringLiteral(CELLARIX_DATA_TOOL), {QStringLiteral("import"), in, data});
+        const bool ended = tool.waitForFinished(10000);
+        if (!ended) tool.kill();
+        QVERIFY2(ended, "the import waits on the pipe");
+        QCOMPARE(tool.exitCode(), 2);
+        const QString err = QString::fromUtf8(tool.readAllStandardError());
+        QVERIFY2(err.contains(lockFile + QStringLiteral(" is a named pipe")), qPrintable(err));
+        QVERIFY2(err.contains(QStringLiteral("remove that file")), qPrintable(err));
+        QVERIFY(QDir(data).entryList(QDir::Files).isEmpty());
+    }
+
     // Each case spoils one input; the import names the file, the record and the field, exits
     // non-zero, and leaves the data folder exactly as it was.
     void importRefusesBadInput_data() {

@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -475,6 +477,28 @@ private slots:
         QVERIFY(!QFile::exists(m_data + "/Cellarix.lock"));
     }
 
+    // Something in the lock file's place whose holder cannot be known (here a folder): the
+    // copy changes nothing and ends, and its message says which file to remove and why.
+    void unknownLockHolderNamesTheFileToRemove() {
+        const QString lockFile = m_data + QStringLiteral("/Cellarix.lock");
+        QVERIFY(QDir().mkdir(lockFile));
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        QVERIFY(frame.LockedOut());
+        QCOMPARE(fakes.messages.calls.size(), 1);
+        QCOMPARE(fakes.messages.Last().title, QStringLiteral("FOLDER IN USE"));
+        const QString text = fakes.messages.Last().text;
+        QVERIFY2(
+            text.contains(QDir::toNativeSeparators(lockFile) + " is a folder, not a lock file"),
+            qPrintable(text));
+        QVERIFY2(text.contains("remove " + QDir::toNativeSeparators(lockFile)), qPrintable(text));
+        QCOMPARE(db.colRecipes.Count(), 0);
+        QTRY_VERIFY(!frame.isVisible());
+        QVERIFY(QFileInfo(lockFile).isDir());
+    }
+
     // Ended by the system (a signal, the session's end): the edits are saved without a
     // question; what cannot be saved in place goes to a recovery folder, and the next start
     // says where.
@@ -524,6 +548,171 @@ private slots:
         QCOMPARE(told.messages.Last().title, QStringLiteral("SAVE ERROR"));
         QVERIFY2(told.messages.Last().text.contains(QDir::toNativeSeparators(folder)),
                  qPrintable(told.messages.Last().text));
+    }
+
+    // What cannot be saved in place goes to the first place that takes it: the user's data
+    // location, else beside the data folder, else the temporary folder. The next start names
+    // that folder; when nothing could be saved anywhere it claims nothing.
+    void recoveryFallsBackToAFolderThatCanBeWritten_data() {
+        QTest::addColumn<int>("blocked");  // how many places, in order, cannot be written
+        QTest::newRow("the user's data location") << 0;
+        QTest::newRow("beside the data folder") << 1;
+        QTest::newRow("the temporary folder") << 2;
+        QTest::newRow("nowhere") << 3;
+    }
+
+    void recoveryFallsBackToAFolderThatCanBeWritten() {
+        QFETCH(int, blocked);
+        QTemporaryDir places;
+        const QString user = places.filePath("user");
+        const QString temp = places.filePath("temp");
+        QVERIFY(QDir().mkpath(temp));
+        const QByteArray oldTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temp));
+        const auto restore = qScopeGuard([&] { qputenv("TMPDIR", oldTemp); });
+        const QString tempBase = temp + QStringLiteral("/Cellarix-%1").arg(::geteuid());
+        const QStringList roots = {user + "/Recovery", m_app->path() + "/Recovery",
+                                   tempBase + "/Recovery"};
+        for (int i = 0; i < blocked; ++i) {  // a file where the folder would go
+            QVERIFY(QDir().mkpath(QFileInfo(roots[i]).path()));
+            QVERIFY(WriteAll(roots[i], "not a folder"));
+        }
+        QByteArray recipes;
+        Database db;
+        FakeServices fakes(&db);
+        {
+            frmMain frame(fakes.context, m_app->path());
+            frame.SetRecoveryBase(user);
+            frame.Start();
+            db.colRecipes.Item(1)->Instructions = QStringLiteral("Changed.");
+            recipes = ReadAll(m_data + "/Recipes.Dat");
+            QVERIFY(QFile::remove(m_data + "/Recipes.Dat"));
+            QVERIFY(QDir().mkdir(m_data + "/Recipes.Dat"));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*"));
+            frame.CloseUnattended();
+            QTRY_VERIFY(!frame.isVisible());
+        }
+        QVERIFY(QDir().rmdir(m_data + "/Recipes.Dat"));
+        QVERIFY(WriteAll(m_data + "/Recipes.Dat", recipes));
+        QString folder;
+        if (blocked < 3) {
+            const QStringList made =
+                QDir(roots[blocked]).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            QCOMPARE(made.size(), 1);
+            folder = roots[blocked] + '/' + made.constFirst();
+            QVERIFY(ReadAll(folder + "/Recipes.Dat").contains("Changed."));
+        }
+        Database next;
+        FakeServices told(&next);
+        frmMain nextFrame(told.context, m_app->path());
+        nextFrame.SetRecoveryBase(user);
+        nextFrame.Start();
+        if (blocked == 3) {
+            QVERIFY(told.messages.calls.isEmpty());
+            return;
+        }
+        QCOMPARE(told.messages.calls.size(), 1);
+        QCOMPARE(told.messages.Last().title, QStringLiteral("SAVE ERROR"));
+        QVERIFY2(told.messages.Last().text.endsWith(QDir::toNativeSeparators(m_data) + " -> " +
+                                                    QDir::toNativeSeparators(folder)),
+                 qPrintable(told.messages.Last().text));
+    }
+
+    // With HOME unset or relative, Qt's data location lies under "/" (made there as root) or
+    // under the working folder: the files go beside the data folder instead.
+    void recoveryWithoutAHomeGoesBesideTheData_data() {
+        QTest::addColumn<QByteArray>("home");
+        QTest::newRow("HOME unset") << QByteArray();
+        QTest::newRow("HOME relative") << QByteArray("relative/home");
+    }
+
+    void recoveryWithoutAHomeGoesBesideTheData() {
+        QFETCH(QByteArray, home);
+        QTemporaryDir work;
+        const QString oldCurrent = QDir::currentPath();
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldXdg = qgetenv("XDG_DATA_HOME");
+        const auto restore = qScopeGuard([&] {
+            QDir::setCurrent(oldCurrent);
+            qputenv("HOME", oldHome);
+            if (!oldXdg.isNull()) qputenv("XDG_DATA_HOME", oldXdg);
+        });
+        QVERIFY(QDir::setCurrent(work.path()));
+        qunsetenv("XDG_DATA_HOME");
+        if (home.isNull())
+            qunsetenv("HOME");
+        else
+            qputenv("HOME", home);
+        const QString rootRecovery =
+            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/Recovery";
+        const QStringList before = QDir(rootRecovery).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        db.colRecipes.Item(1)->Instructions = QStringLiteral("Changed.");
+        QVERIFY(QFile::remove(m_data + "/Glasses.Dat"));
+        QVERIFY(QDir().mkdir(m_data + "/Glasses.Dat"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*"));
+        frame.CloseUnattended();
+        QTRY_VERIFY(!frame.isVisible());
+        const QStringList made =
+            QDir(m_app->filePath("Recovery")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(made.size(), 1);
+        QVERIFY(ReadAll(m_app->filePath("Recovery/" + made.constFirst() + "/Recipes.Dat"))
+                    .contains("Changed."));
+        QCOMPARE(QDir(rootRecovery).entryList(QDir::Dirs | QDir::NoDotAndDotDot), before);
+        QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    // Notes are kept per data folder: a copy on another folder neither shows nor takes them,
+    // and a note stays until its message was seen (ended while it is open, the next start
+    // says it again).
+    void recoveryNotesStayUntilTheirCopyShowedThem() {
+        QTemporaryDir user;
+        QTemporaryDir otherApp;
+        QString error;
+        QVERIFY2(SampleDatabase::Write(otherApp.filePath("Data"), &error), qPrintable(error));
+        const auto endWithBlockedGlasses = [&](const QString& app) {
+            const QString glasses = app + "/Data/Glasses.Dat";
+            const QByteArray bytes = ReadAll(glasses);
+            Database db;
+            FakeServices fakes(&db);
+            frmMain frame(fakes.context, app);
+            frame.SetRecoveryBase(user.path());
+            frame.Start();
+            QVERIFY(QFile::remove(glasses));
+            QVERIFY(QDir().mkdir(glasses));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*"));
+            frame.CloseUnattended();
+            QTRY_VERIFY(!frame.isVisible());
+            QVERIFY(QDir().rmdir(glasses));
+            QVERIFY(WriteAll(glasses, bytes));
+        };
+        endWithBlockedGlasses(m_app->path());
+        endWithBlockedGlasses(otherApp.path());
+        const QDir recovery(user.filePath("Recovery"));
+        const auto noteFiles = [&] { return recovery.entryList(QDir::Files); };
+        QCOMPARE(noteFiles().size(), 2);
+
+        Database db;
+        FakeServices fakes(&db);
+        QStringList whileShown;
+        fakes.messages.whileShown = [&](const FakeMessageBoxes::Call&) {
+            whileShown = noteFiles();
+        };
+        {
+            frmMain frame(fakes.context, m_app->path());
+            frame.SetRecoveryBase(user.path());
+            frame.Start();
+        }
+        QCOMPARE(fakes.messages.calls.size(), 1);
+        const QString text = fakes.messages.Last().text;
+        QVERIFY2(text.contains(QDir::toNativeSeparators(m_data) + " -> "), qPrintable(text));
+        QVERIFY2(!text.contains(QDir::toNativeSeparators(otherApp.path())), qPrintable(text));
+        QCOMPARE(whileShown.size(), 2);   // its own note, kept while the message is open
+        QCOMPARE(noteFiles().size(), 1);  // the other copy's, left for it
     }
 
     // Told to end while the start-up still loads: the load finishes first, then everything

@@ -725,13 +725,18 @@ void frmRecipes::LoadDatabase() {
     bool lockedNewFolder = false;
     if (m_context.locks && !m_context.locks->Holds(newFolder)) {
         QString holder;
-        const DataFolderLock::Result lock = m_context.locks->Lock(newFolder, &holder);
-        if (lock == DataFolderLock::Result::InUse) {
+        QString problem;
+        const DataFolderLock::Result lock = m_context.locks->Lock(newFolder, &holder, &problem);
+        if (lock == DataFolderLock::Result::InUse || lock == DataFolderLock::Result::Unknown) {
             m_context.messages->Information(
                 QStringLiteral("FOLDER IN USE"),
-                QStringLiteral("The folder %1 is in use by another copy of the editor (%2).\n\n"
-                               "The recipe database there was not opened.")
-                    .arg(QDir::toNativeSeparators(newFolder), holder));
+                lock == DataFolderLock::Result::InUse
+                    ? QStringLiteral("The folder %1 is in use by another copy of the editor "
+                                     "(%2).\n\nThe recipe database there was not opened.")
+                          .arg(QDir::toNativeSeparators(newFolder), holder)
+                    : QStringLiteral("The folder %1 may be in use by another copy of the "
+                                     "editor: %2.\n\nThe recipe database there was not opened.")
+                          .arg(QDir::toNativeSeparators(newFolder), problem));
             lvRecipes->setFocus();
             return;
         }
