@@ -56,7 +56,12 @@ frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget*
     mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(mnuSave, &QAction::triggered, this, &frmMain::Save);
     mnuQuit = mnuFile->addAction(QStringLiteral("&Quit"));
-    mnuQuit->setShortcut(QKeySequence::Quit);
+    // Ctrl+Q always, with whatever else the platform binds to quitting: some themes bind
+    // nothing at all.
+    QList<QKeySequence> quitKeys = m_context.KeyBindings(QKeySequence::Quit);
+    const QKeySequence ctrlQ(Qt::CTRL | Qt::Key_Q);
+    if (!quitKeys.contains(ctrlQ)) quitKeys.prepend(ctrlQ);
+    mnuQuit->setShortcuts(quitKeys);
     mnuQuit->setMenuRole(QAction::QuitRole);
     connect(mnuQuit, &QAction::triggered, this, &QWidget::close);
 
@@ -70,6 +75,13 @@ frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget*
     disconnect(mnuUndo, &QAction::triggered, stack, &QUndoStack::undo);
     connect(mnuUndo, &QAction::triggered, this, &frmMain::Undo);
     mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    // Undo is there while an edit waits in a window too, with an empty history as well: it
+    // stores that edit as a step and takes it back.
+    const auto followUndo = [this, stack] {
+        mnuUndo->setEnabled(stack->canUndo() || m_context.events->EditPending());
+    };
+    connect(stack, &QUndoStack::canUndoChanged, mnuUndo, followUndo);
+    connect(m_context.events.get(), &DataEvents::EditPendingChanged, mnuUndo, followUndo);
     mnuRedo = stack->createRedoAction(mnuEdit);
     mnuRedo->setObjectName(QStringLiteral("mnuRedo"));
     disconnect(mnuRedo, &QAction::triggered, stack, &QUndoStack::redo);
