@@ -6,6 +6,7 @@
 #include "Database.h"
 #include "FolderLocks.h"
 #include "FontSetup.h"
+#include "LastResortSave.h"
 #include "RealColorDialog.h"
 #include "RealFileOpenDialog.h"
 #include "RealFolderDialog.h"
@@ -45,8 +46,12 @@ int Run(Database& db, int argc, char* argv[], TimingReport* timing) {
     SignalCloseBridge systemSignals;
     QObject::connect(&systemSignals, &SignalCloseBridge::Received, &frame,
                      &frmMain::CloseUnattended);
+    // Ended by exit() with the frame still up (the X server gone): what was changed is saved
+    // where the next start finds it.
+    LastResortSave lastResort([&frame] { frame.EndAbruptly(); });
     frame.Start();
     if (timing) timing->Watch(frame);
+    LastResortSave::Arm();
     const int status = QApplication::exec();
     return frame.LockedOut() ? 1 : status;
 }

@@ -14,13 +14,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
 
 #include "ChildForm.h"
 #include "Database.h"
+#include "EditedFiles.h"
 #include "FocusHint.h"
 #include "FolderLocks.h"
 #include "LoadReportText.h"
@@ -57,7 +57,12 @@ frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget*
     mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(mnuSave, &QAction::triggered, this, &frmMain::Save);
     mnuQuit = mnuFile->addAction(QStringLiteral("&Quit"));
-    mnuQuit->setShortcut(QKeySequence::Quit);
+    // Ctrl+Q always, with whatever else the platform binds to quitting: some themes bind
+    // nothing at all.
+    QList<QKeySequence> quitKeys = m_context.KeyBindings(QKeySequence::Quit);
+    const QKeySequence ctrlQ(Qt::CTRL | Qt::Key_Q);
+    if (!quitKeys.contains(ctrlQ)) quitKeys.prepend(ctrlQ);
+    mnuQuit->setShortcuts(quitKeys);
     mnuQuit->setMenuRole(QAction::QuitRole);
     connect(mnuQuit, &QAction::triggered, this, &QWidget::close);
 
@@ -71,6 +76,13 @@ frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget*
     disconnect(mnuUndo, &QAction::triggered, stack, &QUndoStack::undo);
     connect(mnuUndo, &QAction::triggered, this, &frmMain::Undo);
     mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    // Undo is there while an edit waits in a window too, with an empty history as well: it
+    // stores that edit as a step and takes it back.
+    const auto followUndo = [this, stack] {
+        mnuUndo->setEnabled(stack->canUndo() || m_context.events->EditPending());
+    };
+    connect(stack, &QUndoStack::canUndoChanged, mnuUndo, followUndo);
+    connect(m_context.events.get(), &DataEvents::EditPendingChanged, mnuUndo, followUndo);
     mnuRedo = stack->createRedoAction(mnuEdit);
     mnuRedo->setObjectName(QStringLiteral("mnuRedo"));
     disconnect(mnuRedo, &QAction::triggered, stack, &QUndoStack::redo);
@@ -209,7 +221,7 @@ frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget*
     m_progressIdle.setSingleShot(true);
     connect(&m_progressIdle, &QTimer::timeout, this, &frmMain::ResetProgress);
 
-    m_recoveryBase = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    m_recoveryBase = RecoveryFolder::UserBase();
 #if QT_CONFIG(sessionmanager)
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this](QSessionManager&) { EndOfSession(); });
@@ -329,16 +341,28 @@ bool frmMain::TakeDataFolderLock() {
     if (!m_context.locks) return true;
     const QString folder = m_context.db->strDataPath;
     QString holder;
-    if (m_context.locks->Lock(folder, &holder) != DataFolderLock::Result::InUse) return true;
-    // Another copy edits this folder: whatever this one saved would silently undo its work
-    // or be undone by it. Touch nothing and end.
+    QString problem;
+    const DataFolderLock::Result result = m_context.locks->Lock(folder, &holder, &problem);
+    if (result != DataFolderLock::Result::InUse && result != DataFolderLock::Result::Unknown)
+        return true;
+    // Another copy edits this folder, or may: whatever this one saved would silently undo its
+    // work or be undone by it. Touch nothing and end.
     m_lockedOut = true;
     SetBusy(false);
+    const QString shown = QDir::toNativeSeparators(QDir::cleanPath(folder));
     m_context.messages->Information(
         QStringLiteral("FOLDER IN USE"),
-        QStringLiteral("The data folder %1 is in use by another copy of the editor (%2).\n\n"
-                       "This copy has changed nothing there and ends now.")
-            .arg(QDir::toNativeSeparators(QDir::cleanPath(folder)), holder));
+        result == DataFolderLock::Result::InUse
+            ? QStringLiteral("The data folder %1 is in use by another copy of the editor (%2)."
+                             "\n\nThis copy has changed nothing there and ends now.")
+                  .arg(shown, holder)
+            : QStringLiteral("The data folder %1 may be in use by another copy of the editor: "
+                             "%2.\n\nIf no copy of the editor uses this folder, remove %3 and "
+                             "start the editor again. This copy has changed nothing there and "
+                             "ends now.")
+                  .arg(shown, problem,
+                       QDir::toNativeSeparators(QDir::cleanPath(folder) + QLatin1Char('/') +
+                                                DataFolderLock::LockFileName())));
     QTimer::singleShot(0, this, &QWidget::close);
     return false;
 }
@@ -368,15 +392,60 @@ void frmMain::ReportSaveProblems(const QString& lockProblem) {
 }
 
 void frmMain::ReportRecoveredFiles() {
-    if (m_recoveryBase.isEmpty()) return;
-    const QStringList notes = RecoveryFolder::TakeNotes(m_recoveryBase);
+    const QList<RecoveryFolder::Note> notes =
+        RecoveryFolder::Notes(RecoveryBases(), m_context.db->strDataPath);
     if (notes.isEmpty()) return;
-    m_context.messages->Information(
-        QStringLiteral("SAVE ERROR"),
-        QStringLiteral("When the editor was last ended by the system, its files could not be "
-                       "saved in their folder. They were saved here instead (folder -> "
-                       "recovery folder):\n\n") +
-            notes.join(QLatin1Char('\n')));
+    QStringList paragraphs;
+    for (const RecoveryFolder::Cause cause :
+         {RecoveryFolder::Cause::SaveFailed, RecoveryFolder::Cause::EndedAbruptly}) {
+        QStringList lines;
+        bool lost = false;
+        for (const RecoveryFolder::Note& note : notes) {
+            if (note.cause != cause) continue;
+            const QString from = QDir::toNativeSeparators(note.from);
+            for (const RecoveryFolder::Saved& saved : note.saved)
+                lines << from + QStringLiteral(" -> ") + QDir::toNativeSeparators(saved.folder) +
+                             (saved.files.size() < 3
+                                  ? QStringLiteral(" (only %1)")
+                                        .arg(saved.files.join(QStringLiteral(", ")))
+                                  : QString());
+            if (!note.lost.isEmpty()) {
+                lost = true;
+                lines << QStringLiteral(
+                             "%1: the changes to %2 could not be saved anywhere and "
+                             "are lost")
+                             .arg(from, note.lost.join(QStringLiteral(", ")));
+            }
+        }
+        if (lines.isEmpty()) continue;
+        QString head;
+        if (cause == RecoveryFolder::Cause::SaveFailed)
+            head = lost ? QStringLiteral(
+                              "When the editor was last ended by the system, its files "
+                              "could not be saved in their folder, and not all of "
+                              "them could be saved elsewhere (folder -> recovery "
+                              "folder):\n\n")
+                        : QStringLiteral(
+                              "When the editor was last ended by the system, its files "
+                              "could not be saved in their folder. They were saved "
+                              "here instead (folder -> recovery folder):\n\n");
+        else
+            head = lost ? QStringLiteral(
+                              "When the editor last ended without its window being "
+                              "closed (its display was lost, for example), not all "
+                              "of its unsaved changes could be saved (folder -> "
+                              "recovery folder):\n\n")
+                        : QStringLiteral(
+                              "When the editor last ended without its window being "
+                              "closed (its display was lost, for example), its "
+                              "unsaved changes were saved here (folder -> recovery "
+                              "folder):\n\n");
+        paragraphs << head + lines.join(QLatin1Char('\n'));
+    }
+    m_context.messages->Information(QStringLiteral("SAVE ERROR"),
+                                    paragraphs.join(QStringLiteral("\n\n")));
+    // Only once it was seen: ended while it is open, the next start says it again.
+    for (const RecoveryFolder::Note& note : notes) RecoveryFolder::Forget(note);
 }
 
 void frmMain::ReportLoadProblems() {
@@ -637,8 +706,13 @@ bool frmMain::SaveAtClose() {
     const QList<SaveFailureFlow::File> files = SaveFailureFlow::DataFiles(db);
     // A file that was not edited loses nothing when it could not be written.
     const bool failed = flow.WouldLose(files, results);
+    // Only what would be lost goes to a recovery folder.
+    const RecordCommand::Files edited = EditedFiles::Of(*m_context.undoStack);
+    QList<bool> notSaved;
+    for (qsizetype i = 0; i < files.size() && i < results.size(); ++i)
+        notSaved << (!results[i].ok && edited.testFlag(files[i].kind));
     if (m_unattended) {
-        if (failed) SaveToRecoveryFolder();
+        if (failed) SaveToRecoveryFolder(notSaved, RecoveryFolder::Cause::SaveFailed);
         return true;
     }
     if (failed) {
@@ -647,7 +721,7 @@ bool frmMain::SaveAtClose() {
             // Closed without a choice: by the user, or by the system ending the program,
             // which then comes back here unattended.
             if (!m_unattended) return false;
-            SaveToRecoveryFolder();
+            SaveToRecoveryFolder(notSaved, RecoveryFolder::Cause::SaveFailed);
             return true;
         }
     }
@@ -655,29 +729,35 @@ bool frmMain::SaveAtClose() {
     return true;
 }
 
-void frmMain::SaveToRecoveryFolder() {
-    Database& db = *m_context.db;
-    const QString folder = RecoveryFolder::Create(m_recoveryBase);
-    if (folder.isEmpty()) {
-        qWarning("The files could not be saved, and no recovery folder could be made in %s.",
-                 qPrintable(m_recoveryBase));
-        return;
-    }
-    const QDir dir(folder);
-    const QString recipes = QFileInfo(db.strRecipeDatabase).fileName();
-    const bool ok =
-        db.SaveGlasses(dir.filePath(QStringLiteral("Glasses.Dat"))).ok &
-        db.SaveIngredients(dir.filePath(QStringLiteral("Ingredients.Dat"))).ok &
-        db
-            .SaveRecipes(dir.filePath(
-                recipes.compare(QStringLiteral("Glasses.Dat"), Qt::CaseInsensitive) == 0 ||
-                        recipes.compare(QStringLiteral("Ingredients.Dat"), Qt::CaseInsensitive) == 0
-                    ? QStringLiteral("Recipes.Dat")
-                    : recipes))
-            .ok;
-    if (!ok)
-        qWarning("Not every file could be saved in the recovery folder %s.", qPrintable(folder));
-    RecoveryFolder::Remember(m_recoveryBase, db.strDataPath, folder);
+QStringList frmMain::RecoveryBases() const {
+    return RecoveryFolder::Bases(m_recoveryBase, m_context.db->strDataPath);
+}
+
+void frmMain::SaveToRecoveryFolder(const QList<bool>& needed, RecoveryFolder::Cause cause) {
+    const RecoveryFolder::Note note =
+        RecoveryFolder::Save(*m_context.db, RecoveryBases(), needed, cause);
+    // Nobody may be there to read the next start's message: the log says it too.
+    for (const RecoveryFolder::Saved& saved : note.saved)
+        qWarning("%s saved in the recovery folder %s.", qPrintable(saved.files.join(", ")),
+                 qPrintable(QDir::toNativeSeparators(saved.folder)));
+    if (!note.lost.isEmpty())
+        qWarning("%s could not be saved anywhere.", qPrintable(note.lost.join(", ")));
+}
+
+void frmMain::EndAbruptly() {
+    if (m_endedAbruptly) return;
+    m_endedAbruptly = true;
+    // No event may run now: the program is ending, and the window system may be gone.
+    m_context.db->Yield = nullptr;
+    // Only what was loaded whole and changed since the last save; never over the files in
+    // place, as the end may have come in the middle of anything.
+    const RecordCommand::Files edited = EditedFiles::Of(*m_context.undoStack);
+    if (m_loaded && edited)
+        SaveToRecoveryFolder({edited.testFlag(RecordCommand::File::Glasses),
+                              edited.testFlag(RecordCommand::File::Ingredients),
+                              edited.testFlag(RecordCommand::File::Recipes)},
+                             RecoveryFolder::Cause::EndedAbruptly);
+    if (m_context.locks) m_context.locks->UnlockAll();
 }
 
 void frmMain::CloseUnattended() {

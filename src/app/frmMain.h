@@ -10,6 +10,7 @@
 
 #include "AppContext.h"
 #include "LoadReport.h"
+#include "RecoveryFolder.h"
 
 class ChildForm;
 class QLabel;
@@ -87,7 +88,12 @@ public:
     void EndOfSession();
     // Another copy held the data folder at start-up: nothing was loaded, the frame closes.
     bool LockedOut() const { return m_lockedOut; }
-    // Where files go that cannot be saved when nobody can be asked (Recovery/ under it).
+    // The process ends without the frame having closed (Qt ends it when the connection to
+    // the X server breaks): what was changed since the last save goes to a recovery folder,
+    // which the next start names, and the folder locks are given back. Runs no events.
+    void EndAbruptly();
+    // The first place for files that cannot be saved when nobody can be asked (Recovery/
+    // under it); the data folder's parent and the temporary folder come after it.
     void SetRecoveryBase(const QString& folder) { m_recoveryBase = folder; }
 
     // Reports of the files that loaded with problems at the last start-up.
@@ -115,7 +121,9 @@ private:
     void ReportSaveProblems(const QString& lockProblem);
     void ReportRecoveredFiles();
     bool SaveAtClose();
-    void SaveToRecoveryFolder();
+    QStringList RecoveryBases() const;
+    // needed: glasses, ingredients, recipes not saved in place.
+    void SaveToRecoveryFolder(const QList<bool>& needed, RecoveryFolder::Cause cause);
     void TryCloseUnattended();
 
     AppContext& m_context;
@@ -136,5 +144,6 @@ private:
     bool m_unattended = false;  // ending on the system's word: nothing may be asked
     bool m_closeQueued = false;
     bool m_lockedOut = false;
+    bool m_endedAbruptly = false;
     QString m_recoveryBase;
 };

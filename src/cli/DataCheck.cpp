@@ -52,13 +52,19 @@ QString ReadableDamage<Ingredient>(DataReader& reader) {
         .arg(length);
 }
 
-// The records of one data file, one by one, as the editor's loader reads them, with every
-// damage found on the way. A record that cannot be read ends the file: what follows it would
-// be read from a wrong position.
+// A record read, with its number in the file: records that could not be read leave gaps.
 template <class T>
-QList<std::shared_ptr<T>> Scan(const QString& file, const QByteArray& bytes,
-                               QList<Problem>& problems) {
-    QList<std::shared_ptr<T>> records;
+struct Scanned {
+    int number;  // 1-based
+    std::shared_ptr<T> record;
+};
+
+// The records of one data file, one by one, as the editor's loader reads them, with every
+// damage found on the way. A record that cannot be read is not loaded, and the next one is read
+// from wherever its read stopped.
+template <class T>
+QList<Scanned<T>> Scan(const QString& file, const QByteArray& bytes, QList<Problem>& problems) {
+    QList<Scanned<T>> records;
     if (bytes.isEmpty()) return records;  // as the editor creates a missing file
     DataReader reader(bytes);
     qint32 count = 0;
@@ -93,12 +99,29 @@ QList<std::shared_ptr<T>> Scan(const QString& file, const QByteArray& bytes,
                     ? QStringLiteral("the record at offset %1 cannot be read").arg(start)
                     : reader.Error();
             problems << Problem{file, static_cast<int>(i), FixedText::Decode(field.constData()),
-                                error + QStringLiteral("; the records after it cannot be read")};
+                                error + QStringLiteral("; the editor does not load it")};
+            if (reader.Position() != start) continue;
+            // Nothing was read: every later record fails the same way at the same place.
+            if (i + 1 == count) {
+                problems << Problem{file, 0, QString(),
+                                    QStringLiteral("record %1 at offset %2 cannot be read for the "
+                                                   "same reason; the editor does not load it")
+                                        .arg(count)
+                                        .arg(start)};
+            } else if (i < count) {
+                problems << Problem{file, 0, QString(),
+                                    QStringLiteral("records %1 to %2 at offset %3 cannot be read "
+                                                   "for the same reason; the editor does not load "
+                                                   "them")
+                                        .arg(i + 1)
+                                        .arg(count)
+                                        .arg(start)};
+            }
             return records;
         }
         if (!damage.isEmpty())
             problems << Problem{file, static_cast<int>(i), NameOf(*record), damage};
-        records.append(std::move(record));
+        records.append(Scanned<T>{static_cast<int>(i), std::move(record)});
     }
     if (!reader.AtEnd()) {
         problems << Problem{file, 0, QString(),
@@ -109,20 +132,20 @@ QList<std::shared_ptr<T>> Scan(const QString& file, const QByteArray& bytes,
     return records;
 }
 
-// Folded name -> 1-based position of the first record of that name; later records of the
-// same name (compared as the editor's collections compare keys) are reported.
+// Folded name -> number of the first record of that name; later records of the same name
+// (compared as the editor's collections compare keys) are reported.
 template <class T>
-QHash<QString, int> Names(const QString& file, const QList<std::shared_ptr<T>>& records,
+QHash<QString, int> Names(const QString& file, const QList<Scanned<T>>& records,
                           QList<Problem>& problems) {
     QHash<QString, int> names;
-    for (int i = 0; i < records.size(); ++i) {
-        const QString name = NameOf(*records[i]);
+    for (const Scanned<T>& scanned : records) {
+        const QString name = NameOf(*scanned.record);
         const QString folded = name.toCaseFolded();
         const auto it = names.constFind(folded);
         if (it == names.constEnd()) {
-            names.insert(folded, i + 1);
+            names.insert(folded, scanned.number);
         } else {
-            problems << Problem{file, i + 1, name,
+            problems << Problem{file, scanned.number, name,
                                 QStringLiteral("the name is already used by record %1; the "
                                                "editor loads it under another name")
                                     .arg(it.value())};
@@ -167,30 +190,31 @@ QList<Problem> DataCheck::Check(const QString& glassesFile, const QString& ingre
     const bool haveIngredients = Read(ingredientsFile, bytes, problems);
     const auto ingredients = Scan<Ingredient>(ingredientsFile, bytes, problems);
     const auto ingredientNames = Names(ingredientsFile, ingredients, problems);
-    for (int i = 0; i < ingredients.size(); ++i) {
-        const Ingredient& ingredient = *ingredients[i];
+    for (const Scanned<Ingredient>& scanned : ingredients) {
+        const Ingredient& ingredient = *scanned.record;
+        const int number = scanned.number;
         const QString parent = ingredient.ParentItem();
         if (parent.isEmpty()) continue;
         const int at = ingredientNames.value(parent.toCaseFolded(), 0);
         QString what;
         if (at == 0)
             what = QStringLiteral("its parent %1 names no ingredient").arg(Quoted(parent));
-        else if (at == i + 1)
+        else if (at == number)
             what = QStringLiteral("its parent is itself");
-        else if (at > i + 1)
+        else if (at > number)
             what = QStringLiteral("its parent %1 comes after it, as record %2")
                        .arg(Quoted(parent), QString::number(at));
-        if (!what.isEmpty()) problems << Problem{ingredientsFile, i + 1, ingredient.Name(), what};
+        if (!what.isEmpty()) problems << Problem{ingredientsFile, number, ingredient.Name(), what};
     }
 
     bytes.clear();
     if (Read(recipesFile, bytes, problems)) {
         const auto recipes = Scan<Recipe>(recipesFile, bytes, problems);
         Names(recipesFile, recipes, problems);
-        for (int r = 0; r < recipes.size(); ++r) {
-            const Recipe& recipe = *recipes[r];
+        for (const Scanned<Recipe>& scanned : recipes) {
+            const Recipe& recipe = *scanned.record;
             auto report = [&](const QString& what) {
-                problems << Problem{recipesFile, r + 1, recipe.Name, what};
+                problems << Problem{recipesFile, scanned.number, recipe.Name, what};
             };
             // An empty glass is a recipe whose glass was not chosen yet, not a broken name.
             if (haveGlasses && !recipe.Glass.isEmpty() &&

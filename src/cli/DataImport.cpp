@@ -784,10 +784,15 @@ int DataImport::Run(const QString& inDir, const QString& dataDir, const QString&
         return 2;
     };
     // Recipes written over another data file would destroy it, be it written here or not.
-    if (const Database::OwnFile other = db.OwnFileAt(targets[2].path);
-        other.kind != Database::OwnFile::Kind::None)
+    // So would recipes written over a backup or the lock file.
+    if (const Database::OwnFile own = db.OwnFileAt(targets[2].path);
+        own.kind != Database::OwnFile::Kind::None) {
+        const QString what = own.kind == Database::OwnFile::Kind::Backup     ? "the backup %1"
+                             : own.kind == Database::OwnFile::Kind::LockFile ? "the lock file %1"
+                                                                             : "%1";
         return refuse(targets[2].path,
-                      QStringLiteral("cannot be the recipe database: it is %1").arg(other.path));
+                      QStringLiteral("cannot be the recipe database: it is ") + what.arg(own.path));
+    }
 
     const QString dataFolder = QDir::cleanPath(QFileInfo(db.strDataPath).absoluteFilePath());
     for (size_t t = 0; t < targets.size(); ++t) {
@@ -830,6 +835,10 @@ int DataImport::Run(const QString& inDir, const QString& dataDir, const QString&
         err << "cellarix-data: " << QDir::toNativeSeparators(QDir::cleanPath(folder)) << ": "
             << (result == DataFolderLock::Result::InUse
                     ? QStringLiteral("the folder is in use by %1").arg(locks.back()->Holder())
+                : result == DataFolderLock::Result::Unknown
+                    ? QStringLiteral("the folder may be in use: %1; if nothing uses the "
+                                     "folder, remove that file")
+                          .arg(locks.back()->Error())
                     : QStringLiteral("the folder could not be locked: %1")
                           .arg(locks.back()->Error()))
             << "\n"

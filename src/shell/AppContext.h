@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QString>
 #include <QUndoStack>
 #include <functional>
@@ -36,6 +38,9 @@ struct AppContext {
     FolderLocks* locks = nullptr;
     // Puts a one-line hint into the main window's hint box.
     std::function<void(const QString&)> ShowHint = [](const QString&) {};
+    // The platform's keys for a standard action; they differ between platforms and themes.
+    std::function<QList<QKeySequence>(QKeySequence::StandardKey)> KeyBindings =
+        &QKeySequence::keyBindings;
     // The history of the data's edits: one stack for all the open data.
     std::shared_ptr<QUndoStack> undoStack = std::make_shared<QUndoStack>();
     // Changes of the data that other windows must follow.

@@ -32,3 +32,16 @@ void DataEvents::Follow(const QUndoStack& stack, int index) {
         ++m_index;
     }
 }
+
+void DataEvents::SetEditPending(const QObject* holder, bool pending) {
+    const bool before = EditPending();
+    if (pending && !m_pendingHolders.contains(holder)) {
+        m_pendingHolders.insert(holder);
+        connect(holder, &QObject::destroyed, this, &DataEvents::HolderGone, Qt::UniqueConnection);
+    } else if (!pending) {
+        m_pendingHolders.remove(holder);
+    }
+    if (EditPending() != before) emit EditPendingChanged(EditPending());
+}
+
+void DataEvents::HolderGone(QObject* holder) { SetEditPending(holder, false); }

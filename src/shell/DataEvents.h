@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
 
 class QUndoCommand;
 class QUndoStack;
@@ -15,6 +16,10 @@ public:
     void Push(QUndoStack& stack, QUndoCommand* command);
     // Follows the stack's index: called with every indexChanged of the one history.
     void Follow(const QUndoStack& stack, int index);
+    // A window holds an edit that CommitPendingEdits would store (a choice or typing kept
+    // until its control is left), or holds none any more. A window that goes away holds none.
+    void SetEditPending(const QObject* holder, bool pending);
+    bool EditPending() const { return !m_pendingHolders.isEmpty(); }
 
 signals:
     // Another recipe database replaced the recipes in memory: lists of them are stale.
@@ -25,8 +30,13 @@ signals:
     // A step is about to be undone or redone, or the data saved: edits typed into a box and
     // not yet stored must be stored now.
     void CommitPendingEdits();
+    // Whether any window holds an edit not yet stored has changed.
+    void EditPendingChanged(bool pending);
 
 private:
+    void HolderGone(QObject* holder);
+
     int m_index = 0;
     bool m_pushing = false;
+    QSet<const QObject*> m_pendingHolders;
 };

@@ -149,8 +149,10 @@ LoadReport ParseFile(DataReader& reader, KeyedCollection<T>& into,
     into.Reserve(expected);
 
     // Once a record repeats an earlier record's name, every record is kept in file order
-    // too, since the collection is built again with the new names in place.
+    // too, since the collection is built again with the new names in place; each repeat's
+    // place in that order beside it.
     std::vector<std::shared_ptr<T>> order;
+    std::vector<size_t> repeats;
 
     bool failed = false;
     for (qint32 i = 1; i <= count; ++i) {
@@ -168,14 +170,32 @@ LoadReport ParseFile(DataReader& reader, KeyedCollection<T>& into,
         }
         auto record = std::make_shared<T>();
         if (!record->LoadFromFile(reader)) {
-            // Whatever follows a record that could not be read is read from a wrong
-            // position: stop here and keep what was read.
-            report.problems << QStringLiteral("record %1 at offset %2: %3")
-                                   .arg(i)
-                                   .arg(start)
-                                   .arg(reader.Error());
-            failed = true;
-            break;
+            // The record is left out and the next one read from wherever this one's read
+            // stopped: no record boundary is guessed. Every read is bounds-checked, so
+            // records read from a wrong position fail cleanly or load as what they hold.
+            report.problems.AddDropped(i, start, reader.Error());
+            if (reader.Position() == start) {
+                // Nothing was read: every later record would fail the same way at the same
+                // place, as many times as the count says.
+                if (i + 1 == count) {
+                    report.problems << QStringLiteral(
+                                           "record %1 at offset %2 could not be read for the same "
+                                           "reason; it was not loaded")
+                                           .arg(count)
+                                           .arg(start);
+                } else if (i < count) {
+                    report.problems << QStringLiteral(
+                                           "records %1 to %2 at offset %3 could not be read for "
+                                           "the same reason; they were not loaded")
+                                           .arg(i + 1)
+                                           .arg(count)
+                                           .arg(start);
+                }
+                failed = true;
+                break;
+            }
+            if (yield && i % kYieldEvery == 0) yield(QString(), i, count);
+            continue;
         }
         const QString name = RecordName<T>::Get(*record);
         if (!into.Add(record, name)) {
@@ -183,11 +203,13 @@ LoadReport ParseFile(DataReader& reader, KeyedCollection<T>& into,
                 // Room for the rest of the file at once: a damaged file may repeat one name
                 // in every record.
                 const size_t rest = static_cast<size_t>(qMax(expected - i + 1, 1));
-                order.reserve(static_cast<size_t>(i - 1) + rest);
+                order.reserve(static_cast<size_t>(into.Count()) + rest);
                 order.assign(into.begin(), into.end());
+                repeats.reserve(rest);
                 report.problems.ReserveDuplicates(static_cast<qsizetype>(rest));
             }
             report.problems.AddDuplicate(i, start, name);
+            repeats.push_back(order.size());
         }
         if (report.problems.DuplicateCount() != 0) order.push_back(std::move(record));
         if (yield && i % kYieldEvery == 0) yield(QString(), i, count);
@@ -211,8 +233,8 @@ LoadReport ParseFile(DataReader& reader, KeyedCollection<T>& into,
         qsizetype duplicate = 0;
         for (size_t index = 0; index < order.size(); ++index) {
             auto& record = order[index];
-            if (duplicate == report.problems.DuplicateCount() ||
-                static_cast<size_t>(report.problems.DuplicateNumber(duplicate) - 1) != index) {
+            if (static_cast<size_t>(duplicate) == repeats.size() ||
+                repeats[static_cast<size_t>(duplicate)] != index) {
                 const QString key = RecordName<T>::Get(*record);
                 rebuilt.Add(std::move(record), key);
                 continue;

@@ -11,7 +11,7 @@
 class FolderLocks {
 public:
     // Takes the lock of folder, or finds it already held. On InUse, holder says who has it;
-    // on Failed, error says why none could be made.
+    // on Failed, error says why none could be made; on Unknown, what the lock file is.
     DataFolderLock::Result Lock(const QString& folder, QString* holder = nullptr,
                                 QString* error = nullptr);
     bool Holds(const QString& folder) const;

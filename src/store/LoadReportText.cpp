@@ -3,6 +3,18 @@
 #include <QDir>
 #include <QStringList>
 
+namespace {
+
+QString MoreLine(qsizetype more) { return QStringLiteral("  - and %1 more").arg(more); }
+
+QString LoadedLine(int loaded) {
+    if (loaded == 0) return QStringLiteral("  No records were loaded.");
+    if (loaded == 1) return QStringLiteral("  1 record was loaded.");
+    return QStringLiteral("  %1 records were loaded.").arg(loaded);
+}
+
+}  // namespace
+
 LoadReportText LoadReportText::Build(const QList<LoadReport>& reports) {
     QStringList text;
     QStringList details;
@@ -16,17 +28,19 @@ LoadReportText LoadReportText::Build(const QList<LoadReport>& reports) {
             text << QStringLiteral("  The original file was kept as %1.")
                         .arg(QDir::toNativeSeparators(report.backupPath));
         }
-        const QStringList problems = report.problems.Texts();
-        const qsizetype count = problems.size();
-        for (qsizetype i = 0; i < count; ++i) {
+        // Only the problems shown are put into words.
+        const qsizetype count = report.problems.size();
+        const QStringList problems = report.problems.Texts(DetailedPerFile);
+        for (qsizetype i = 0; i < problems.size(); ++i) {
             const QString line = QStringLiteral("  - ") + problems[i];
             details << line;
             if (i < ShownPerFile) text << line;
         }
-        if (count > ShownPerFile)
-            text << QStringLiteral("  - and %1 more").arg(count - ShownPerFile);
+        if (count > ShownPerFile) text << MoreLine(count - ShownPerFile);
+        if (count > DetailedPerFile) details << MoreLine(count - DetailedPerFile);
+        text << LoadedLine(report.recordsLoaded);
         text << QString();
     }
-    text << QStringLiteral("The records that could be read were loaded.");
+    if (!text.isEmpty()) text.removeLast();
     return LoadReportText{text.join(QLatin1Char('\n')), details.join(QLatin1Char('\n'))};
 }

@@ -428,6 +428,28 @@ private slots:
         QVERIFY(ReadAll(recipes + QStringLiteral("/Other.Dat")).contains("Martini"));
     }
 
+    // A pipe in the lock file's place is never read (that would wait for a writer for good):
+    // the import says at once which file is in the way, and writes nothing.
+    void importStopsAtAPipeInTheLocksPlace() {
+        QTemporaryDir dir;
+        const QString in = dir.path() + QStringLiteral("/in");
+        const QString data = dir.path() + QStringLiteral("/data");
+        WriteInputs(in);
+        QVERIFY(QDir().mkpath(data));
+        const QString lockFile = data + QLatin1Char('/') + DataFolderLock::LockFileName();
+        QVERIFY(::mkfifo(QFile::encodeName(lockFile).constData(), 0644) == 0);
+        QProcess tool;
+        tool.start(QStringLiteral(CELLARIX_DATA_TOOL), {QStringLiteral("import"), in, data});
+        const bool ended = tool.waitForFinished(10000);
+        if (!ended) tool.kill();
+        QVERIFY2(ended, "the import waits on the pipe");
+        QCOMPARE(tool.exitCode(), 2);
+        const QString err = QString::fromUtf8(tool.readAllStandardError());
+        QVERIFY2(err.contains(lockFile + QStringLiteral(" is a named pipe")), qPrintable(err));
+        QVERIFY2(err.contains(QStringLiteral("remove that file")), qPrintable(err));
+        QVERIFY(QDir(data).entryList(QDir::Files).isEmpty());
+    }
+
     // Each case spoils one input; the import names the file, the record and the field, exits
     // non-zero, and leaves the data folder exactly as it was.
     void importRefusesBadInput_data() {
@@ -652,7 +674,8 @@ private slots:
             i + R"(: record 3 "Rum": its parent "100% %2 Spirits" comes after it, as record 4)",
             i + R"(: record 5 "Lime": its parent "Citrus" names no ingredient)",
             i + R"(: record 6 "Loop": its parent is itself)",
-            r + R"(: record 5 "Broken": 3 ingredient lines need 156 bytes, only 52 are left at offset 814; the records after it cannot be read)",
+            r + R"(: record 5 "Broken": 3 ingredient lines need 156 bytes, only 52 are left at offset 814; the editor does not load it)",
+            r + R"(: 52 bytes left over after the last record, at offset 814)",
             r + R"(: record 4 "martini": the name is already used by record 1; the editor loads it under another name)",
             r + R"(: record 2 "Daiquiri": its glass "Hurricane" names no glass)",
             r + R"(: record 3 "Mojito": level 20 is outside 0 to 19 ("Level 1" to "Level 20"))",
@@ -710,6 +733,57 @@ private slots:
         QCOMPARE(outcome.out, file + QStringLiteral(": ") + problem + QLatin1Char('\n'));
         QCOMPARE(outcome.status, 1);
         QVERIFY(recipes.isEmpty() ? !QFile::exists(file) : ReadAll(file) == recipes);
+    }
+
+    // A record that cannot be read is not loaded by the editor, which reads on from where
+    // that read stopped: check does the same, and numbers the later records as the file does.
+    void checkGoesOnAfterARecordItCannotRead_data() {
+        QTest::addColumn<QByteArray>("recipes");
+        QTest::addColumn<QStringList>("problems");
+        QTest::newRow("negative instructions length")
+            << ByteBuilder()
+                   .Int32(4)
+                   .Recipe("Martini", 1, "stir")
+                   .Line("Gin", 24)
+                   .Fixed("Broken")
+                   .Zeros(52)
+                   .Int32(-2)
+                   .Int32(0)
+                   .Recipe("Daiquiri", 0, "", "Hurricane")
+                   .Recipe("martini")
+                   .Bytes()
+            << QStringList{
+                   R"(record 2 "Broken": text length -2 is negative at offset 280; the editor does not load it)",
+                   R"(record 4 "martini": the name is already used by record 1; the editor loads it under another name)",
+                   R"(record 3 "Daiquiri": its glass "Hurricane" names no glass)"};
+        QTest::newRow("the file ends inside a record, more counted")
+            << ByteBuilder().Int32(4).Recipe("Martini").Raw("Short").Bytes()
+            << QStringList{
+                   R"(record 2 "Short": the file ends inside the record at offset 114 (110 bytes needed, 5 left); the editor does not load it)",
+                   R"(records 3 to 4 at offset 114 cannot be read for the same reason; the editor does not load them)"};
+        QTest::newRow("the file ends inside a record, one more counted")
+            << ByteBuilder().Int32(3).Recipe("Martini").Raw("Short").Bytes()
+            << QStringList{
+                   R"(record 2 "Short": the file ends inside the record at offset 114 (110 bytes needed, 5 left); the editor does not load it)",
+                   R"(record 3 at offset 114 cannot be read for the same reason; the editor does not load it)"};
+    }
+
+    void checkGoesOnAfterARecordItCannotRead() {
+        QFETCH(QByteArray, recipes);
+        QFETCH(QStringList, problems);
+        QTemporaryDir dir;
+        const QString data = dir.path() + QStringLiteral("/data");
+        QVERIFY(SampleDatabase::Write(data));
+        const QString file = data + QStringLiteral("/Recipes.Dat");
+        QVERIFY(WriteAll(file, recipes));
+        const Outcome outcome = Run({QStringLiteral("check"), data});
+        QStringList expected;
+        for (const QString& problem : problems) expected << file + QStringLiteral(": ") + problem;
+        expected << QString();
+        QCOMPARE(outcome.out.split(QLatin1Char('\n')), expected);
+        QCOMPARE(outcome.err, QString());
+        QCOMPARE(outcome.status, 1);
+        QCOMPARE(ReadAll(file), recipes);
     }
 
     // 0 clean, 1 problems, 2 a file that cannot be read or a wrong command line.

@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
 """The real program's lifetime: ended by each of the system's signals with an unsaved recipe
 (the file then holds it; for SIGTERM a rename after a save), a second copy on the same data folder (it says the folder is in use
-and changes nothing), a lock left by a killed copy, a file changed by another program while
-the editor ran, and a read-only data folder as an unprivileged user with Retry once it is
-writable again. Keyboard only; every step waits for what it can see.
+and changes nothing), a lock left by a killed copy, a pipe in the lock file's place (said at
+once, nothing read), the X server dying under unsaved edits (they go to a recovery folder that
+the next start names), a file changed by another program while the editor ran, and a
+read-only data folder as an unprivileged user with Retry once it is writable again. Keyboard
+only; every step waits for what it can see.
 
     e2e_lifetime.py <cellarix> <make_sample_database>
 (run on a desktop of its own: desktop.py e2e_lifetime.py ...)
 """
 
 import copy
+import glob
 import os
 import re
 import shutil
@@ -24,8 +27,10 @@ from desktop import (
     file_holds,
     key,
     run_driver,
+    start_x_server,
     step,
     type_text,
+    wait_for,
 )
 
 NEW_RECIPE = "New Recipe (change this)"
@@ -130,6 +135,59 @@ def stale_lock(first):
     first.expect_exit("Ctrl+Q")
 
 
+def pipe_as_lock(work, cellarix, make_sample):
+    step("a pipe in the lock file's place: the start says so at once and ends")
+    app = Program(work, "pipe", cellarix, make_sample)
+    os.mkfifo(os.path.join(app.data, "Cellarix.lock"))
+    before = digests(app.data)
+    app.start()
+    app.answer("FOLDER IN USE", "Return")
+    app.expect_exit("the FOLDER IN USE message", status=1)
+    if digests(app.data) != before:
+        raise Failure("the copy changed the files")
+
+
+def display_lost(work, cellarix, make_sample):
+    step("the X server dies under an unsaved recipe: it goes to a recovery folder")
+    app = Program(work, "xdies", cellarix, make_sample)
+    recipes = os.path.join(app.data, "Recipes.Dat")
+    saved = open(recipes, "rb").read()
+    server, display = start_x_server(app.folder)
+    desktop = os.environ["DISPLAY"]
+    os.environ["DISPLAY"] = display  # the program's and xdotool's, until the server dies
+    try:
+        app.start()
+        add_recipe(app)
+        server.kill()
+        server.wait()
+    finally:
+        os.environ["DISPLAY"] = desktop
+        if server.poll() is None:
+            server.kill()
+            server.wait()
+    app.wait_exit("the X server's end")
+    recovery = os.path.join(app.folder, ".local", "share", "Cellarix", "Recovery")
+    folders = [f for f in glob.glob(os.path.join(recovery, "*")) if os.path.isdir(f)]
+    if len(folders) != 1:
+        raise Failure(f"not one recovery folder in {recovery}: {folders}")
+    if not file_holds(os.path.join(folders[0], "Recipes.Dat"), NEW_RECIPE):
+        raise Failure("the recovery folder lacks the unsaved recipe")
+    if open(recipes, "rb").read() != saved:
+        raise Failure("the data folder's recipe file was changed")
+    if os.path.exists(os.path.join(app.data, "Cellarix.lock")):
+        raise Failure("the lock was left behind")
+    notes = glob.glob(os.path.join(recovery, "*.note"))
+    if len(notes) != 1 or folders[0] not in open(notes[0]).read():
+        raise Failure(f"no note names the recovery folder: {notes}")
+    step("the next start names the recovery folder")
+    app.start()
+    app.answer("SAVE ERROR", "Return")
+    wait_for(lambda: not os.path.exists(notes[0]), "the note to go once its message was seen")
+    app.focus(app.frame())
+    key("ctrl+q")
+    app.expect_exit("Ctrl+Q after the recovery message")
+
+
 def changed_file(work, cellarix, make_sample):
     step("a file changed by another program while the editor ran is kept")
     app = Program(work, "changed", cellarix, make_sample).start()
@@ -179,6 +237,8 @@ def main(work):
     signal_during_startup_message(work, cellarix, make_sample)
     first = second_copy(work, cellarix, make_sample)
     stale_lock(first)
+    pipe_as_lock(work, cellarix, make_sample)
+    display_lost(work, cellarix, make_sample)
     changed_file(work, cellarix, make_sample)
     read_only(work, cellarix, make_sample)
 

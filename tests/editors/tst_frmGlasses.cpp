@@ -248,11 +248,17 @@ void tst_frmGlasses::insertTwiceAddsOne() {
     QCOMPARE(w.cboHotspotID->currentText(), QStringLiteral("(Unassigned)"));
     QVERIFY(w.txtDisplayText->toPlainText().isEmpty());
     QCOMPARE(w.windowTitle(), QStringLiteral("Glasses - (2 Entries)"));
+    QUndoStack& stack = *f.fakes.context.undoStack;
+    QCOMPARE(stack.count(), 1);
+    stack.setClean();
 
-    // Shift does not matter; the second one finds the first and adds nothing.
+    // Shift does not matter; the second one finds the first and adds nothing, not even a
+    // step in the history or the mark of a change.
     f.Select("Coupe");
     QTest::keyClick(w.LV, Qt::Key_Insert, Qt::ShiftModifier);
     QCOMPARE(f.fakes.messages.calls.size(), 2);
+    QCOMPARE(stack.count(), 1);
+    QVERIFY(stack.isClean());
     QCOMPARE(f.db.colGlasses.Count(), 2);
     QCOMPARE(w.LV->Count(), 2);
     QCOMPARE(w.CurrentGlass(), added);

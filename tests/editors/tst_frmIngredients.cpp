@@ -1,6 +1,7 @@
 // The ingredients editor, driven as the user drives it: keys in the tree, picks in the panel,
 // answers to the questions through the fake message boxes.
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -359,9 +360,15 @@ private slots:
         Open();
         Select("Lime");
         QTest::keyClick(Tree(), Qt::Key_Insert);
+        QUndoStack& stack = *fakes->context.undoStack;
+        QCOMPARE(stack.count(), 1);
+        stack.setClean();
         Select("Spirits");
         QTest::keyClick(Tree(), Qt::Key_Insert);
         QCOMPARE(fakes->messages.calls.size(), 2);
+        // The second one changes nothing: no step in the history, no mark of a change.
+        QCOMPARE(stack.count(), 1);
+        QVERIFY(stack.isClean());
         QCOMPARE(Caption(), CaptionFor(7));
         const QString name = QStringLiteral("New Ingredient (change this)");
         QCOMPARE(db->colIngredients.Item(name)->ParentItem(), QStringLiteral("Lime"));
@@ -828,6 +835,49 @@ private slots:
         const bool opacity = control == "cboOpacity";
         QCOMPARE(int(opacity ? record->Opacity() : record->HotSpotID()), stored);
         QCOMPARE(int(opacity ? record->HotSpotID() : record->Opacity()), otherBefore);
+    }
+
+    // Choosing again what the panel shows, or OK in the colour dialog on the colour it
+    // showed, changes nothing: no step in the history, no mark of a change.
+    void repickingTheShownValueLeavesNoStep_data() {
+        QTest::addColumn<QString>("ingredient");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("hotspot (Unassigned)") << "Syrup"
+                                              << "cboHotspotID";
+        QTest::newRow("hotspot 0") << "Lime"
+                                   << "cboHotspotID";
+        QTest::newRow("0 Percent") << "Lime"
+                                   << "cboOpacity";
+        QTest::newRow("colour") << "Syrup"
+                                << "cmdColor";
+    }
+    void repickingTheShownValueLeavesNoStep() {
+        QFETCH(QString, ingredient);
+        QFETCH(QString, control);
+        SampleDatabase();
+        Open();
+        ClickNode(ingredient);
+        const QString before = Snapshot(*db);
+        const QUndoStack& stack = *fakes->context.undoStack;
+        if (control == "cmdColor") {
+            fakes->colorDialog.answers = {QColor(0x56, 0x34, 0x12)};
+            QTest::mouseClick(Control<QPushButton>("cmdColor"), Qt::LeftButton);
+            QCOMPARE(fakes->colorDialog.initials, QList<QColor>{QColor(0x56, 0x34, 0x12)});
+        } else {
+            QComboBox* combo = Combo(qPrintable(control));
+            const QString shown = combo->currentText();
+            QVERIFY(!shown.isEmpty());
+            combo->setFocus();
+            combo->showPopup();
+            QTRY_VERIFY(combo->view()->isVisible());
+            QCOMPARE(combo->view()->currentIndex().data().toString(), shown);
+            QTest::keyClick(combo->view(), Qt::Key_Return);
+            QTRY_VERIFY(!combo->view()->isVisible());
+            QCOMPARE(combo->currentText(), shown);
+        }
+        QCOMPARE(Snapshot(*db), before);
+        QCOMPARE(stack.count(), 0);
+        QVERIFY(stack.isClean());
     }
 
     void checkBoxesWriteOnClick() {

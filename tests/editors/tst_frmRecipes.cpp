@@ -669,6 +669,8 @@ private slots:
         QCOMPARE(w.lvRecipes->Count(), count);
         QCOMPARE(w.windowTitle(), QStringLiteral("Recipes - (%1 Entries)").arg(count));
         QCOMPARE(w.focusWidget(), w.lvRecipes);
+        // A second Yes changes nothing: no second step in the history.
+        QCOMPARE(e.fakes.context.undoStack->count(), answers.contains(true) ? 1 : 0);
         const QString placeholder = QStringLiteral("New Recipe (change this)");
         if (answers.contains(true)) {
             QCOMPARE(w.CurrentRecipe()->Name, placeholder);
@@ -708,6 +710,43 @@ private slots:
         // The panel follows whatever the list reports as selected.
         QCOMPARE(w.CurrentRecipe() != nullptr, w.lvRecipes->SelectedIndex() >= 0);
         QCOMPARE(w.cboGlass->isEnabled(), w.CurrentRecipe() != nullptr);
+    }
+
+    // Undo of removals made before the window was closed: the window opened again lists the
+    // recipes sorted by name, and each comes back in its place by that order.
+    void undoOfARemovalAfterReopeningPutsTheRowInItsPlace_data() {
+        QTest::addColumn<bool>("descending");  // the name column clicked once after opening
+        QTest::newRow("A to Z") << false;
+        QTest::newRow("Z to A") << true;
+    }
+    void undoOfARemovalAfterReopeningPutsTheRowInItsPlace() {
+        QFETCH(bool, descending);
+        Editor e;
+        AddRecipe(e.db, MakeRecipe(QStringLiteral("Mojito"), QStringLiteral("Highball"), 1,
+                                   QString(), {}));
+        frmRecipes& w = e.Open();
+        e.fakes.messages.answers = {true, true};
+        for (const char* name : {"Mojito", "Alpha Oddity"}) {
+            ClickRow(w.lvRecipes, name);
+            QTest::keyClick(w.lvRecipes, Qt::Key_Delete);
+        }
+        QVERIFY(w.close());
+
+        frmRecipes& again = e.Open();
+        if (descending) ClickHeader(again.lvRecipes, 0);
+        QStringList names{"Gimlet", "Vodka Soda"};
+        const QStringList reversed{"Vodka Soda", "Gimlet"};
+        QCOMPARE(Texts(again.lvRecipes), descending ? reversed : names);
+        QUndoStack& stack = *e.fakes.context.undoStack;
+        for (const char* name : {"Alpha Oddity", "Mojito"}) {
+            stack.undo();
+            names << name;
+            names.sort();
+            QStringList expected = names;
+            if (descending) std::reverse(expected.begin(), expected.end());
+            QCOMPARE(Texts(again.lvRecipes), expected);
+            QCOMPARE(again.lvRecipes->SelectedKey(), QString::fromLatin1(name));
+        }
     }
 
     void removingTheLastRecipeEmptiesThePanel() {

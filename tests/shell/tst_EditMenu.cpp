@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -183,6 +184,42 @@ private slots:
         f.frame->mnuRedo->trigger();
         QCOMPARE(recipe->Instructions, before + QStringLiteral(" Serve."));
         QCOMPARE(r.txtInstructions->toPlainText(), before + QStringLiteral(" Serve."));
+    }
+
+    // An amount chosen and not yet stored, before any step: Undo is there, and Ctrl+Z stores
+    // the amount as a step and takes it back; Ctrl+Y brings it again.
+    void ctrlZTakesBackAPendingAmountWithAnEmptyHistory() {
+        Frame f;
+        frmMain& w = *f.frame;
+        frmRecipes& r = f.Recipes();
+        const auto line = r.CurrentIngredient();
+        QVERIFY(line);
+        const double before = line->Amount;
+        const QString shown = r.cboAmount->currentText();
+        QCOMPARE(f.Stack().count(), 0);
+        QVERIFY(!w.mnuUndo->isEnabled());
+        r.cboAmount->setFocus();
+        QTRY_VERIFY(r.cboAmount->hasFocus());
+        QTest::keyClick(r.cboAmount, Qt::Key_Down);
+        const QString chosen = r.cboAmount->currentText();
+        QVERIFY(chosen != shown);
+        QCOMPARE(line->Amount, before);  // stored when the list is left
+        QVERIFY(w.mnuUndo->isEnabled());
+        QVERIFY(!w.isWindowModified());
+
+        QTest::keyClick(r.cboAmount, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.Stack().count(), 1);
+        QCOMPARE(f.Stack().index(), 0);
+        QCOMPARE(f.Stack().text(0), QStringLiteral("Set Amount"));
+        QCOMPARE(line->Amount, before);
+        QCOMPARE(r.cboAmount->currentText(), shown);
+        QVERIFY(!w.mnuUndo->isEnabled());
+        QVERIFY(!w.isWindowModified());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(line->Amount != before);
+        QCOMPARE(r.cboAmount->currentText(), chosen);
+        QVERIFY(w.mnuUndo->isEnabled());
     }
 
     // Ctrl+Z in a text box undoes the box's own typing first, then the last step; the redo

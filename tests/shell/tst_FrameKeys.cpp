@@ -160,6 +160,34 @@ private slots:
         QTRY_VERIFY(Inside(help, QApplication::focusWidget()));
     }
 
+    // Ctrl+Q quits, whatever the platform binds to quitting: nothing at all under some
+    // themes (qt6ct), Ctrl+Q, or another key, which works too.
+    void ctrlQQuits_data() {
+        QTest::addColumn<QList<QKeySequence>>("platform");
+        QTest::newRow("nothing") << QList<QKeySequence>{};
+        QTest::newRow("Ctrl+Q") << QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Q)};
+        QTest::newRow("Ctrl+Shift+Q")
+            << QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Q)};
+    }
+    void ctrlQQuits() {
+        QFETCH(QList<QKeySequence>, platform);
+        Database db;
+        FakeServices fakes{&db};
+        fakes.context.KeyBindings = [platform](QKeySequence::StandardKey key) {
+            return key == QKeySequence::Quit ? platform : QKeySequence::keyBindings(key);
+        };
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QCOMPARE(frame.mnuQuit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        for (const QKeySequence& key : platform) QVERIFY(frame.mnuQuit->shortcuts().contains(key));
+        QTRY_COMPARE(QApplication::focusWidget(), frame.cmdRecipes);
+        Press(Qt::CTRL | Qt::Key_Q);
+        QTRY_VERIFY(!frame.isVisible());
+        QCOMPARE(db.colRecipes.Count(), 0);  // the shut-down ran: the collections are emptied
+    }
+
     // Ctrl+S leaves the focus where it was: the keys go on working in the window.
     void ctrlSKeepsTheFocus() {
         ActiveFrame f(m_app->path());

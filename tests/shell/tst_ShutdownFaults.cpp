@@ -1,6 +1,8 @@
 // Quitting with a disk that has run out of space: every file that could not be written is
 // named in a "SAVE ERROR" message and keeps its old contents; the program ends once the user
 // retries after making room, or confirms quitting without saving.
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -133,6 +135,62 @@ private slots:
         QVERIFY(fakesAgain.messages.calls.isEmpty());
         QCOMPARE(again.colRecipes.Count(), recipes);
         QCOMPARE(again.colGlasses.Item(1)->DisplayText == changedText, glassesSaved);
+    }
+
+    // Ended by the system with a disk too full for the recipe file, in place or in any
+    // recovery folder: the next start says that those changes were lost, and names no folder
+    // that lacks them.
+    void recoveryOnAFullDiskSaysOnlyWhatWasSaved() {
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        const QString disk = temp.filePath(QStringLiteral("disk"));
+        TmpfsMount mount(disk, 16 * 1024 * 1024);
+        if (!mount.Mounted()) QSKIP(qPrintable(mount.Error()));
+        const QString app = disk + QStringLiteral("/app");
+        const QString user = disk + QStringLiteral("/user");
+        QString error;
+        QVERIFY2(SampleDatabase::Write(app + QStringLiteral("/Data"), &error), qPrintable(error));
+        // The other places cannot be written: a file where their folder would go.
+        QVERIFY(WriteAll(app + QStringLiteral("/Recovery"), "not a folder"));
+        const QString tempDir = temp.filePath(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkpath(tempDir));
+        QVERIFY(
+            WriteAll(tempDir + QStringLiteral("/Cellarix-%1").arg(::geteuid()), "not a folder"));
+        const QByteArray oldTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(tempDir));
+        const auto restore = qScopeGuard([&] { qputenv("TMPDIR", oldTemp); });
+        {
+            Database db;
+            FakeServices fakes(&db);
+            frmMain frame(fakes.context, app);
+            frame.SetRecoveryBase(user);
+            frame.Start();
+            for (int i = 0; i < 20000; ++i) {
+                const QString name = QStringLiteral("Added %1").arg(i);
+                fakes.context.Do(new AddRecipeCommand(db, name));
+                fakes.context.Do(
+                    new SetRecipeInstructionsCommand(db, name, QString(200, QLatin1Char('x'))));
+            }
+            QVERIFY(mount.FillUp(64 * 1024));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".*")));
+            frame.CloseUnattended();
+            QTRY_VERIFY(!frame.isVisible());
+            QVERIFY(fakes.messages.calls.isEmpty());
+        }
+        QVERIFY(mount.FreeUp());
+        Database next;
+        FakeServices told(&next);
+        frmMain nextFrame(told.context, app);
+        nextFrame.SetRecoveryBase(user);
+        nextFrame.Start();
+        QCOMPARE(told.messages.calls.size(), 1);
+        const QString text = told.messages.Last().text;
+        QVERIFY2(!text.contains(QStringLiteral("They were saved here instead")), qPrintable(text));
+        QVERIFY2(text.contains(QDir::toNativeSeparators(app + QStringLiteral("/Data")) +
+                               QStringLiteral(": the changes to Recipes.Dat could not be saved "
+                                              "anywhere and are lost")),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(QDir::toNativeSeparators(user)), qPrintable(text));
     }
 };
 

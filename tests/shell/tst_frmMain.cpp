@@ -12,10 +12,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "AddRecipeCommand.h"
+#include "ByteBuilder.h"
 #include "ChildForm.h"
 #include "Database.h"
 #include "FakeServices.h"
@@ -574,6 +576,28 @@ private slots:
         QVERIFY(!QFile::exists(m_data + "/Cellarix.lock"));
     }
 
+    // Something in the lock file's place whose holder cannot be known (here a folder): the
+    // copy changes nothing and ends, and its message says which file to remove and why.
+    void unknownLockHolderNamesTheFileToRemove() {
+        const QString lockFile = m_data + QStringLiteral("/Cellarix.lock");
+        QVERIFY(QDir().mkdir(lockFile));
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        QVERIFY(frame.LockedOut());
+        QCOMPARE(fakes.messages.calls.size(), 1);
+        QCOMPARE(fakes.messages.Last().title, QStringLiteral("FOLDER IN USE"));
+        const QString text = fakes.messages.Last().text;
+        QVERIFY2(
+            text.contains(QDir::toNativeSeparators(lockFile) + " is a folder, not a lock file"),
+            qPrintable(text));
+        QVERIFY2(text.contains("remove " + QDir::toNativeSeparators(lockFile)), qPrintable(text));
+        QCOMPARE(db.colRecipes.Count(), 0);
+        QTRY_VERIFY(!frame.isVisible());
+        QVERIFY(QFileInfo(lockFile).isDir());
+    }
+
     // Ended by the system (a signal, the session's end): the edits are saved without a
     // question; what cannot be saved in place goes to a recovery folder, and the next start
     // says where.
@@ -637,6 +661,177 @@ private slots:
         QCOMPARE(told.messages.Last().title, QStringLiteral("SAVE ERROR"));
         QVERIFY2(told.messages.Last().text.contains(QDir::toNativeSeparators(folder)),
                  qPrintable(told.messages.Last().text));
+    }
+
+    // What cannot be saved in place goes to the first place that takes it: the user's data
+    // location, else beside the data folder, else the temporary folder. The next start names
+    // that folder; when nothing could be saved anywhere it claims nothing.
+    void recoveryFallsBackToAFolderThatCanBeWritten_data() {
+        QTest::addColumn<int>("blocked");  // how many places, in order, cannot be written
+        QTest::newRow("the user's data location") << 0;
+        QTest::newRow("beside the data folder") << 1;
+        QTest::newRow("the temporary folder") << 2;
+        QTest::newRow("nowhere") << 3;
+    }
+
+    void recoveryFallsBackToAFolderThatCanBeWritten() {
+        QFETCH(int, blocked);
+        QTemporaryDir places;
+        const QString user = places.filePath("user");
+        const QString temp = places.filePath("temp");
+        QVERIFY(QDir().mkpath(temp));
+        const QByteArray oldTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temp));
+        const auto restore = qScopeGuard([&] { qputenv("TMPDIR", oldTemp); });
+        const QString tempBase = temp + QStringLiteral("/Cellarix-%1").arg(::geteuid());
+        const QStringList roots = {user + "/Recovery", m_app->path() + "/Recovery",
+                                   tempBase + "/Recovery"};
+        for (int i = 0; i < blocked; ++i) {  // a file where the folder would go
+            QVERIFY(QDir().mkpath(QFileInfo(roots[i]).path()));
+            QVERIFY(WriteAll(roots[i], "not a folder"));
+        }
+        QByteArray recipes;
+        Database db;
+        FakeServices fakes(&db);
+        {
+            frmMain frame(fakes.context, m_app->path());
+            frame.SetRecoveryBase(user);
+            frame.Start();
+            fakes.context.Do(new SetRecipeInstructionsCommand(db, db.colRecipes.Item(1)->Name,
+                                                              QStringLiteral("Changed.")));
+            recipes = ReadAll(m_data + "/Recipes.Dat");
+            QVERIFY(QFile::remove(m_data + "/Recipes.Dat"));
+            QVERIFY(QDir().mkdir(m_data + "/Recipes.Dat"));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*"));
+            frame.CloseUnattended();
+            QTRY_VERIFY(!frame.isVisible());
+        }
+        QVERIFY(QDir().rmdir(m_data + "/Recipes.Dat"));
+        QVERIFY(WriteAll(m_data + "/Recipes.Dat", recipes));
+        QString folder;
+        if (blocked < 3) {
+            const QStringList made =
+                QDir(roots[blocked]).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            QCOMPARE(made.size(), 1);
+            folder = roots[blocked] + '/' + made.constFirst();
+            QVERIFY(ReadAll(folder + "/Recipes.Dat").contains("Changed."));
+        }
+        Database next;
+        FakeServices told(&next);
+        frmMain nextFrame(told.context, m_app->path());
+        nextFrame.SetRecoveryBase(user);
+        nextFrame.Start();
+        if (blocked == 3) {
+            QVERIFY(told.messages.calls.isEmpty());
+            return;
+        }
+        QCOMPARE(told.messages.calls.size(), 1);
+        QCOMPARE(told.messages.Last().title, QStringLiteral("SAVE ERROR"));
+        QVERIFY2(told.messages.Last().text.endsWith(QDir::toNativeSeparators(m_data) + " -> " +
+                                                    QDir::toNativeSeparators(folder)),
+                 qPrintable(told.messages.Last().text));
+    }
+
+    // With HOME unset or relative, Qt's data location lies under "/" (made there as root) or
+    // under the working folder: the files go beside the data folder instead.
+    void recoveryWithoutAHomeGoesBesideTheData_data() {
+        QTest::addColumn<QByteArray>("home");
+        QTest::newRow("HOME unset") << QByteArray();
+        QTest::newRow("HOME relative") << QByteArray("relative/home");
+    }
+
+    void recoveryWithoutAHomeGoesBesideTheData() {
+        QFETCH(QByteArray, home);
+        QTemporaryDir work;
+        const QString oldCurrent = QDir::currentPath();
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldXdg = qgetenv("XDG_DATA_HOME");
+        const auto restore = qScopeGuard([&] {
+            QDir::setCurrent(oldCurrent);
+            qputenv("HOME", oldHome);
+            if (!oldXdg.isNull()) qputenv("XDG_DATA_HOME", oldXdg);
+        });
+        QVERIFY(QDir::setCurrent(work.path()));
+        qunsetenv("XDG_DATA_HOME");
+        if (home.isNull())
+            qunsetenv("HOME");
+        else
+            qputenv("HOME", home);
+        const QString rootRecovery =
+            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/Recovery";
+        const QStringList before = QDir(rootRecovery).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        fakes.context.Do(new SetRecipeInstructionsCommand(db, db.colRecipes.Item(1)->Name,
+                                                          QStringLiteral("Changed.")));
+        fakes.context.Do(new SetGlassDisplayTextCommand(db, db.colGlasses.Item(1)->Name,
+                                                        QStringLiteral("Glass changed.")));
+        QVERIFY(QFile::remove(m_data + "/Glasses.Dat"));
+        QVERIFY(QDir().mkdir(m_data + "/Glasses.Dat"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*"));
+        frame.CloseUnattended();
+        QTRY_VERIFY(!frame.isVisible());
+        const QStringList made =
+            QDir(m_app->filePath("Recovery")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(made.size(), 1);
+        QVERIFY(ReadAll(m_app->filePath("Recovery/" + made.constFirst() + "/Recipes.Dat"))
+                    .contains("Changed."));
+        QCOMPARE(QDir(rootRecovery).entryList(QDir::Dirs | QDir::NoDotAndDotDot), before);
+        QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    // Notes are kept per data folder: a copy on another folder neither shows nor takes them,
+    // and a note stays until its message was seen (ended while it is open, the next start
+    // says it again).
+    void recoveryNotesStayUntilTheirCopyShowedThem() {
+        QTemporaryDir user;
+        QTemporaryDir otherApp;
+        QString error;
+        QVERIFY2(SampleDatabase::Write(otherApp.filePath("Data"), &error), qPrintable(error));
+        const auto endWithBlockedGlasses = [&](const QString& app) {
+            const QString glasses = app + "/Data/Glasses.Dat";
+            const QByteArray bytes = ReadAll(glasses);
+            Database db;
+            FakeServices fakes(&db);
+            frmMain frame(fakes.context, app);
+            frame.SetRecoveryBase(user.path());
+            frame.Start();
+            fakes.context.Do(new SetGlassDisplayTextCommand(db, db.colGlasses.Item(1)->Name,
+                                                            QStringLiteral("Glass changed.")));
+            QVERIFY(QFile::remove(glasses));
+            QVERIFY(QDir().mkdir(glasses));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*"));
+            frame.CloseUnattended();
+            QTRY_VERIFY(!frame.isVisible());
+            QVERIFY(QDir().rmdir(glasses));
+            QVERIFY(WriteAll(glasses, bytes));
+        };
+        endWithBlockedGlasses(m_app->path());
+        endWithBlockedGlasses(otherApp.path());
+        const QDir recovery(user.filePath("Recovery"));
+        const auto noteFiles = [&] { return recovery.entryList(QDir::Files); };
+        QCOMPARE(noteFiles().size(), 2);
+
+        Database db;
+        FakeServices fakes(&db);
+        QStringList whileShown;
+        fakes.messages.whileShown = [&](const FakeMessageBoxes::Call&) {
+            whileShown = noteFiles();
+        };
+        {
+            frmMain frame(fakes.context, m_app->path());
+            frame.SetRecoveryBase(user.path());
+            frame.Start();
+        }
+        QCOMPARE(fakes.messages.calls.size(), 1);
+        const QString text = fakes.messages.Last().text;
+        QVERIFY2(text.contains(QDir::toNativeSeparators(m_data) + " -> "), qPrintable(text));
+        QVERIFY2(!text.contains(QDir::toNativeSeparators(otherApp.path())), qPrintable(text));
+        QCOMPARE(whileShown.size(), 2);   // its own note, kept while the message is open
+        QCOMPARE(noteFiles().size(), 1);  // the other copy's, left for it
     }
 
     // Told to end while the start-up still loads: the load finishes first, then everything
@@ -829,6 +1024,93 @@ private slots:
         const QString backup = frame.StartupProblems().first().backupPath;
         QCOMPARE(ReadAll(backup), recipes);
         QVERIFY(db.colRecipes.Count() > 0);
+    }
+
+    // A record that cannot be read is left out and the ones after it are loaded; the message
+    // names it and says how many records each file kept, and the quit saves them all.
+    void unreadableRecordsAreLeftOutAndTheRestLoaded() {
+        const QByteArray glasses = ByteBuilder()
+                                       .Int32(3)
+                                       .Glass("G1", "one")
+                                       .Fixed("G2")
+                                       .Zeros(350)
+                                       .U8(0)
+                                       .Int32(-1)
+                                       .Glass("G3", "three");
+        const QByteArray recipes = ByteBuilder()
+                                       .Int32(3)
+                                       .Recipe("A", 1, "stir")
+                                       .Line("Gin", 24)
+                                       .Fixed("B")
+                                       .Zeros(52)
+                                       .Int32(-2)
+                                       .Int32(0)
+                                       .Recipe("C", 1, "shake")
+                                       .Line("Rum", 16);
+        QVERIFY(WriteAll(m_data + "/Glasses.Dat", glasses));
+        QVERIFY(WriteAll(m_data + "/Recipes.Dat", recipes));
+        Database db;
+        FakeServices fakes(&db);
+        {
+            frmMain frame(fakes.context, m_app->path());
+            frame.Start();
+            QCOMPARE(db.colGlasses.Count(), 2);
+            QCOMPARE(db.colGlasses.Item(2)->Name, QStringLiteral("G3"));
+            QCOMPARE(db.colGlasses.Item(2)->DisplayText, QStringLiteral("three"));
+            QCOMPARE(db.colRecipes.Count(), 2);
+            QCOMPARE(db.colRecipes.Item(2)->Name, QStringLiteral("C"));
+            QCOMPARE(db.colRecipes.Item(2)->Instructions, QStringLiteral("shake"));
+            QCOMPARE(fakes.messages.calls.size(), 1);
+            const auto call = fakes.messages.Last();
+            QCOMPARE(call.title, QStringLiteral("LOAD ERROR"));
+            const QString g = QDir::toNativeSeparators(m_data + "/Glasses.Dat");
+            const QString r = QDir::toNativeSeparators(m_data + "/Recipes.Dat");
+            const QString expected =
+                g + ":\n  The original file was kept as " + g +
+                ".bak.\n  - record 2 at offset 412: text length -1 is negative at offset 817; it "
+                "was not loaded\n  2 records were loaded.\n\n" +
+                r + ":\n  The original file was kept as " + r +
+                ".bak.\n  - record 2 at offset 170: text length -2 is negative at offset 280; it "
+                "was not loaded\n  2 records were loaded.";
+            QCOMPARE(call.text, expected);
+            frame.mnuQuit->trigger();
+        }
+        Database reloaded;
+        reloaded.InitDataPath(m_app->path());
+        reloaded.strRecipeDatabase = reloaded.DefaultRecipesFile();
+        QVERIFY(!reloaded.LoadGlasses().HasProblems());
+        QVERIFY(!reloaded.LoadRecipes().HasProblems());
+        QCOMPARE(reloaded.colGlasses.Count(), 2);
+        QCOMPARE(reloaded.colGlasses.Item(2)->Name, QStringLiteral("G3"));
+        QCOMPARE(reloaded.colRecipes.Count(), 2);
+        QCOMPARE(reloaded.colRecipes.Item(2)->Name, QStringLiteral("C"));
+    }
+
+    // A million problems once made "Show Details" lay out a million lines for minutes: the
+    // details hold the first problems of each file and a count of the rest.
+    void longProblemListIsCutInTheDetailsToo() {
+        const int count = 5000;
+        ByteBuilder recipes;
+        recipes.Int32(count);
+        for (int i = 0; i < count; ++i) recipes.Recipe("Sour");
+        QVERIFY(WriteAll(m_data + "/Recipes.Dat", recipes));
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        QCOMPARE(db.colRecipes.Count(), count);
+        QCOMPARE(fakes.messages.calls.size(), 1);
+        const auto call = fakes.messages.Last();
+        const QStringList details = call.details.split('\n');
+        QCOMPARE(details.size(), 1 + 1000 + 1);
+        QCOMPARE(details.first(), QDir::toNativeSeparators(m_data + "/Recipes.Dat") + ':');
+        QCOMPARE(details[1],
+                 QStringLiteral("  - record 2 at offset 114: the name \"Sour\" is already used by "
+                                "an earlier record; it was loaded as \"Sour (2)\""));
+        QVERIFY2(details[1000].contains("record 1001 at offset"), qPrintable(details[1000]));
+        QCOMPARE(details.last(), QStringLiteral("  - and 3999 more"));
+        QVERIFY2(call.text.contains("\n  - and 4989 more\n  5000 records were loaded."),
+                 qPrintable(call.text));
     }
 
     void childWindowExistsOnce() {

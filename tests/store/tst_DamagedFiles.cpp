@@ -61,6 +61,7 @@ private slots:
     void backupsThatAreNotRegularFilesAreSkipped();
     void runningOutOfMemoryIsALoadProblem();
     void manyEqualNamesLoadQuickly();
+    void manyRecordsLeftOutLoadQuickly();
     void deepIngredientChainIsReportedAndKept();
 };
 
@@ -83,24 +84,104 @@ void tst_DamagedFiles::damagedInputKeepsWhatCanBeRead_data() {
     QTest::newRow("fewer records than counted")
         << "glasses" << File(3, twoGlasses) << QStringList{"A", "B"}
         << QStringList{"ends after 2 of its 3 records"};
+    // A record that cannot be read is left out, and the next one is read from where its
+    // read stopped.
     QTest::newRow("negative text length")
         << "glasses"
         << File(3, ByteBuilder().Glass("A").Fixed("B").Zeros(350).U8(0).Int32(-5).Glass("C"))
-        << QStringList{"A"} << QStringList{"record 2 at offset 409: text length -5 is negative"};
+        << QStringList{"A", "C"}
+        << QStringList{
+               "record 2 at offset 409: text length -5 is negative at offset 814; it was "
+               "not loaded"};
+    QTest::newRow("negative instructions length")
+        << "recipes"
+        << File(3, ByteBuilder()
+                       .Recipe("A", 1, "stir")
+                       .Line("Gin", 24)
+                       .Fixed("B")
+                       .Zeros(52)
+                       .Int32(-2)
+                       .Int32(0)
+                       .Recipe("C", 1, "shake")
+                       .Line("Rum", 16))
+        << QStringList{"A", "C"}
+        << QStringList{
+               "record 2 at offset 170: text length -2 is negative at offset 280; it was "
+               "not loaded"};
+    QTest::newRow("several records left out")
+        << "help"
+        << File(5, ByteBuilder()
+                       .Fixed("A")
+                       .Int32(-1)
+                       .HelpTopic("B")
+                       .Fixed("C")
+                       .Int32(-3)
+                       .Fixed("D")
+                       .Int32(-4)
+                       .HelpTopic("E", "e"))
+        << QStringList{"B", "E"}
+        << QStringList{"record 1 at offset 4: text length -1", "record 3 at offset 112",
+                       "record 4 at offset 166: text length -4 is negative at offset 220; it was "
+                       "not loaded"};
     QTest::newRow("text length past the end")
         << "help" << File(2, ByteBuilder().HelpTopic("A").Fixed("B").Int32(1 << 30).Text("abc"))
-        << QStringList{"A"} << QStringList{"record 2 at offset 58: text length 1073741824"};
+        << QStringList{"A"}
+        << QStringList{"record 2 at offset 58: text length 1073741824",
+                       "3 bytes left over after the last record, at offset 112"};
     QTest::newRow("file ends inside a record")
         << "ingredients"
         << File(2, ByteBuilder().Ingredient("A").Ingredient("B")).left(4 + 412 + 100)
         << QStringList{"A"}
-        << QStringList{"record 2 at offset 416: the file ends inside the record"};
+        << QStringList{
+               "record 2 at offset 416: the file ends inside the record at offset 416 "
+               "(412 bytes needed, 100 left); it was not loaded"};
+    // Each later record would be read from the same place and fail the same way: told once,
+    // however large the count.
+    QTest::newRow("file ends inside a record, one more counted")
+        << "glasses" << File(3, twoGlasses).left(4 + 405 + 1 + 100) << QStringList{"A"}
+        << QStringList{"record 2 at offset 410: the file ends inside the record",
+                       "record 3 at offset 410 could not be read for the same reason; it was not "
+                       "loaded"};
+    QTest::newRow("file ends inside a record, many more counted")
+        << "glasses" << File(0x7FFFFFFF, twoGlasses).left(4 + 405 + 1 + 100) << QStringList{"A"}
+        << QStringList{"record 2 at offset 410: the file ends inside the record",
+                       "records 3 to 2147483647 at offset 410 could not be read for the same "
+                       "reason; they were not loaded"};
     QTest::newRow("negative line count")
         << "recipes" << File(2, ByteBuilder().Recipe("A", 1).Line("x", 1).Recipe("B", -7))
         << QStringList{"A"} << QStringList{"record 2 at offset 166: ingredient line count -7"};
     QTest::newRow("line count past the end")
         << "recipes" << File(2, ByteBuilder().Recipe("A").Recipe("B", 1000).Line("x", 1))
-        << QStringList{"A"} << QStringList{"1000 ingredient lines need 52000 bytes"};
+        << QStringList{"A"}
+        << QStringList{"1000 ingredient lines need 52000 bytes",
+                       "52 bytes left over after the last record, at offset 224"};
+    // The lines of a recipe left out are read as the next records: nonsense, but every read
+    // is checked, and the records after them are read as they come.
+    QTest::newRow("lines of a record left out read as records")
+        << "recipes"
+        << File(5, ByteBuilder()
+                       .Recipe("A")
+                       .Fixed("B")
+                       .Zeros(52)
+                       .Int32(-1)
+                       .Int32(2)
+                       .Line("Gin", 8)
+                       .Line("Rum", 16)
+                       .Recipe("C"))
+        << QStringList{"A"}
+        << QStringList{"record 2 at offset 114: text length -1 is negative at offset 224",
+                       "record 3 at offset 224: text length 541261840 is more than the 104 "
+                       "bytes left at offset 334",
+                       "record 4 at offset 334: the file ends inside the record",
+                       "record 5 at offset 334 could not be read for the same reason"};
+    QTest::newRow("a name repeated after a record left out")
+        << "glasses"
+        << File(4, ByteBuilder().Glass("A").Fixed("X").Zeros(350).U8(0).Int32(-1).Glass("a").Glass(
+                       "B"))
+        << QStringList{"A", "a (2)", "B"}
+        << QStringList{"record 2 at offset 409: text length -1",
+                       "record 3 at offset 814: the name \"a\" is already used by an earlier "
+                       "record; it was loaded as \"a (2)\""};
     QTest::newRow("bytes after the last record")
         << "glasses" << File(2, twoGlasses) + "xyz" << QStringList{"A", "B"}
         << QStringList{"3 bytes left over after the last record, at offset 815"};
@@ -410,6 +491,27 @@ void tst_DamagedFiles::manyEqualNamesLoadQuickly() {
     QCOMPARE(names.size(), count);
     QCOMPARE(names.last(), QString("Sour (%1)").arg(count));
     QCOMPARE(report.problems.size(), count - 1);
+    QVERIFY2(ms < 10000, qPrintable(QString("%1 ms").arg(ms)));
+}
+
+void tst_DamagedFiles::manyRecordsLeftOutLoadQuickly() {
+    // Every record unreadable, each read from where the last one stopped: each is told, and
+    // the load stays linear in the file's size.
+    const int count = 200000;
+    QByteArray records;
+    records.reserve(count * 54 + 54);
+    for (int i = 0; i < count; ++i) records += ByteBuilder().Fixed("T").Int32(-1).Bytes();
+    records += ByteBuilder().HelpTopic("Last", "kept").Bytes();
+    LoadReport report;
+    QElapsedTimer timer;
+    timer.start();
+    const QStringList names = Parse("help", File(count + 1, records), report);
+    const qint64 ms = timer.elapsed();
+    QCOMPARE(names, QStringList{"Last"});
+    QCOMPARE(report.problems.size(), count);
+    QCOMPARE(report.problems.Texts().first(),
+             QString("record 1 at offset 4: text length -1 is negative at offset 58; it was not "
+                     "loaded"));
     QVERIFY2(ms < 10000, qPrintable(QString("%1 ms").arg(ms)));
 }
 

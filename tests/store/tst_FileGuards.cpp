@@ -2,16 +2,19 @@
 // program since the load is kept before it is replaced, a folder is claimed by one copy of
 // the editor at a time, and files that cannot be saved are known before editing starts.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSet>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
@@ -24,11 +27,29 @@
 #include "FileBytes.h"
 #include "FileState.h"
 #include "FolderLocks.h"
+#include "RecoveryFolder.h"
 #include "Saveability.h"
+
+using namespace std::chrono_literals;
 
 namespace {
 
 constexpr char kLockHelperVariable[] = "CELLARIX_LOCK_HELPER";
+constexpr char kRecoveryHelperVariable[] = "CELLARIX_RECOVERY_HELPER";
+constexpr int kRecoveryFolders = 100;
+
+// Another copy ending: makes recovery folders in base as fast as it can, and puts a file with
+// its process id in each. The status is the number it could not make.
+int RunRecoveryHelper(const QString& base) {
+    int failed = 0;
+    for (int i = 0; i < kRecoveryFolders; ++i) {
+        const QString folder = RecoveryFolder::Create(base);
+        if (folder.isEmpty() || !WriteAll(folder + "/Recipes.Dat",
+                                          QByteArray::number(QCoreApplication::applicationPid())))
+            ++failed;
+    }
+    return failed;
+}
 
 QByteArray GlassFile(const QStringList& names) {
     ByteBuilder bytes;
@@ -398,6 +419,124 @@ private slots:
         QCOMPARE(lock.TryLock(), DataFolderLock::Result::Locked);
     }
 
+    // What may be found in the lock file's place. One that names no live process of this
+    // computer is taken over; for anything else the holder cannot be known, and the answer
+    // names the file. Nothing is ever read from a pipe, so none of this waits.
+    void damagedOrForeignLock_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("says");  // part of Error() after Unknown
+        const int locked = static_cast<int>(DataFolderLock::Result::Locked);
+        const int unknown = static_cast<int>(DataFolderLock::Result::Unknown);
+        QTest::newRow("empty: a crash while it was written") << "empty" << locked << "";
+        QTest::newRow("garbage") << "garbage" << locked << "";
+        QTest::newRow("left by a process of this computer that is gone") << "dead" << locked << "";
+        QTest::newRow("made on another computer")
+            << "foreign" << unknown << "was made by process 4242 (Cellarix) on host elsewhere";
+        QTest::newRow("a folder") << "folder" << unknown << "is a folder, not a lock file";
+        QTest::newRow("a link to nothing") << "dangling" << unknown << "is a symbolic link";
+        QTest::newRow("a link to a pipe") << "link-to-fifo" << unknown << "is a symbolic link";
+        QTest::newRow("a named pipe") << "fifo" << unknown << "is a named pipe";
+        QTest::newRow("damaged and held open by a running program")
+            << "held" << unknown << "names no process (it is empty or damaged), yet";
+    }
+
+    void damagedOrForeignLock() {
+        QFETCH(QString, setup);
+        QFETCH(int, result);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(DataFolderLock::LockFileName());
+        const QString fifo = dir.filePath("pipe");
+        const QByteArray hostLines = QSysInfo::machineHostName().toUtf8() + '\n' +
+                                     QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() +
+                                     '\n';
+        int heldFd = -1;
+        if (setup == "empty") QVERIFY(WriteAll(path, {}));
+        if (setup == "garbage") QVERIFY(WriteAll(path, QByteArray("\x01\xffnot a lock\n", 13)));
+        if (setup == "dead") {
+            QProcess gone;
+            gone.start(QStringLiteral("sleep"), {QStringLiteral("0.1")});
+            QVERIFY(gone.waitForStarted(10000));
+            const auto pid = static_cast<pid_t>(gone.processId());
+            QVERIFY(gone.waitForFinished(10000));
+            QTRY_VERIFY(::kill(pid, 0) != 0 && errno == ESRCH);  // reaped, not a zombie
+            QVERIFY(WriteAll(path, QByteArray::number(pid) + "\ncellarix\n" + hostLines));
+        }
+        if (setup == "foreign")
+            QVERIFY(WriteAll(path, "4242\nCellarix\nelsewhere\n0123456789abcdef\nboot\n"));
+        if (setup == "folder") QVERIFY(QDir().mkdir(path));
+        if (setup == "dangling") QVERIFY(QFile::link(dir.filePath("nothing"), path));
+        if (setup == "fifo" || setup == "link-to-fifo")
+            QVERIFY(::mkfifo(QFile::encodeName(setup == "fifo" ? path : fifo).constData(), 0644) ==
+                    0);
+        if (setup == "link-to-fifo") QVERIFY(QFile::link(fifo, path));
+        if (setup == "held") {
+            QVERIFY(WriteAll(path, {}));
+            heldFd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+            QVERIFY(heldFd >= 0 && ::flock(heldFd, LOCK_EX | LOCK_NB) == 0);
+        }
+        // A read of a pipe would wait for a writer: the watchdog becomes one after a while,
+        // so that the test fails instead of hanging.
+        std::atomic<bool> done = false;
+        std::thread watchdog([&] {
+            for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(10ms);
+            for (const QString& pipe : {path, fifo}) {
+                const int fd =
+                    ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) ::close(fd);
+            }
+        });
+        QElapsedTimer timer;
+        timer.start();
+        DataFolderLock lock(dir.path());
+        const DataFolderLock::Result found = lock.TryLock();
+        const qint64 took = timer.elapsed();
+        done = true;
+        watchdog.join();
+        if (heldFd >= 0) ::close(heldFd);
+        QCOMPARE(static_cast<int>(found), result);
+        QVERIFY2(took < 2500, qPrintable(QString::number(took)));
+        if (found == DataFolderLock::Result::Locked) {
+            QVERIFY(ReadAll(path).startsWith(QByteArray::number(getpid()) + '\n'));
+            lock.Unlock();
+            QVERIFY(!QFileInfo::exists(path));
+            return;
+        }
+        QVERIFY2(lock.Error().contains(QDir::toNativeSeparators(path)), qPrintable(lock.Error()));
+        QVERIFY2(lock.Error().contains(says), qPrintable(lock.Error()));
+        QVERIFY(QFileInfo(path).isSymLink() || QFileInfo::exists(path));  // left alone
+    }
+
+    // Copies ending at the same moment each get recovery folders of their own, and none is
+    // refused one for a name another copy took meanwhile.
+    void copiesEndingTogetherGetFoldersOfTheirOwn() {
+        QTemporaryDir base;
+        QList<std::shared_ptr<QProcess>> copies;
+        for (int i = 0; i < 4; ++i) {
+            auto copy = std::make_shared<QProcess>();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(kRecoveryHelperVariable, base.path());
+            copy->setProcessEnvironment(env);
+            copies << copy;
+        }
+        for (const auto& copy : copies) copy->start(QCoreApplication::applicationFilePath(), {});
+        QSet<QByteArray> pids;
+        for (const auto& copy : copies) {
+            QVERIFY(copy->waitForStarted(10000));
+            pids.insert(QByteArray::number(copy->processId()));
+        }
+        for (const auto& copy : copies) {
+            QVERIFY(copy->waitForFinished(60000));
+            QCOMPARE(copy->exitCode(), 0);  // every folder was made
+        }
+        const QDir recovery(base.filePath("Recovery"));
+        const QStringList folders = recovery.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(folders.size(), 4 * kRecoveryFolders);
+        for (const QString& folder : folders)  // each holds what its own copy put there
+            QVERIFY(pids.contains(ReadAll(recovery.filePath(folder + "/Recipes.Dat"))));
+    }
+
     void lockInAFolderThatIsNotThereFails() {
         QTemporaryDir dir;
         DataFolderLock lock(dir.filePath("missing"));
@@ -437,6 +576,11 @@ private slots:
 };
 
 int main(int argc, char* argv[]) {
+    const QByteArray recoveryBase = qgetenv(kRecoveryHelperVariable);
+    if (!recoveryBase.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        return RunRecoveryHelper(QString::fromLocal8Bit(recoveryBase));
+    }
     const QByteArray folder = qgetenv(kLockHelperVariable);
     if (!folder.isEmpty()) {
         QCoreApplication app(argc, argv);

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -87,6 +88,9 @@ private slots:
     void showsTheSelectedRecipeAsAPage();
     void aLongNameNeverPushesTheAmountsOffTheirNames();
     void opensOnTheFirstRecipeAndFollowsClicks();
+    void clickingTheShownEntryShowsItsRecipeAnew_data();
+    void clickingTheShownEntryShowsItsRecipeAnew();
+    void thePageIsBlackOnWhiteUnderADarkScheme();
     void opensEmptyWithoutRecipes();
     void entriesThatNoLongerMatchShowTheirOwnRecipeOrNothing_data();
     void entriesThatNoLongerMatchShowTheirOwnRecipeOrNothing();
@@ -205,6 +209,110 @@ void tst_frmBrowse::opensOnTheFirstRecipeAndFollowsClicks() {
     browser.db.colRecipes.Item(QStringLiteral("Mojito"))->Glass = QStringLiteral("Highball");
     browser.ClickEntry(0);
     QCOMPARE(browser.Label("lblGlass")->text(), QString("Highball"));
+}
+
+void tst_frmBrowse::clickingTheShownEntryShowsItsRecipeAnew_data() {
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QString>("page");
+
+    QTest::newRow("glass") << Change([](Database& db) {
+        db.colRecipes.Item(QStringLiteral("Zombie"))->Glass = QStringLiteral("Tiki Mug");
+    }) << "Zombie#Tiki Mug#\r\nZombie steps#";
+    QTest::newRow("a line added") << Change([](Database& db) {
+        auto line = std::make_shared<RecipeIngredient>();
+        line->Name = QStringLiteral("Rum");
+        line->Amount = 24;
+        line->ThisKey = QStringLiteral("K1");
+        db.colRecipes.Item(QStringLiteral("Zombie"))->RecipeIngredients.Add(line, line->ThisKey);
+    }) << "Zombie#Zombie Glass#Rum\r\n\r\nZombie steps#1 1/2 oz\r\n";
+    QTest::newRow("instructions") << Change([](Database& db) {
+        db.colRecipes.Item(QStringLiteral("Zombie"))->Instructions = QStringLiteral("Blend.");
+    }) << "Zombie#Zombie Glass#\r\nBlend.#";
+}
+
+// The recipe editor changed the recipe the browser shows; a click on its entry, which is the
+// selected one already, shows it as it is now, and prints it so.
+void tst_frmBrowse::clickingTheShownEntryShowsItsRecipeAnew() {
+    QFETCH(Change, change);
+    QFETCH(QString, page);
+
+    Browser browser({"Mojito", "Zombie"});
+    browser.form->resize(700, 400);
+    browser.form->show();
+    browser.ClickEntry(1);
+    QCOMPARE(browser.Page(), QString("Zombie#Zombie Glass#\r\nZombie steps#"));
+
+    change(browser.db);
+    browser.ClickEntry(1);
+    QCOMPARE(browser.List()->SelectedIndex(), 1);
+    QCOMPARE(browser.Page(), page);
+
+    QTest::mouseClick(browser.PrintButton(), Qt::LeftButton);
+    QCOMPARE(browser.fakes.printer.printed.size(), 1);
+    QCOMPARE(browser.fakes.printer.printed.at(0), browser.form->grab().toImage());
+}
+
+namespace {
+
+// Sets a dark scheme on the whole application for one test, and puts the old one back.
+struct DarkScheme {
+    QPalette before = QApplication::palette();
+    DarkScheme() {
+        QPalette dark(QColor(0x30, 0x2f, 0x2e));  // dark window, light text
+        dark.setColor(QPalette::WindowText, Qt::white);
+        dark.setColor(QPalette::Text, Qt::white);
+        dark.setColor(QPalette::ButtonText, Qt::white);
+        dark.setColor(QPalette::Base, QColor(0x22, 0x20, 0x20));
+        QApplication::setPalette(dark);
+    }
+    ~DarkScheme() { QApplication::setPalette(before); }
+};
+
+// Within a widget's area of a page: the share of pure white pixels, and whether any pixel is
+// dark ink.
+struct Ink {
+    double white = 0;
+    bool dark = false;
+};
+Ink InkIn(const QImage& page, const QRect& area) {
+    Ink ink;
+    int whites = 0;
+    const QRect within = area & page.rect();
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x) {
+            const QRgb pixel = page.pixel(x, y);
+            if (pixel == qRgb(255, 255, 255)) ++whites;
+            if (qGray(pixel) < 96) ink.dark = true;
+        }
+    ink.white = double(whites) / (within.width() * within.height());
+    return ink;
+}
+
+}  // namespace
+
+// The page shows and prints black on white whatever the desktop's colours, as paper does.
+void tst_frmBrowse::thePageIsBlackOnWhiteUnderADarkScheme() {
+    DarkScheme dark;
+    Browser browser({});
+    AddRecipe(browser.db,
+              MakeRecipe("Zombie", "Tiki Mug", "Blend with ice.", {"Rum|24|0", "Lime|8|0"}));
+    browser.form->Load();
+    browser.form->resize(700, 400);
+    browser.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(browser.form.get()));
+    QTest::mouseClick(browser.PrintButton(), Qt::LeftButton);
+    QCOMPARE(browser.fakes.printer.printed.size(), 1);
+
+    const QImage screen = browser.form->grab().toImage();
+    const QImage paper = browser.fakes.printer.printed.at(0);
+    for (const QImage& page : {screen, paper}) {
+        for (const char* name : {"lblName", "lblGlass", "lblIngs", "lblAmt"}) {
+            const QLabel* label = browser.Label(name);
+            const Ink ink = InkIn(page, label->geometry());
+            QVERIFY2(ink.dark, name);
+            QVERIFY2(ink.white > 0.5, name);
+        }
+    }
 }
 
 void tst_frmBrowse::opensEmptyWithoutRecipes() {

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -56,6 +57,7 @@ private slots:
     void placesTheTextForTheWindowSize();
     void hintsOnFocusAndNeverClears();
     void longTextScrollsInsideTheWindow();
+    void theTitleAndTextAreBlackOnWhiteUnderADarkScheme();
 };
 
 void tst_frmHelp::opensOnTheFirstTopicAndFollowsClicks() {
@@ -148,6 +150,49 @@ void tst_frmHelp::longTextScrollsInsideTheWindow() {
     text->verticalScrollBar()->setValue(text->verticalScrollBar()->maximum());
     QCOMPARE(text->cursorForPosition(QPoint(1, text->viewport()->height() - 2)).block().text(),
              QStringLiteral("Line 80 of the long topic."));
+}
+
+namespace {
+
+// Sets a dark scheme on the whole application for one test, and puts the old one back.
+struct DarkScheme {
+    QPalette before = QApplication::palette();
+    DarkScheme() {
+        QPalette dark(QColor(0x30, 0x2f, 0x2e));  // dark window, light text
+        dark.setColor(QPalette::WindowText, Qt::white);
+        dark.setColor(QPalette::Text, Qt::white);
+        dark.setColor(QPalette::Base, QColor(0x22, 0x20, 0x20));
+        QApplication::setPalette(dark);
+    }
+    ~DarkScheme() { QApplication::setPalette(before); }
+};
+
+}  // namespace
+
+// The topic reads black on white whatever the desktop's colours.
+void tst_frmHelp::theTitleAndTextAreBlackOnWhiteUnderADarkScheme() {
+    DarkScheme dark;
+    HelpBrowser help(QList<QPair<QString, QString>>{
+        {"Getting Started", "Pick a glass.\r\nAdd the ingredients."}});
+    help.form->resize(600, 300);
+    help.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(help.form.get()));
+    const QImage page = help.form->grab().toImage();
+
+    for (const QWidget* widget :
+         {static_cast<QWidget*>(help.Label("lblName")), static_cast<QWidget*>(help.Text())}) {
+        const QRect area = widget->geometry() & page.rect();
+        int whites = 0;
+        bool ink = false;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QRgb pixel = page.pixel(x, y);
+                if (pixel == qRgb(255, 255, 255)) ++whites;
+                if (qGray(pixel) < 96) ink = true;
+            }
+        QVERIFY2(ink, qPrintable(widget->objectName()));
+        QVERIFY2(whites > area.width() * area.height() / 2, qPrintable(widget->objectName()));
+    }
 }
 
 QTEST_MAIN(tst_frmHelp)

@@ -200,8 +200,10 @@ void frmGlasses::AddGlass() {
     LV->setFocus();
     if (!yes) return;
 
-    // A glass of that name already there is selected instead, without a word.
-    m_context.Do(new AddGlassCommand(*m_context.db, NewGlassName));
+    // A glass of that name already there is selected instead, without a word and without a
+    // step in the history.
+    if (!m_context.db->colGlasses.Contains(NewGlassName))
+        m_context.Do(new AddGlassCommand(*m_context.db, NewGlassName));
     // The list's keys are exact names; the existing glass may differ in letter case.
     const auto glass = m_context.db->colGlasses.Item(NewGlassName);
     if (glass && LV->IndexOfKey(glass->Name) < 0) LV->AddRow(glass->Name, glass->Name);

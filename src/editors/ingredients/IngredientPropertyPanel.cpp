@@ -252,13 +252,13 @@ void IngredientPropertyPanel::SetValue(int value, const QVariant& newValue) {
 
 void IngredientPropertyPanel::cboHotspotID_Click(int index) {
     if (!m_ingredient || index < 0) return;
-    SetValue(SetIngredientValueCommand::HotSpotID, index);
+    if (index != m_ingredient->HotSpotID()) SetValue(SetIngredientValueCommand::HotSpotID, index);
     cboHotspotID->setCurrentIndex(m_ingredient->HotSpotID());
 }
 
 void IngredientPropertyPanel::cboOpacity_Click(int index) {
     if (!m_ingredient || index < 0) return;
-    SetValue(SetIngredientValueCommand::Opacity, index);
+    if (index != m_ingredient->Opacity()) SetValue(SetIngredientValueCommand::Opacity, index);
     cboOpacity->setCurrentIndex(m_ingredient->Opacity() <= 100 ? m_ingredient->Opacity() : -1);
 }
 
@@ -278,7 +278,9 @@ void IngredientPropertyPanel::cmdColor_Click() {
     if (!m_ingredient || !m_context.colorDialog) return;
     const auto chosen = m_context.colorDialog->GetColor(ToQColor(m_ingredient->Color()));
     if (!chosen || !chosen->isValid()) return;
-    SetValue(SetIngredientValueCommand::Color, FromQColor(*chosen));
+    // OK on the colour shown already changes nothing, and leaves no step.
+    if (FromQColor(*chosen) != m_ingredient->Color())
+        SetValue(SetIngredientValueCommand::Color, FromQColor(*chosen));
     SetButtonFace(ToQColor(m_ingredient->Color()));
 }
 
@@ -289,8 +291,8 @@ void IngredientPropertyPanel::CommitDisplayText() {
     // editor turns CR LF into LF when it shows a text).
     if (!m_ingredient || !txtDisplayText->document()->isModified()) return;
     txtDisplayText->document()->setModified(false);
-    SetValue(SetIngredientValueCommand::DisplayText,
-             TextBoxText::ForRecord(txtDisplayText->toPlainText()));
+    const QString text = TextBoxText::ForRecord(txtDisplayText->toPlainText());
+    if (text != m_ingredient->DisplayText()) SetValue(SetIngredientValueCommand::DisplayText, text);
 }
 
 bool IngredientPropertyPanel::eventFilter(QObject* watched, QEvent* event) {

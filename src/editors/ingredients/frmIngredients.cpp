@@ -183,7 +183,9 @@ void frmIngredients::AddIngredient() {
     TV->setFocus();
 
     const QString newName = AddIngredientCommand::NewName;
-    m_context.Do(new AddIngredientCommand(*m_context.db, parent ? parent->Name() : QString()));
+    // The placeholder still there is selected instead, without a step in the history.
+    if (!m_context.db->colIngredients.Contains(newName))
+        m_context.Do(new AddIngredientCommand(*m_context.db, parent ? parent->Name() : QString()));
     const auto record = m_context.db->colIngredients.Item(newName);
     if (!record) return;
     QTreeWidgetItem* node = TV->Node(record->Name());

@@ -180,10 +180,14 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
     // Amount and instructions are stored when their control is left; until then they are
     // only marked pending.
     connect(cboAmount, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_showing) m_amountPending = true;
+        if (m_showing) return;
+        m_amountPending = true;
+        PublishPending();
     });
     connect(txtInstructions, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_showing) m_instructionsPending = true;
+        if (m_showing) return;
+        m_instructionsPending = true;
+        PublishPending();
     });
 
     connect(m_context.events.get(), &DataEvents::CommitPendingEdits, this, [this] {
@@ -389,6 +393,7 @@ void frmRecipes::ShowCurrentRecipe() {
 
     txtInstructions->setPlainText(TextBoxText::ForTextBox(recipe->Instructions));
     m_instructionsPending = false;
+    PublishPending();
 }
 
 void frmRecipes::ShowCurrentLine() {
@@ -409,6 +414,7 @@ void frmRecipes::ShowCurrentLine() {
         cboPriority->setCurrentIndex(line->Priority < cboPriority->count() ? line->Priority : -1);
     }
     m_amountPending = false;
+    PublishPending();
 }
 
 void frmRecipes::CommitPendingEdits() {
@@ -430,6 +436,11 @@ void frmRecipes::CommitPendingEdits() {
             RefreshTotal(recipeKey);
         }
     }
+    PublishPending();
+}
+
+void frmRecipes::PublishPending() {
+    m_context.events->SetEditPending(this, m_instructionsPending || m_amountPending);
 }
 
 void frmRecipes::RefreshTotal(const QString& recipeKey) {
@@ -487,8 +498,10 @@ void frmRecipes::AddRecipe() {
     if (!yes) return;
     CommitPendingEdits();
 
-    m_context.Do(new AddRecipeCommand(*m_context.db, NewRecipeName));
-    // A recipe of that name that was there already (in any letter case) is selected instead.
+    // A recipe of that name that was there already (in any letter case) is selected instead,
+    // and the history gets no step that changes nothing.
+    if (!m_context.db->colRecipes.Contains(NewRecipeName))
+        m_context.Do(new AddRecipeCommand(*m_context.db, NewRecipeName));
     const auto recipe = m_context.db->colRecipes.Item(NewRecipeName);
     if (!recipe) return;
     if (lvRecipes->IndexOfKey(recipe->Name) < 0)
@@ -561,7 +574,11 @@ void frmRecipes::SyncRecipeRow(const QString& key) {
     const auto recipe = m_context.db->colRecipes.Item(key);
     const int row = lvRecipes->IndexOfKey(key);
     if (recipe && row < 0) {
-        const int at = std::clamp(m_removedRows.take(key), 0, lvRecipes->Count());
+        const auto removed = m_removedRows.constFind(key);
+        const int at = removed != m_removedRows.constEnd()
+                           ? std::clamp(*removed, 0, lvRecipes->Count())
+                           : PlaceByName(recipe->Name);
+        m_removedRows.remove(key);
         lvRecipes->AddRow(recipe->Name, recipe->Name, {TotalOuncesText(*recipe)}, at);
     } else if (!recipe && row >= 0) {
         m_removedRows.insert(key, row);
@@ -569,11 +586,35 @@ void frmRecipes::SyncRecipeRow(const QString& key) {
     }
 }
 
+int frmRecipes::PlaceByName(const QString& name) const {
+    // The list was filled sorted by name (either way round); rows added or renamed since stay
+    // where they were put. So the row goes after the one that comes just before it by name,
+    // or else before the one that comes just after it.
+    const bool descending = lvRecipes->HeaderTag(0) == QLatin1String("DSC");
+    const auto before = [descending](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return descending ? c > 0 : c < 0;
+    };
+    int previous = -1;
+    int next = -1;
+    for (int i = 0; i < lvRecipes->Count(); ++i) {
+        const QString text = lvRecipes->TextAt(i);
+        if (before(text, name)) {
+            if (previous < 0 || before(lvRecipes->TextAt(previous), text)) previous = i;
+        } else if (next < 0 || before(text, lvRecipes->TextAt(next))) {
+            next = i;
+        }
+    }
+    if (previous >= 0) return previous + 1;
+    return next >= 0 ? next : 0;
+}
+
 void frmRecipes::FollowStep(const RecordCommand* step, bool undone) {
     // The frame stored the pending edits before the step ran; what the boxes hold now is
     // replaced by what the records hold.
     m_instructionsPending = false;
     m_amountPending = false;
+    PublishPending();
     lvRecipes->EndLabelEdit();
 
     QString key = step->Key();
@@ -725,13 +766,18 @@ void frmRecipes::LoadDatabase() {
     bool lockedNewFolder = false;
     if (m_context.locks && !m_context.locks->Holds(newFolder)) {
         QString holder;
-        const DataFolderLock::Result lock = m_context.locks->Lock(newFolder, &holder);
-        if (lock == DataFolderLock::Result::InUse) {
+        QString problem;
+        const DataFolderLock::Result lock = m_context.locks->Lock(newFolder, &holder, &problem);
+        if (lock == DataFolderLock::Result::InUse || lock == DataFolderLock::Result::Unknown) {
             m_context.messages->Information(
                 QStringLiteral("FOLDER IN USE"),
-                QStringLiteral("The folder %1 is in use by another copy of the editor (%2).\n\n"
-                               "The recipe database there was not opened.")
-                    .arg(QDir::toNativeSeparators(newFolder), holder));
+                lock == DataFolderLock::Result::InUse
+                    ? QStringLiteral("The folder %1 is in use by another copy of the editor "
+                                     "(%2).\n\nThe recipe database there was not opened.")
+                          .arg(QDir::toNativeSeparators(newFolder), holder)
+                    : QStringLiteral("The folder %1 may be in use by another copy of the "
+                                     "editor: %2.\n\nThe recipe database there was not opened.")
+                          .arg(QDir::toNativeSeparators(newFolder), problem));
             lvRecipes->setFocus();
             return;
         }

@@ -92,6 +92,10 @@ private:
     // Brings the recipe list's row of a recipe in line with the collection: added back where
     // it was when the recipe returned, removed when it went.
     void SyncRecipeRow(const QString& key);
+    // Where a recipe's row goes in the list when it has no remembered place.
+    int PlaceByName(const QString& name) const;
+    // Tells the frame whether an edit is still pending here.
+    void PublishPending();
     void cboGlass_Click();
     void cboLevel_Click();
     void cboPriority_Click();

@@ -64,10 +64,13 @@ frmBrowse::frmBrowse(AppContext& context, QWidget* parent) : ChildForm(context, 
     setObjectName(QStringLiteral("frmBrowse"));
     setWindowTitle(QStringLiteral("Recipe Browser"));
     setFont(Twips::WindowFont());
+    // The page is paper: black on white whatever the desktop's colours, on screen and so in
+    // print, which takes the screen's image.
     setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    QPalette page = palette();
+    page.setColor(QPalette::Window, Qt::white);
+    page.setColor(QPalette::WindowText, Qt::black);
+    setPalette(page);
 
     lvRecipes = new KeyedListView(this);
     lvRecipes->setObjectName(QStringLiteral("lvRecipes"));
@@ -98,6 +101,9 @@ frmBrowse::frmBrowse(AppContext& context, QWidget* parent) : ChildForm(context, 
 
     connect(lvRecipes->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &frmBrowse::ShowRecipe);
+    // A click on the entry already selected changes no selection, yet the user asks to see
+    // that recipe as it is now (the editor may have changed it since).
+    connect(lvRecipes, &QAbstractItemView::clicked, this, &frmBrowse::ShowRecipe);
     // Another recipe database makes this list stale: list the recipes now in memory.
     connect(m_context.events.get(), &DataEvents::RecipesReloaded, this, &frmBrowse::Load);
     ShowHintOnFocus(lvRecipes, m_context, Hint, false);

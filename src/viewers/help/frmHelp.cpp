@@ -37,10 +37,12 @@ frmHelp::frmHelp(AppContext& context, QWidget* parent) : ChildForm(context, pare
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(QStringLiteral("Help Browser"));
     setFont(Twips::WindowFont());
+    // The topic reads as a page: black on white whatever the desktop's colours.
     setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    QPalette page = palette();
+    page.setColor(QPalette::Window, Qt::white);
+    page.setColor(QPalette::WindowText, Qt::black);
+    setPalette(page);
 
     lvHelpTopics = new KeyedListView(this);
     lvHelpTopics->setObjectName(QStringLiteral("lvHelpTopics"));
@@ -63,6 +65,10 @@ frmHelp::frmHelp(AppContext& context, QWidget* parent) : ChildForm(context, pare
     lblInst->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lblInst->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     lblInst->document()->setDocumentMargin(0);
+    QPalette text = lblInst->palette();
+    text.setColor(QPalette::Base, Qt::white);
+    text.setColor(QPalette::Text, Qt::black);
+    lblInst->setPalette(text);
 
     lvHelpTopics->setGeometry(Twips::ToPixels(ListLeft, ListTop, ListWidth, ListHeight));
     lblName->setGeometry(Twips::ToPixels(NameLeft, NameTop, NameWidth, NameHeight));
