@@ -497,6 +497,38 @@ private slots:
             QCOMPARE(QFileInfo(recipes).isFile(), blocker == "large");  // left as it was
     }
 
+    // Saved to another folder that already holds files of the same names: they are kept, and
+    // named as that folder's, not as versions another program wrote.
+    void savedElsewhereOverFilesThereKeepsThem() {
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        fakes.context.Do(new SetGlassDisplayTextCommand(db, db.colGlasses.Item(1)->Name,
+                                                        QStringLiteral("Glass changed.")));
+        const QString glasses = m_data + "/Glasses.Dat";
+        QVERIFY(QFile::remove(glasses));
+        QVERIFY(QDir().mkdir(glasses));
+        const QString elsewhere = m_app->filePath("Elsewhere");
+        QVERIFY(QDir().mkdir(elsewhere));
+        for (const QString name : {"Glasses.Dat", "Ingredients.Dat", "Recipes.Dat"})
+            QVERIFY(WriteAll(elsewhere + '/' + name, ReadAll(m_data + "/Help.Dat")));
+        fakes.messages.choices = {1};
+        fakes.folderDialog.answers = {elsewhere};
+        QVERIFY(frame.close());
+        QCOMPARE(fakes.messages.calls.size(), 2);
+        const auto told = fakes.messages.Last();
+        QCOMPARE(told.style, FakeMessageBoxes::Style::Information);
+        QCOMPARE(told.title, QStringLiteral("SAVE TO ANOTHER FOLDER"));
+        QVERIFY2(!told.text.contains("Another program"), qPrintable(told.text));
+        for (const QString name : {"Glasses.Dat", "Ingredients.Dat", "Recipes.Dat"}) {
+            const QString kept = elsewhere + '/' + name + ".bak";
+            QVERIFY2(told.text.contains(QDir::toNativeSeparators(kept)), qPrintable(told.text));
+            QCOMPARE(ReadAll(kept), ReadAll(m_data + "/Help.Dat"));
+        }
+        QVERIFY(ReadAll(elsewhere + "/Glasses.Dat").contains("Glass changed."));
+    }
+
     // File > Save offers Retry and another folder, never going on without the files: the
     // edits stay in memory and the frame stays open whatever is chosen.
     void failedSaveNowOffersChoices_data() {
