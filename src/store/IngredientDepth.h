@@ -13,10 +13,9 @@ namespace IngredientDepth {
 
 constexpr int MaxDepth = 1000;
 
-// The names, in collection order, of the ingredients that start again under the root. An
-// ingredient's level is its parent's plus one when the parent comes before it in the order
-// the tree is built (top-level ingredients first, then the others in collection order);
-// otherwise it is shown under the root, at level 1.
+// The names, in the order the tree is built (IngredientTreeOrder), of the ingredients that
+// start again under the root. An ingredient's level is its parent's plus one; one shown
+// under the root is at level 1.
 QStringList Restarts(const KeyedCollection<Ingredient>& ingredients);
 
 }  // namespace IngredientDepth
