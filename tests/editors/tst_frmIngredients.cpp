@@ -816,10 +816,20 @@ private slots:
     }
 
     // A refused name: the message box takes the focus while it is open, as a real one does,
-    // and the focus comes back to the tree, not to the next control of the window.
+    // and the name editor closes meanwhile. The focus comes back to the tree, not to whatever
+    // the frame around the window puts first (its toolbox).
     void focusReturnsToTheTreeAfterARefusedName() {
         SampleDatabase();
-        Open();
+        QWidget frame;
+        auto* toolbox = new QPushButton(QStringLiteral("Toolbox"), &frame);
+        form = std::make_unique<frmIngredients>(fakes->context);
+        const auto unparent = qScopeGuard([this] { form.reset(); });  // before the frame goes
+        form->setParent(&frame);
+        form->move(0, toolbox->height());
+        form->Load();
+        frame.show();
+        frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
         fakes->messages.whileShown = [](const FakeMessageBoxes::Call&) {
             QDialog box;
             auto* ok = new QPushButton(QStringLiteral("OK"), &box);
@@ -837,9 +847,9 @@ private slots:
         QCOMPARE(fakes->messages.calls.size(), 1);
         QCOMPARE(fakes->messages.Last().text,
                  QStringLiteral("Ingredient already in the database."));
-        // The window is active again, as when the box has closed.
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        // The frame is active again, as when the box has closed.
+        frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
         QCOMPARE(QApplication::focusWidget(), Tree());
         QCOMPARE(Tree()->currentItem(), Tree()->Node("Lime"));
         QCOMPARE(Tree()->Node("Lime")->text(0), QStringLiteral("Lime"));
