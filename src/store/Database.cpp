@@ -236,7 +236,15 @@ void CheckRecords(const KeyedCollection<T>&, LoadReport&) {}
 template <>
 void CheckRecords<Ingredient>(const KeyedCollection<Ingredient>& into, LoadReport& report) {
     // A child listed before its parent, told as the checker tells it; the tree still shows it
-    // under its parent, and the save writes the parent first.
+    // under its parent, and the save writes the parent first. One that a save cannot put
+    // after its parent (a loop of parents) is not told at every start: the tree shows it under
+    // the root, as one whose parent is missing.
+    const std::vector<IngredientTreeOrder::Place> order = IngredientTreeOrder::Build(into);
+    QSet<const Ingredient*> atTheRoot;
+    for (const IngredientTreeOrder::Place& place : order) {
+        if (place.shownUnder < 0 && !place.record->ParentItem().isEmpty())
+            atTheRoot.insert(place.record);
+    }
     QHash<QString, int> positions;  // by case-folded name, 1-based as the file's records
     positions.reserve(into.Count());
     int position = 0;
@@ -246,7 +254,7 @@ void CheckRecords<Ingredient>(const KeyedCollection<Ingredient>& into, LoadRepor
     for (const auto& ingredient : into) {
         ++position;
         const QString parent = ingredient->ParentItem();
-        if (parent.isEmpty()) continue;
+        if (parent.isEmpty() || atTheRoot.contains(ingredient.get())) continue;
         const int at = positions.value(parent.toCaseFolded(), 0);
         if (at <= position) continue;
         report.problems << QStringLiteral("record %1 \"%2\": ")
@@ -254,11 +262,13 @@ void CheckRecords<Ingredient>(const KeyedCollection<Ingredient>& into, LoadRepor
                                IngredientTreeOrder::ParentComesAfter(
                                    QStringLiteral("\"%1\"").arg(parent), at);
     }
-    for (const QString& name : IngredientDepth::Restarts(into)) {
+    for (const IngredientTreeOrder::Place& place : order) {
+        if (!place.tooDeep) continue;
         report.problems << QStringLiteral(
                                "the ingredient \"%1\" lies more than %2 levels below the top of "
                                "the tree; the tree shows it under its root")
-                               .arg(name, QString::number(IngredientDepth::MaxDepth));
+                               .arg(place.record->Name(),
+                                    QString::number(IngredientDepth::MaxDepth));
     }
 }
 

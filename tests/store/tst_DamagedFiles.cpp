@@ -468,11 +468,15 @@ void tst_DamagedFiles::childBeforeItsParentIsReportedAndSavedAfterIt_data() {
         << QStringList{"Garnish:", "Fruit:Garnish", "Cherry:Fruit", "Olive:", "Lemon:Fruit"}
         << QStringList{}
         << QStringList{"Garnish:", "Olive:", "Fruit:Garnish", "Cherry:Fruit", "Lemon:Fruit"};
-    // Neither can a save put right: told at every start, as the checker tells it.
-    QTest::newRow("a loop of parents")
-        << QStringList{"Cherry:Fruit", "Fruit:Cherry"}
-        << QStringList{"record 1 \"Cherry\": its parent \"Fruit\" comes after it, as record 2"}
-        << QStringList{"Cherry:Fruit", "Fruit:Cherry"};
+    // No save can put one of a loop after its parent: the tree shows the first of the loop
+    // under the root, as one whose parent is missing, and nothing is told at every start.
+    QTest::newRow("a loop of parents, one hanging below it")
+        << QStringList{"Lemon:Fruit", "Cherry:Fruit", "Fruit:Cherry"}
+        << QStringList{"record 1 \"Lemon\": its parent \"Fruit\" comes after it, as record 3",
+                       "record 2 \"Cherry\": its parent \"Fruit\" comes after it, as record 3"}
+        << QStringList{"Fruit:Cherry", "Lemon:Fruit", "Cherry:Fruit"};
+    QTest::newRow("a loop of two") << QStringList{"Cherry:Fruit", "Fruit:Cherry"} << QStringList{}
+                                   << QStringList{"Cherry:Fruit", "Fruit:Cherry"};
 }
 
 void tst_DamagedFiles::childBeforeItsParentIsReportedAndSavedAfterIt() {
@@ -488,9 +492,8 @@ void tst_DamagedFiles::childBeforeItsParentIsReportedAndSavedAfterIt() {
     QVERIFY(db.SaveIngredients().ok);
     QCOMPARE(ReadAll(db.IngredientsFile()), IngredientsFile(saved));
 
-    // Saved so, only a loop is told again at the next start.
-    const bool loop = QTest::currentDataTag() == QLatin1String("a loop of parents");
-    QCOMPARE(db.LoadIngredients().problems.Texts(), loop ? told : QStringList{});
+    // Saved so, the file loads without a word the next time.
+    QCOMPARE(db.LoadIngredients().problems.Texts(), QStringList{});
 }
 
 QTEST_GUILESS_MAIN(tst_DamagedFiles)
