@@ -167,8 +167,8 @@ void frmIngredients::TV_AfterLabelEdit(QTreeWidgetItem* node, const QString& new
     if (ingredients.Contains(candidate)) {
         m_context.messages->Information(QStringLiteral("INPUT ERROR"),
                                         QStringLiteral("Ingredient already in the database."));
-        // The message box took the focus, and the name editor has closed meanwhile: without
-        // this the window would give the focus to whatever follows the editor.
+        // A message box takes the focus from the name editor, which may close meanwhile:
+        // without this the window would give the focus to whatever follows the editor.
         TV->setFocus();
         return;
     }
