@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "DataWriter.h"
 #include "KeyedCollection.h"
@@ -20,29 +21,38 @@
 
 namespace FuzzSupport {
 
-// The file image a saver makes of a collection: the count, then every record in order.
+// The order a saver writes a collection in: its own order, for most.
 template <class T>
-QByteArray SaveAll(const KeyedCollection<T>& records) {
+std::vector<const T*> InOrder(const KeyedCollection<T>& records) {
+    std::vector<const T*> order;
+    for (const auto& record : records) order.push_back(record.get());
+    return order;
+}
+
+// The file image a saver makes of records: the count, then every record in order.
+template <class T>
+QByteArray SaveAll(const std::vector<const T*>& records) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     DataWriter out(&buffer);
-    out.WriteInt32(records.Count());
-    for (const auto& record : records) FUZZ_CHECK(record->SaveToFile(out));
+    out.WriteInt32(static_cast<qint32>(records.size()));
+    for (const T* record : records) FUZZ_CHECK(record->SaveToFile(out));
     FUZZ_CHECK(out.Ok());
     buffer.close();
     return bytes;
 }
 
 // Whatever a file held, what survives one load and save must load cleanly and save to the
-// very same bytes again: the savers and parsers agree on every field.
-template <class T, class Parse>
-void CheckRoundTrip(const QByteArray& input, Parse parse) {
+// very same bytes again: the savers and parsers agree on every field. order gives the
+// records in the order the saver writes them.
+template <class T, class Parse, class Order>
+void CheckRoundTrip(const QByteArray& input, Parse parse, Order order) {
     KeyedCollection<T> first;
     const LoadReport report = parse(input, first);
     FUZZ_CHECK(report.recordsLoaded == first.Count());
 
-    const QByteArray saved = SaveAll(first);
+    const QByteArray saved = SaveAll(order(first));
     KeyedCollection<T> second;
     const LoadReport again = parse(saved, second);
     if (again.HasProblems()) {
@@ -51,7 +61,12 @@ void CheckRoundTrip(const QByteArray& input, Parse parse) {
     }
     FUZZ_CHECK(!again.HasProblems());
     FUZZ_CHECK(second.Count() == first.Count());
-    FUZZ_CHECK(SaveAll(second) == saved);
+    FUZZ_CHECK(SaveAll(order(second)) == saved);
+}
+
+template <class T, class Parse>
+void CheckRoundTrip(const QByteArray& input, Parse parse) {
+    CheckRoundTrip<T>(input, parse, InOrder<T>);
 }
 
 }  // namespace FuzzSupport

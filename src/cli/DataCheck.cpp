@@ -13,6 +13,7 @@
 #include "Glass.h"
 #include "HelpTopic.h"
 #include "Ingredient.h"
+#include "IngredientTreeOrder.h"
 #include "JsonWriter.h"
 #include "Recipe.h"
 #include "RecordLayout.h"
@@ -202,8 +203,7 @@ QList<Problem> DataCheck::Check(const QString& glassesFile, const QString& ingre
         else if (at == number)
             what = QStringLiteral("its parent is itself");
         else if (at > number)
-            what = QStringLiteral("its parent %1 comes after it, as record %2")
-                       .arg(Quoted(parent), QString::number(at));
+            what = IngredientTreeOrder::ParentComesAfter(Quoted(parent), at);
         if (!what.isEmpty()) problems << Problem{ingredientsFile, number, ingredient.Name(), what};
     }
 

@@ -31,6 +31,14 @@ IngredientTreeView::IngredientTreeView(QWidget* parent) : QTreeWidget(parent) {
     });
 }
 
+void IngredientTreeView::EditNode(QTreeWidgetItem* node) {
+    if (!node || state() == EditingState) return;
+    scrollToItem(node);
+    node->setFlags(node->flags() | Qt::ItemIsEditable);
+    m_editing = indexFromItem(node);
+    editItem(node, 0);
+}
+
 void IngredientTreeView::FinishEdit() {
     if (state() != EditingState) return;
     if (QWidget* editor = indexWidget(currentIndex())) {
@@ -52,7 +60,16 @@ void IngredientTreeView::closeEditor(QWidget* editor, QAbstractItemDelegate::End
         m_pressEndedEdit = true;
         QTimer::singleShot(0, this, [this] { m_pressEndedEdit = false; });
     }
+    // Tab and Shift+Tab end an edit as Enter does: the view would otherwise move to the next
+    // or previous node and open an editor there.
+    if (hint == QAbstractItemDelegate::EditNextItem ||
+        hint == QAbstractItemDelegate::EditPreviousItem)
+        hint = QAbstractItemDelegate::SubmitModelCache;
     QTreeWidget::closeEditor(editor, hint);
+    if (state() == EditingState) return;
+    if (QTreeWidgetItem* node = m_editing.isValid() ? itemFromIndex(m_editing) : nullptr)
+        node->setFlags(node->flags() & ~Qt::ItemIsEditable);
+    m_editing = QPersistentModelIndex();
 }
 
 void IngredientTreeView::mousePressEvent(QMouseEvent* event) {

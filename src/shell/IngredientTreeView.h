@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QPersistentModelIndex>
 #include <QTreeWidget>
 
 // The ingredient tree: a root node "Ingredients" and one node per ingredient, key and text
@@ -39,6 +40,10 @@ public:
     };
     void FillNodes(QList<NodeSpec> nodes);
 
+    // Opens the in-place editor on a node, scrolled into view first. The node is editable only
+    // while that editor is open, so nothing else (a key, a click, the end of another edit)
+    // ever opens one.
+    void EditNode(QTreeWidgetItem* node);
     // Ends an open in-place edit as Enter does: the text is committed, the editor closes.
     void FinishEdit();
     // Ends an open in-place edit as Escape does: the text is dropped.
@@ -66,5 +71,6 @@ private:
     // A click on the tree that ended an in-place edit only ends it: the edited node stays
     // selected rather than the clicked one.
     bool m_pressEndedEdit = false;
-    bool m_swallowingPress = false;  // until the swallowed press's button is released
+    bool m_swallowingPress = false;   // until the swallowed press's button is released
+    QPersistentModelIndex m_editing;  // the node EditNode made editable
 };

@@ -2,13 +2,13 @@
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QSet>
 #include <QWidget>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
-#include "IngredientDepth.h"
+#include "IngredientTreeOrder.h"
 #include "IngredientTreeView.h"
 #include "KeyedListView.h"
 #include "Twips.h"
@@ -25,26 +25,18 @@ namespace modCellarix {
 void FillIngredientTree(IngredientTreeView* tree,
                         const KeyedCollection<Ingredient>& colIngredients) {
     if (!tree) return;
-    // Top-level ingredients first, then the others in collection order, so a parent is in
-    // the tree before its children (parents come first in the collection).
-    // A chain too deep for the tree starts again under the root.
-    QSet<QString> restarts;
-    for (const QString& name : IngredientDepth::Restarts(colIngredients)) restarts.insert(name);
+    // Top-level ingredients first, then the others, each after its parent, whatever the
+    // collection's order; a chain too deep for the tree starts again under the root.
+    const std::vector<IngredientTreeOrder::Place> order =
+        IngredientTreeOrder::Build(colIngredients);
     QList<IngredientTreeView::NodeSpec> nodes;
-    QList<IngredientTreeView::NodeSpec> children;
-    nodes.reserve(colIngredients.Count());
-    children.reserve(colIngredients.Count());
-    for (const auto& ingredient : colIngredients) {
-        if (!ingredient) continue;
-        QString parent = ingredient->ParentItem();
-        if (!parent.isEmpty() && restarts.contains(ingredient->Name()))
-            children.append({ingredient->Name(), QString(), false});
-        else if (parent.isEmpty())
-            nodes.append({ingredient->Name(), QString(), true});
-        else
-            children.append({ingredient->Name(), std::move(parent), false});
+    nodes.reserve(static_cast<qsizetype>(order.size()));
+    for (const IngredientTreeOrder::Place& place : order) {
+        const QString under = place.shownUnder < 0
+                                  ? QString()
+                                  : order[static_cast<size_t>(place.shownUnder)].record->Name();
+        nodes.append({place.record->Name(), under, place.record->ParentItem().isEmpty()});
     }
-    nodes.append(std::move(children));
     tree->FillNodes(std::move(nodes));
 }
 

@@ -21,6 +21,7 @@
 #include "FixedText.h"
 #include "HashingDevice.h"
 #include "IngredientDepth.h"
+#include "IngredientTreeOrder.h"
 #include "RecordLayout.h"
 #include "RegularFile.h"
 #include "Saveability.h"
@@ -259,11 +260,40 @@ void CheckRecords(const KeyedCollection<T>&, LoadReport&) {}
 
 template <>
 void CheckRecords<Ingredient>(const KeyedCollection<Ingredient>& into, LoadReport& report) {
-    for (const QString& name : IngredientDepth::Restarts(into)) {
+    // A child listed before its parent, told as the checker tells it; the tree still shows it
+    // under its parent, and the save writes the parent first. One that a save cannot put
+    // after its parent (a loop of parents) is not told at every start: the tree shows it under
+    // the root, as one whose parent is missing.
+    const std::vector<IngredientTreeOrder::Place> order = IngredientTreeOrder::Build(into);
+    QSet<const Ingredient*> atTheRoot;
+    for (const IngredientTreeOrder::Place& place : order) {
+        if (place.shownUnder < 0 && !place.record->ParentItem().isEmpty())
+            atTheRoot.insert(place.record);
+    }
+    QHash<QString, int> positions;  // by case-folded name, 1-based as the file's records
+    positions.reserve(into.Count());
+    int position = 0;
+    for (const auto& ingredient : into)
+        positions.insert(ingredient->Name().toCaseFolded(), ++position);
+    position = 0;
+    for (const auto& ingredient : into) {
+        ++position;
+        const QString parent = ingredient->ParentItem();
+        if (parent.isEmpty() || atTheRoot.contains(ingredient.get())) continue;
+        const int at = positions.value(parent.toCaseFolded(), 0);
+        if (at <= position) continue;
+        report.problems << QStringLiteral("record %1 \"%2\": ")
+                                   .arg(QString::number(position), ingredient->Name()) +
+                               IngredientTreeOrder::ParentComesAfter(
+                                   QStringLiteral("\"%1\"").arg(parent), at);
+    }
+    for (const IngredientTreeOrder::Place& place : order) {
+        if (!place.tooDeep) continue;
         report.problems << QStringLiteral(
                                "the ingredient \"%1\" lies more than %2 levels below the top of "
                                "the tree; the tree shows it under its root")
-                               .arg(name, QString::number(IngredientDepth::MaxDepth));
+                               .arg(place.record->Name(),
+                                    QString::number(IngredientDepth::MaxDepth));
     }
 }
 
@@ -651,15 +681,11 @@ SaveResult Database::SaveGlasses(const QString& to, AfterSave after) {
 }
 
 SaveResult Database::SaveIngredients(const QString& to, AfterSave after) {
-    // Top-level ingredients first, so that every parent comes before its children in the file.
+    // In the tree's order: top-level ingredients first, and every parent before its children.
     std::vector<const Ingredient*> records;
     records.reserve(static_cast<size_t>(colIngredients.Count()));
-    for (const auto& ingredient : colIngredients) {
-        if (ingredient->ParentItem().isEmpty()) records.push_back(ingredient.get());
-    }
-    for (const auto& ingredient : colIngredients) {
-        if (!ingredient->ParentItem().isEmpty()) records.push_back(ingredient.get());
-    }
+    for (const IngredientTreeOrder::Place& place : IngredientTreeOrder::Build(colIngredients))
+        records.push_back(place.record);
     return SaveFile(to.isEmpty() ? IngredientsFile() : to,
                     QStringLiteral("Error saving ingredients."), m_unprotected, m_backupsOwed,
                     m_states, !to.isEmpty(), records, Yield, after);

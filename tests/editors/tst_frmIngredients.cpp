@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -705,6 +706,175 @@ private slots:
         const auto* command = dynamic_cast<const RecordCommand*>(stack.command(count));
         QVERIFY(command);
         QCOMPARE(command->Key(), key);
+    }
+
+    // Tab and Shift+Tab end a rename as Enter does: the renamed node stays selected, the focus
+    // on the tree, and no editor opens on the next or previous node, not even on one that was
+    // once edited and has since got sub-ingredients (renaming it would orphan them).
+    void tabEndsARenameAsEnterDoes_data() {
+        QTest::addColumn<QString>("renamed");
+        QTest::addColumn<int>("endKey");
+        QTest::newRow("Tab, before the node with sub-ingredients") << "Brandy" << int(Qt::Key_Tab);
+        QTest::newRow("Shift+Tab, after it") << "Genever" << int(Qt::Key_Backtab);
+    }
+    void tabEndsARenameAsEnterDoes() {
+        QFETCH(QString, renamed);
+        QFETCH(int, endKey);
+        AddIngredient(*db, "Spirits");
+        AddIngredient(*db, "Brandy", "Spirits");
+        AddIngredient(*db, "Gin", "Spirits");
+        Open();
+        Tree()->Node("Spirits")->setExpanded(true);
+        Select("Gin");
+        QTest::keyClick(Tree(), Qt::Key_F2);
+        QVERIFY(Editor());
+        QTest::keyClick(Editor(), Qt::Key_Escape);
+        QTRY_VERIFY(!Editor());
+        fakes->messages.answers = {true};
+        QTest::keyClick(Tree(), Qt::Key_Insert);
+        Rename("New Ingredient (change this)", "Genever");
+        QCOMPARE(Dump(Tree()->Root()), QStringLiteral("Ingredients(Spirits(Brandy,Gin(Genever)))"));
+
+        Select(renamed);
+        QTest::keyClick(Tree(), Qt::Key_F2);
+        QVERIFY(Editor());
+        Editor()->setText("Dry Gin");
+        QTest::keyClick(Editor(), Qt::Key(endKey));
+        QTest::qWait(50);
+        QVERIFY(!Editor());
+        QCOMPARE(Tree()->currentItem(), Tree()->Node("Dry Gin"));
+        QCOMPARE(QApplication::focusWidget(), Tree());
+        QVERIFY(!db->colIngredients.Contains(renamed));
+        QCOMPARE(db->colIngredients.Item("Gin")->ParentItem(), QStringLiteral("Spirits"));
+        QCOMPARE(Tree()->Node("Gin")->text(0), QStringLiteral("Gin"));
+        for (const char* name : {"Spirits", "Gin", "Dry Gin"})
+            QVERIFY2(!(Tree()->Node(name)->flags() & Qt::ItemIsEditable), qPrintable(name));
+        // Typing goes to the tree, never into a name.
+        QTest::keyClicks(Tree(), "x");
+        QVERIFY(!Editor());
+        QVERIFY(fakes->messages.calls.size() == 1);  // the Insert question only
+    }
+
+    // A file may list a sub-ingredient before its parent: the tree, the remove question and
+    // the rename rule still follow what the records say.
+    void treeFollowsParentsListedLater_data() {
+        QTest::addColumn<QStringList>("records");  // name:parent, in collection order
+        QTest::addColumn<QString>("tree");
+        QTest::newRow("child before its parent")
+            << QStringList{"Garnish:", "Cherry:Fruit", "Fruit:Garnish", "Olive:"}
+            << "Ingredients(Garnish(Fruit(Cherry)),Olive)";
+        QTest::newRow("a chain listed backwards")
+            << QStringList{"Cherry:Fruit", "Fruit:Garnish", "Garnish:"}
+            << "Ingredients(Garnish(Fruit(Cherry)))";
+        QTest::newRow("children wait in their order")
+            << QStringList{"Garnish:", "Cherry:Fruit", "Lemon:Fruit", "Fruit:Garnish",
+                           "Apple:Fruit"}
+            << "Ingredients(Garnish(Fruit(Cherry,Lemon,Apple)))";
+        QTest::newRow("a loop of parents starts at the root")
+            << QStringList{"Cherry:Fruit", "Fruit:Garnish", "Garnish:Fruit"}
+            << "Ingredients(Fruit(Cherry,Garnish))";
+        QTest::newRow("its own parent, and a parent that is missing")
+            << QStringList{"Fruit:Fruit", "Cherry:Fruit", "Lemon:Citrus"}
+            << "Ingredients(Fruit(Cherry),Lemon)";
+    }
+    void treeFollowsParentsListedLater() {
+        QFETCH(QStringList, records);
+        QFETCH(QString, tree);
+        for (const QString& record : records)
+            AddIngredient(*db, record.section(':', 0, 0), record.section(':', 1));
+        Open();
+        QCOMPARE(Dump(Tree()->Root()), tree);
+        QCOMPARE(Tree()->NodeCount(), records.size());
+
+        Select("Fruit");
+        QTest::keyClick(Tree(), Qt::Key_F2);
+        QVERIFY(!Editor());
+        QCOMPARE(fakes->messages.Last().text,
+                 QStringLiteral("Cannot edit a top-level ingredient."));
+        fakes->messages.answers = {false};
+        QTest::keyClick(Tree(), Qt::Key_Delete);
+        QCOMPARE(fakes->messages.Last().text,
+                 QStringLiteral("Remove ingredient 'Fruit' and all sub-ingredients ?"));
+    }
+
+    // The panel and the commands act on the highlighted node only: a click below the last
+    // node takes the highlight and the current ingredient away.
+    void clickBelowTheNodesLeavesNoCurrentIngredient() {
+        SampleDatabase();
+        Open();
+        ClickNode("Lime");
+        QCOMPARE(form->CurrentIngredient()->Name(), QStringLiteral("Lime"));
+        const QRect last = Tree()->visualItemRect(Tree()->Root()->child(2));
+        QVERIFY(last.bottom() + 10 < Tree()->viewport()->height());
+        QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {},
+                          QPoint(last.center().x(), last.bottom() + 8));
+        QVERIFY(Tree()->selectedItems().isEmpty());
+        VerifyPanelEmpty();
+
+        QTest::keyClick(Tree(), Qt::Key_Delete);
+        QTest::keyClick(Tree(), Qt::Key_F2);
+        QVERIFY(!Editor());
+        QVERIFY(fakes->messages.calls.isEmpty());
+        QTest::keyClick(Tree(), Qt::Key_Insert);
+        const auto added = db->colIngredients.Item("New Ingredient (change this)");
+        QVERIFY(added);
+        QCOMPARE(added->ParentItem(), QString());
+        QCOMPARE(db->colIngredients.Count(), 7);
+    }
+
+    // A refused name: the message box takes the focus while it is open, as a real one does,
+    // and the name editor closes meanwhile. The focus comes back to the tree, not to whatever
+    // the frame around the window puts first (its toolbox).
+    void focusReturnsToTheTreeAfterARefusedName() {
+        SampleDatabase();
+        QWidget frame;
+        auto* toolbox = new QPushButton(QStringLiteral("Toolbox"), &frame);
+        form = std::make_unique<frmIngredients>(fakes->context);
+        const auto unparent = qScopeGuard([this] { form.reset(); });  // before the frame goes
+        form->setParent(&frame);
+        form->move(0, toolbox->height());
+        form->Load();
+        frame.show();
+        frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        fakes->messages.whileShown = [](const FakeMessageBoxes::Call&) {
+            QDialog box;
+            auto* ok = new QPushButton(QStringLiteral("OK"), &box);
+            QTimer::singleShot(0, ok, [ok] { ok->setFocus(); });
+            QTimer::singleShot(100, &box, &QDialog::accept);
+            box.exec();
+        };
+        Select("Lime");
+        QTest::keyClick(Tree(), Qt::Key_F2);
+        QVERIFY(Editor());
+        Editor()->setText("Syrup");
+        QTest::keyClick(Editor(), Qt::Key_Return);
+        QTRY_VERIFY(!Editor());
+        QTest::qWait(10);
+        QCOMPARE(fakes->messages.calls.size(), 1);
+        QCOMPARE(fakes->messages.Last().text,
+                 QStringLiteral("Ingredient already in the database."));
+        // The frame is active again, as when the box has closed.
+        frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QCOMPARE(QApplication::focusWidget(), Tree());
+        QCOMPARE(Tree()->currentItem(), Tree()->Node("Lime"));
+        QCOMPARE(Tree()->Node("Lime")->text(0), QStringLiteral("Lime"));
+    }
+
+    // F2 on a node scrolled out of view brings it into view before the name editor opens.
+    void f2ScrollsTheNodeIntoView() {
+        for (int i = 1; i <= 60; ++i)
+            AddIngredient(*db, QStringLiteral("Item %1").arg(i, 2, 10, QLatin1Char('0')));
+        Open();
+        Select("Item 60");
+        Tree()->scrollToTop();
+        QVERIFY(!Tree()->viewport()->rect().intersects(
+            Tree()->visualItemRect(Tree()->Node("Item 60"))));
+        QTest::keyClick(Tree(), Qt::Key_F2);
+        QVERIFY(Editor());
+        QVERIFY(Tree()->viewport()->rect().contains(Editor()->geometry()));
+        QCOMPARE(Editor()->text(), QStringLiteral("Item 60"));
     }
 
     // --- Remove ---

@@ -9,6 +9,8 @@ private slots:
     void addNode();
     void removeNodeForgetsSubtree();
     void renameNode();
+    void tabEndsAnEditWithoutOpeningAnother_data();
+    void tabEndsAnEditWithoutOpeningAnother();
 };
 
 void tst_IngredientTreeView::addNode() {
@@ -78,6 +80,41 @@ void tst_IngredientTreeView::renameNode() {
     QCOMPARE(tree.Node("Zest")->text(0), QStringLiteral("Zest"));
     QVERIFY(tree.RenameNode(tree.Node("Zest"), "Ingredients"));
     QVERIFY(!tree.RenameNode(tree.Root(), "Other"));
+}
+
+void tst_IngredientTreeView::tabEndsAnEditWithoutOpeningAnother_data() {
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<int>("endKey");
+    QTest::newRow("Tab") << "Apple" << int(Qt::Key_Tab);
+    QTest::newRow("Shift+Tab") << "Mango" << int(Qt::Key_Backtab);
+    QTest::newRow("Enter") << "Apple" << int(Qt::Key_Return);
+}
+
+void tst_IngredientTreeView::tabEndsAnEditWithoutOpeningAnother() {
+    QFETCH(QString, edited);
+    QFETCH(int, endKey);
+    IngredientTreeView tree;
+    tree.FillNodes({{"Apple", "", true}, {"Cherry", "", true}, {"Mango", "", true}});
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+    // Cherry was edited once: its editor is long closed.
+    tree.setCurrentItem(tree.Node("Cherry"));
+    tree.EditNode(tree.Node("Cherry"));
+    QVERIFY(tree.indexWidget(tree.currentIndex()));
+    tree.AbandonEdit();
+
+    tree.setCurrentItem(tree.Node(edited));
+    tree.EditNode(tree.Node(edited));
+    QWidget* editor = tree.indexWidget(tree.currentIndex());
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key(endKey));
+    QTest::qWait(20);
+    QCOMPARE(tree.currentItem(), tree.Node(edited));
+    for (int i = 0; i < tree.Root()->childCount(); ++i) {
+        QTreeWidgetItem* node = tree.Root()->child(i);
+        QVERIFY2(!tree.indexWidget(tree.indexFromItem(node)), qPrintable(node->text(0)));
+        QVERIFY2(!(node->flags() & Qt::ItemIsEditable), qPrintable(node->text(0)));
+    }
 }
 
 QTEST_MAIN(tst_IngredientTreeView)

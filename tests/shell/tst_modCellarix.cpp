@@ -73,8 +73,8 @@ void tst_modCellarix::fillIngredientTree_data() {
         << QStringList{"Lime<Fruit", "Fruit"} << "Ingredients(Fruit(Lime))" << 2;
     QTest::newRow("unknown parent shows under the root")
         << QStringList{"Zest", "Lost<Nowhere", "Apple"} << "Ingredients(Apple,Lost,Zest)" << 3;
-    QTest::newRow("parent listed after its child")
-        << QStringList{"Mixers", "Tonic<Soda", "Soda<Mixers"} << "Ingredients(Mixers(Soda),Tonic)"
+    QTest::newRow("parent listed after its child: shown under it all the same")
+        << QStringList{"Mixers", "Tonic<Soda", "Soda<Mixers"} << "Ingredients(Mixers(Soda(Tonic)))"
         << 3;
     QTest::newRow("an ingredient called Ingredients")
         << QStringList{"Ingredients", "Sub<Ingredients", "Ale"}

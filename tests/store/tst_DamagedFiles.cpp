@@ -63,6 +63,8 @@ private slots:
     void manyEqualNamesLoadQuickly();
     void manyRecordsLeftOutLoadQuickly();
     void deepIngredientChainIsReportedAndKept();
+    void childBeforeItsParentIsReportedAndSavedAfterIt_data();
+    void childBeforeItsParentIsReportedAndSavedAfterIt();
 };
 
 void tst_DamagedFiles::damagedInputKeepsWhatCanBeRead_data() {
@@ -537,6 +539,63 @@ void tst_DamagedFiles::deepIngredientChainIsReportedAndKept() {
     QCOMPARE(db.colIngredients.Item(name(1000))->ParentItem(), name(999));
     QVERIFY(db.SaveIngredients().ok);
     QCOMPARE(ReadAll(db.IngredientsFile()), bytes);
+}
+
+namespace {
+
+// "name:parent" records as file bytes.
+QByteArray IngredientsFile(const QStringList& records) {
+    ByteBuilder bytes;
+    for (const QString& record : records)
+        bytes.Ingredient(record.section(':', 0, 0), record.section(':', 1));
+    return File(static_cast<int>(records.size()), bytes);
+}
+
+}  // namespace
+
+void tst_DamagedFiles::childBeforeItsParentIsReportedAndSavedAfterIt_data() {
+    QTest::addColumn<QStringList>("records");  // name:parent, in file order
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<QStringList>("saved");  // the file order after a save
+    QTest::newRow("child before its parent")
+        << QStringList{"Garnish:", "Cherry:Fruit", "Fruit:Garnish", "Olive:"}
+        << QStringList{"record 2 \"Cherry\": its parent \"Fruit\" comes after it, as record 3"}
+        << QStringList{"Garnish:", "Olive:", "Fruit:Garnish", "Cherry:Fruit"};
+    QTest::newRow("a chain listed backwards, parents spelt in other letter case")
+        << QStringList{"Cherry:FRUIT", "Fruit:garnish", "Lemon:Fruit", "Garnish:"}
+        << QStringList{"record 1 \"Cherry\": its parent \"FRUIT\" comes after it, as record 2",
+                       "record 2 \"Fruit\": its parent \"garnish\" comes after it, as record 4"}
+        << QStringList{"Garnish:", "Fruit:garnish", "Cherry:FRUIT", "Lemon:Fruit"};
+    QTest::newRow("in order: kept as it is")
+        << QStringList{"Garnish:", "Fruit:Garnish", "Cherry:Fruit", "Olive:", "Lemon:Fruit"}
+        << QStringList{}
+        << QStringList{"Garnish:", "Olive:", "Fruit:Garnish", "Cherry:Fruit", "Lemon:Fruit"};
+    // No save can put one of a loop after its parent: the tree shows the first of the loop
+    // under the root, as one whose parent is missing, and nothing is told at every start.
+    QTest::newRow("a loop of parents, one hanging below it")
+        << QStringList{"Lemon:Fruit", "Cherry:Fruit", "Fruit:Cherry"}
+        << QStringList{"record 1 \"Lemon\": its parent \"Fruit\" comes after it, as record 3",
+                       "record 2 \"Cherry\": its parent \"Fruit\" comes after it, as record 3"}
+        << QStringList{"Fruit:Cherry", "Lemon:Fruit", "Cherry:Fruit"};
+    QTest::newRow("a loop of two") << QStringList{"Cherry:Fruit", "Fruit:Cherry"} << QStringList{}
+                                   << QStringList{"Cherry:Fruit", "Fruit:Cherry"};
+}
+
+void tst_DamagedFiles::childBeforeItsParentIsReportedAndSavedAfterIt() {
+    QFETCH(QStringList, records);
+    QFETCH(QStringList, told);
+    QFETCH(QStringList, saved);
+    QTemporaryDir dir;
+    Database db;
+    db.InitDataPath(dir.path());
+    QVERIFY(WriteAll(db.IngredientsFile(), IngredientsFile(records)));
+    QCOMPARE(db.LoadIngredients().problems.Texts(), told);
+    QCOMPARE(db.colIngredients.Count(), records.size());
+    QVERIFY(db.SaveIngredients().ok);
+    QCOMPARE(ReadAll(db.IngredientsFile()), IngredientsFile(saved));
+
+    // Saved so, the file loads without a word the next time.
+    QCOMPARE(db.LoadIngredients().problems.Texts(), QStringList{});
 }
 
 QTEST_GUILESS_MAIN(tst_DamagedFiles)

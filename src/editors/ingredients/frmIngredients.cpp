@@ -49,7 +49,9 @@ frmIngredients::frmIngredients(AppContext& context, QWidget* parent) : ChildForm
             if (QTreeWidgetItem* node = TV->NodeOf(index)) TV_AfterLabelEdit(node, text);
         },
         TV));
-    connect(TV, &QTreeWidget::currentItemChanged, this, [this] {
+    // The panel and the commands follow the highlighted node: a click below the last node
+    // takes the highlight away, and with it the current ingredient.
+    connect(TV, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (!m_reshaping) TV_NodeClick();
     });
     connect(AddKeyCommand(TV, Qt::Key_Insert, QStringLiteral("Add Ingredient")),
@@ -128,8 +130,13 @@ void frmIngredients::SelectNode(QTreeWidgetItem* node) {
     TV_NodeClick();
 }
 
+QTreeWidgetItem* frmIngredients::SelectedNode() const {
+    const QList<QTreeWidgetItem*> selected = TV->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
 void frmIngredients::TV_NodeClick() {
-    QTreeWidgetItem* node = TV->currentItem();
+    QTreeWidgetItem* node = SelectedNode();
     if (!node || TV->IsRoot(node))
         objCurrentIngredient.reset();
     else
@@ -138,7 +145,7 @@ void frmIngredients::TV_NodeClick() {
 }
 
 void frmIngredients::StartRename() {
-    QTreeWidgetItem* node = TV->currentItem();
+    QTreeWidgetItem* node = SelectedNode();
     if (!objCurrentIngredient || !node) return;
     if (node->childCount() > 0) {
         m_context.messages->Information(QStringLiteral("INVALID ACTION"),
@@ -146,8 +153,7 @@ void frmIngredients::StartRename() {
         TV->setFocus();
         return;
     }
-    node->setFlags(node->flags() | Qt::ItemIsEditable);
-    TV->editItem(node, 0);
+    TV->EditNode(node);
 }
 
 void frmIngredients::TV_AfterLabelEdit(QTreeWidgetItem* node, const QString& newText) {
@@ -161,6 +167,9 @@ void frmIngredients::TV_AfterLabelEdit(QTreeWidgetItem* node, const QString& new
     if (ingredients.Contains(candidate)) {
         m_context.messages->Information(QStringLiteral("INPUT ERROR"),
                                         QStringLiteral("Ingredient already in the database."));
+        // A message box takes the focus from the name editor, which may close meanwhile:
+        // without this the window would give the focus to whatever follows the editor.
+        TV->setFocus();
         return;
     }
 
@@ -254,7 +263,7 @@ void frmIngredients::FollowStep(const RecordCommand* step, bool undone) {
 }
 
 void frmIngredients::RemoveIngredient() {
-    QTreeWidgetItem* node = TV->currentItem();
+    QTreeWidgetItem* node = SelectedNode();
     if (!objCurrentIngredient || !node || TV->IsRoot(node)) return;
 
     const QString name = objCurrentIngredient->Name();

@@ -31,6 +31,7 @@ protected:
 
 private:
     void TV_NodeClick();
+    QTreeWidgetItem* SelectedNode() const;  // the highlighted node, or null
     void TV_AfterLabelEdit(QTreeWidgetItem* node, const QString& newText);
     void StartRename();
     void SelectNode(QTreeWidgetItem* node);
