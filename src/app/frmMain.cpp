@@ -20,6 +20,7 @@
 
 #include "ChildForm.h"
 #include "Database.h"
+#include "EditedFiles.h"
 #include "FocusHint.h"
 #include "FolderLocks.h"
 #include "LoadReportText.h"
@@ -645,18 +646,16 @@ bool frmMain::Save() {
     QList<SaveResult> results = {db.SaveGlasses(), db.SaveIngredients(), db.SaveRecipes()};
     ResetProgress();
     SetBusy(false);
-    QList<SaveResult> told = results;
+    // The edits stay in memory either way, so there is nothing to go on without.
+    SaveFailureFlow flow(m_context, {});
     bool ok = true;
     if (std::any_of(results.cbegin(), results.cend(),
                     [](const SaveResult& result) { return !result.ok; })) {
-        // The edits stay in memory either way, so there is nothing to go on without.
-        SaveFailureFlow flow(m_context, {});
         const SaveFailureFlow::Outcome outcome = flow.Run(SaveFailureFlow::DataFiles(db), results);
         // Saved elsewhere, the files of the data folder still lack the edits.
         ok = outcome == SaveFailureFlow::Outcome::Saved;
-        told = results + flow.ElsewhereResults();
     }
-    SaveFailureFlow::TellKeptVersions(*m_context.messages, told);
+    SaveFailureFlow::TellKeptVersions(*m_context.messages, results, flow.ElsewhereResults());
     if (ok) m_context.undoStack->setClean();
     return ok;
 }
@@ -700,20 +699,24 @@ bool frmMain::SaveAtClose() {
                                  db.SaveRecipes({}, kEnding)};
     ResetProgress();
     SetBusy(false);
-    const bool failed = std::any_of(results.cbegin(), results.cend(),
-                                    [](const SaveResult& result) { return !result.ok; });
-    const QList<bool> notSaved = {!results[0].ok, !results[1].ok, !results[2].ok};
+    SaveFailureFlow flow(m_context,
+                         {QStringLiteral("Quit without saving"), QStringLiteral("QUIT"),
+                          QStringLiteral("Quit without saving? The changes that could not "
+                                         "be saved will be lost.")});
+    const QList<SaveFailureFlow::File> files = SaveFailureFlow::DataFiles(db);
+    // A file that was not edited loses nothing when it could not be written.
+    const bool failed = flow.WouldLose(files, results);
+    // Only what would be lost goes to a recovery folder.
+    const RecordCommand::Files edited = EditedFiles::Of(*m_context.undoStack);
+    QList<bool> notSaved;
+    for (qsizetype i = 0; i < files.size() && i < results.size(); ++i)
+        notSaved << (!results[i].ok && edited.testFlag(files[i].kind));
     if (m_unattended) {
         if (failed) SaveToRecoveryFolder(notSaved, RecoveryFolder::Cause::SaveFailed);
         return true;
     }
-    QList<SaveResult> told = results;
     if (failed) {
-        SaveFailureFlow flow(m_context,
-                             {QStringLiteral("Quit without saving"), QStringLiteral("QUIT"),
-                              QStringLiteral("Quit without saving? The changes that could not "
-                                             "be saved will be lost.")});
-        const SaveFailureFlow::Outcome outcome = flow.Run(SaveFailureFlow::DataFiles(db), results);
+        const SaveFailureFlow::Outcome outcome = flow.Run(files, results);
         if (outcome == SaveFailureFlow::Outcome::Cancelled) {
             // Closed without a choice: by the user, or by the system ending the program,
             // which then comes back here unattended.
@@ -721,9 +724,8 @@ bool frmMain::SaveAtClose() {
             SaveToRecoveryFolder(notSaved, RecoveryFolder::Cause::SaveFailed);
             return true;
         }
-        told = results + flow.ElsewhereResults();
     }
-    SaveFailureFlow::TellKeptVersions(*m_context.messages, told);
+    SaveFailureFlow::TellKeptVersions(*m_context.messages, results, flow.ElsewhereResults());
     return true;
 }
 
@@ -749,8 +751,12 @@ void frmMain::EndAbruptly() {
     m_context.db->Yield = nullptr;
     // Only what was loaded whole and changed since the last save; never over the files in
     // place, as the end may have come in the middle of anything.
-    if (m_loaded && !m_context.undoStack->isClean())
-        SaveToRecoveryFolder({true, true, true}, RecoveryFolder::Cause::EndedAbruptly);
+    const RecordCommand::Files edited = EditedFiles::Of(*m_context.undoStack);
+    if (m_loaded && edited)
+        SaveToRecoveryFolder({edited.testFlag(RecordCommand::File::Glasses),
+                              edited.testFlag(RecordCommand::File::Ingredients),
+                              edited.testFlag(RecordCommand::File::Recipes)},
+                             RecoveryFolder::Cause::EndedAbruptly);
     if (m_context.locks) m_context.locks->UnlockAll();
 }
 
@@ -765,7 +771,11 @@ void frmMain::EndOfSession() {
     m_unattended = true;
     if (!m_busy && !m_closing && !QApplication::activeModalWidget() &&
         !QApplication::activePopupWidget()) {
-        close();  // now: the session may not wait for the event loop
+        // Now: the session may not wait for the event loop. A box the close opens is
+        // answered by the rounds.
+        m_closeQueued = true;
+        QTimer::singleShot(20, this, &frmMain::TryCloseUnattended);
+        close();
         return;
     }
     CloseUnattended();
@@ -795,6 +805,8 @@ void frmMain::TryCloseUnattended() {
         QTimer::singleShot(20, this, &frmMain::TryCloseUnattended);
         return;
     }
-    m_closeQueued = false;
+    // The close itself may open a box (a child window refusing what is still typed in it):
+    // the rounds go on answering until the frame is gone.
+    QTimer::singleShot(20, this, &frmMain::TryCloseUnattended);
     close();
 }

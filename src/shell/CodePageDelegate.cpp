@@ -1,5 +1,6 @@
 #include "CodePageDelegate.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
 
 #include "CodePageValidator.h"
@@ -10,4 +11,13 @@ QWidget* CodePageDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     if (auto* line = qobject_cast<QLineEdit*>(editor))
         line->setValidator(new CodePageValidator(line));
     return editor;
+}
+
+bool CodePageDelegate::eventFilter(QObject* object, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // The menu bar and its menus give the focus back to the editor when they close.
+        if (reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason) return false;
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFlags>
 #include <QString>
 #include <QUndoCommand>
 
@@ -10,11 +11,20 @@
 // mark come from one place.
 class RecordCommand : public QUndoCommand {
 public:
-    // text names the step for the user ("Rename Recipe").
-    RecordCommand(const QString& text, const QString& key) : QUndoCommand(text), m_key(key) {}
+    // The data files whose records a step changes: what a save must write for it.
+    enum class File { Glasses = 0x1, Ingredients = 0x2, Recipes = 0x4 };
+    Q_DECLARE_FLAGS(Files, File)
+
+    // text names the step for the user ("Rename Recipe"); changes names the files it changes.
+    RecordCommand(const QString& text, const QString& key, Files changes)
+        : QUndoCommand(text), m_key(key), m_changes(changes) {}
 
     const QString& Key() const { return m_key; }
+    Files Changes() const { return m_changes; }
 
 private:
     QString m_key;
+    Files m_changes;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(RecordCommand::Files)

@@ -7,6 +7,7 @@
 
 #include "AppContext.h"
 #include "Database.h"
+#include "EditedFiles.h"
 #include "FolderDialog.h"
 #include "MessageBoxes.h"
 
@@ -30,11 +31,13 @@ QList<SaveFailureFlow::File> SaveFailureFlow::DataFiles(Database& db) {
         if (recipesName.compare(QFileInfo(other).fileName(), Qt::CaseInsensitive) == 0)
             recipesName = QStringLiteral("Recipes.Dat");
     return {
-        {QFileInfo(db.GlassesFile()).fileName(), [&db] { return db.SaveGlasses(); },
+        {RecordCommand::File::Glasses, QFileInfo(db.GlassesFile()).fileName(),
+         [&db] { return db.SaveGlasses(); },
          [&db](const QString& path) { return db.SaveGlasses(path); }},
-        {QFileInfo(db.IngredientsFile()).fileName(), [&db] { return db.SaveIngredients(); },
+        {RecordCommand::File::Ingredients, QFileInfo(db.IngredientsFile()).fileName(),
+         [&db] { return db.SaveIngredients(); },
          [&db](const QString& path) { return db.SaveIngredients(path); }},
-        {recipesName, [&db] { return db.SaveRecipes(); },
+        {RecordCommand::File::Recipes, recipesName, [&db] { return db.SaveRecipes(); },
          [&db](const QString& path) { return db.SaveRecipes(path); }},
     };
 }
@@ -48,40 +51,84 @@ QString SaveFailureFlow::FailureText(const QList<SaveResult>& results) {
     return blocks.join(QStringLiteral("\n\n"));
 }
 
-void SaveFailureFlow::TellKeptVersions(MessageBoxes& messages, const QList<SaveResult>& results) {
-    QStringList kept;
-    for (const SaveResult& result : results) {
-        if (!result.ok || result.keptChangedAs.isEmpty()) continue;
-        kept << QStringLiteral("  %1").arg(QDir::toNativeSeparators(result.keptChangedAs));
+void SaveFailureFlow::TellKeptVersions(MessageBoxes& messages, const QList<SaveResult>& results,
+                                       const QList<SaveResult>& elsewhere) {
+    auto kept = [](const QList<SaveResult>& of) {
+        QStringList paths;
+        for (const SaveResult& result : of) {
+            if (!result.ok || result.keptChangedAs.isEmpty()) continue;
+            paths << QStringLiteral("  %1").arg(QDir::toNativeSeparators(result.keptChangedAs));
+        }
+        return paths;
+    };
+    if (const QStringList changed = kept(results); !changed.isEmpty()) {
+        messages.Information(
+            QStringLiteral("FILE CHANGED"),
+            QStringLiteral("Another program changed these files after they were loaded. The "
+                           "editor's data replaced them; the changed versions were kept as:\n") +
+                changed.join(QLatin1Char('\n')));
     }
-    if (kept.isEmpty()) return;
-    messages.Information(
-        QStringLiteral("FILE CHANGED"),
-        QStringLiteral("Another program changed these files after they were loaded. The "
-                       "editor's data replaced them; the changed versions were kept as:\n") +
-            kept.join(QLatin1Char('\n')));
+    // A copy in another folder replaces no file of the editor's: what it found there is
+    // simply what that folder held.
+    if (const QStringList there = kept(elsewhere); !there.isEmpty()) {
+        messages.Information(
+            QStringLiteral("SAVE TO ANOTHER FOLDER"),
+            QStringLiteral("The folder already held files of these names. The editor's data "
+                           "replaced them; the files that were there were kept as:\n") +
+                there.join(QLatin1Char('\n')));
+    }
+}
+
+QList<SaveResult> SaveFailureFlow::Losses(const QList<File>& files,
+                                          const QList<SaveResult>& results) const {
+    const RecordCommand::Files edited =
+        m_context.undoStack ? EditedFiles::Of(*m_context.undoStack) : EditedFiles::All;
+    QList<SaveResult> lost;
+    for (qsizetype i = 0; i < results.size(); ++i) {
+        // A file whose records were not edited loses nothing when it is not written.
+        if (!results[i].ok && (i >= files.size() || edited.testFlag(files[i].kind)))
+            lost << results[i];
+    }
+    return lost;
+}
+
+bool SaveFailureFlow::WouldLose(const QList<File>& files, const QList<SaveResult>& results) const {
+    return !Losses(files, results).isEmpty();
 }
 
 SaveFailureFlow::Outcome SaveFailureFlow::Run(const QList<File>& files,
                                               QList<SaveResult>& results) {
-    QStringList buttons = {QStringLiteral("Retry"), QStringLiteral("Save to another folder")};
-    if (!m_texts.discardButton.isEmpty()) buttons << m_texts.discardButton;
-    while (!AllSaved(results)) {
-        switch (m_context.messages->Choose(SaveErrorTitle, FailureText(results), buttons)) {
-            case 0:
+    enum class Action { Retry, Elsewhere, Discard };
+    for (QList<SaveResult> lost = Losses(files, results); !lost.isEmpty();
+         lost = Losses(files, results)) {
+        // Retry is offered while trying again could succeed for one of the files.
+        QList<Action> actions;
+        QStringList buttons;
+        if (std::any_of(lost.cbegin(), lost.cend(),
+                        [](const SaveResult& result) { return result.canRetry; })) {
+            actions << Action::Retry;
+            buttons << QStringLiteral("Retry");
+        }
+        actions << Action::Elsewhere;
+        buttons << QStringLiteral("Save to another folder");
+        if (!m_texts.discardButton.isEmpty()) {
+            actions << Action::Discard;
+            buttons << m_texts.discardButton;
+        }
+        const int chosen = m_context.messages->Choose(SaveErrorTitle, FailureText(lost), buttons);
+        if (chosen < 0 || chosen >= actions.size()) return Outcome::Cancelled;
+        switch (actions[chosen]) {
+            case Action::Retry:
                 for (qsizetype i = 0; i < files.size() && i < results.size(); ++i)
-                    if (!results[i].ok) results[i] = files[i].save();
+                    if (!results[i].ok && results[i].canRetry) results[i] = files[i].save();
                 break;
-            case 1:
+            case Action::Elsewhere:
                 if (SaveElsewhere(files)) return Outcome::SavedElsewhere;
                 break;
-            case 2:
-                if (buttons.size() > 2 &&
-                    m_context.messages->Question(m_texts.confirmTitle, m_texts.confirmText))
+            case Action::Discard:
+                if (m_context.messages->Question(m_texts.confirmTitle, m_texts.confirmText))
                     return Outcome::Discarded;
                 break;
-            default:
-                return Outcome::Cancelled;
         }
     }
     return Outcome::Saved;

@@ -24,6 +24,7 @@
 #include "IngredientTreeOrder.h"
 #include "RecordLayout.h"
 #include "RegularFile.h"
+#include "Saveability.h"
 #include "WriteFully.h"
 
 namespace {
@@ -484,6 +485,13 @@ LoadReport LoadFile(const QString& path, KeyedCollection<T>& into,
     return report;
 }
 
+// Why the system refused to let path be replaced: what the start-up names when it sees it
+// (the folder cannot be written, ...), else what the refusing call said.
+QString Refused(const QString& path, const QString& said) {
+    const QString problem = Saveability::Problem(path);
+    return problem.isEmpty() ? said : problem;
+}
+
 // The saver shared by every data file. The records go to a new file beside the old one,
 // which replaces it only when everything was written and flushed; on any failure the old
 // file stays as it was.
@@ -497,13 +505,13 @@ SaveResult SaveFile(const QString& path, const QString& message,
                     QHash<QString, FileState>& states, bool keepUnknown,
                     const std::vector<const T*>& records, const Database::YieldFunction& yield,
                     Database::AfterSave after = Database::AfterSave::KeepEditing) {
-    auto failure = [&](const QString& detail) {
-        return SaveResult{false, message, QStringLiteral("%1: %2").arg(path, detail), {}};
+    auto failure = [&](const QString& detail, bool canRetry = true) {
+        return SaveResult{false, message, QStringLiteral("%1: %2").arg(path, detail), {}, canRetry};
     };
     // A damaged file whose original could not be kept at the load is kept now if it can be.
     const bool backupOwed = backupsOwed.contains(path);
     const QString refused = unprotected.value(path);
-    if (!refused.isEmpty() && !backupOwed) return failure(refused);
+    if (!refused.isEmpty() && !backupOwed) return failure(refused, false);
     // A version written by someone else since the load is kept before it is replaced.
     QString keptChangedAs;
     const bool tracked = states.contains(path);
@@ -531,7 +539,8 @@ SaveResult SaveFile(const QString& path, const QString& message,
     const QFileDevice::Permissions oldPermissions = info.permissions();
     if (madeWritable && !QFile::setPermissions(path, oldPermissions | QFileDevice::WriteOwner |
                                                          QFileDevice::WriteUser)) {
-        return failure(QStringLiteral("the read-only file could not be made writable"));
+        return failure(Refused(path, QStringLiteral("the read-only file could not be made "
+                                                    "writable")));
     }
     auto fail = [&](QSaveFile& file, const QString& detail) {
         file.cancelWriting();
@@ -540,7 +549,7 @@ SaveResult SaveFile(const QString& path, const QString& message,
     };
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return fail(file, file.errorString());
+    if (!file.open(QIODevice::WriteOnly)) return fail(file, Refused(path, file.errorString()));
     // The bytes written are hashed on the way, so that the next save can tell this file,
     // which is the editor's own, from a version another program writes meanwhile.
     FileState::Hasher hasher;
@@ -728,7 +737,8 @@ SaveResult Database::SaveRecipes(const QString& to, AfterSave after) {
                           QStringLiteral("Error saving recipes."),
                           QStringLiteral("%1: the file is %2, so it was left as it was")
                               .arg(path, QDir::toNativeSeparators(other.path)),
-                          {}};
+                          {},
+                          false};
     }
     return SaveFile(path, QStringLiteral("Error saving recipes."), m_unprotected, m_backupsOwed,
                     m_states, !to.isEmpty(), InOrder(colRecipes), Yield, after);

@@ -12,4 +12,8 @@ struct SaveResult {
     // Where the version of the file that another program had written since the load was kept
     // before it was replaced; empty when nobody else changed it.
     QString keptChangedAs;
+    // False when trying again cannot succeed while the editor runs: the saver refuses the file
+    // for what it was at the load (unreadable, not a regular file, too large), or for what it
+    // is (another of the data files).
+    bool canRetry = true;
 };

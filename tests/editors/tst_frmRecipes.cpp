@@ -1281,9 +1281,11 @@ private slots:
         QCOMPARE(e.NamesInFile(e.dir.filePath(QStringLiteral("Recipes.Dat"))).size(), 3);
     }
 
-    // When the recipes in use cannot be written, they are not given up unasked: the user
-    // retries, saves them in another folder, or confirms leaving them.
+    // When the recipes in use cannot be written, their edits are not given up unasked: the user
+    // retries, saves them in another folder, or confirms leaving them. Recipes that were not
+    // edited lose nothing, and the switch asks nothing.
     void aFailedSaveBeforeTheSwitchOffersChoices_data() {
+        QTest::addColumn<bool>("edited");
         QTest::addColumn<QList<int>>("choices");  // 0 Retry, 1 another folder, 2 go on, -1 closed
         QTest::addColumn<QList<bool>>("answers");
         QTest::addColumn<bool>("removeCause");  // the folder in the file's place goes meanwhile
@@ -1292,18 +1294,21 @@ private slots:
         QTest::addColumn<bool>("savedInPlace");
 
         QTest::newRow("closed: stays with this database")
-            << QList<int>{-1} << QList<bool>{} << false << false << false << false;
+            << true << QList<int>{-1} << QList<bool>{} << false << false << false << false;
         QTest::newRow("retry after the cause is gone")
-            << QList<int>{0} << QList<bool>{} << true << false << true << true;
+            << true << QList<int>{0} << QList<bool>{} << true << false << true << true;
         QTest::newRow("saved in another folder, then the switch")
-            << QList<int>{1} << QList<bool>{} << false << true << true << false;
+            << true << QList<int>{1} << QList<bool>{} << false << true << true << false;
         QTest::newRow("open without saving, confirmed")
-            << QList<int>{2} << QList<bool>{true} << false << false << true << false;
+            << true << QList<int>{2} << QList<bool>{true} << false << false << true << false;
         QTest::newRow("open without saving, refused, then closed")
-            << QList<int>{2, -1} << QList<bool>{false} << false << false << false << false;
+            << true << QList<int>{2, -1} << QList<bool>{false} << false << false << false << false;
+        QTest::newRow("nothing edited: switched unasked")
+            << false << QList<int>{} << QList<bool>{} << false << false << true << false;
     }
 
     void aFailedSaveBeforeTheSwitchOffersChoices() {
+        QFETCH(bool, edited);
         QFETCH(QList<int>, choices);
         QFETCH(QList<bool>, answers);
         QFETCH(bool, removeCause);
@@ -1319,6 +1324,7 @@ private slots:
         frmRecipes& w = e.Open();
         ClickRow(w.lvRecipes, "Gimlet");
         const auto gimlet = e.Find("Gimlet");
+        if (edited) ChooseEntry(w.cboLevel, 5);
         e.fakes.fileOpen.answers = {other};
         e.fakes.messages.choices = choices;
         e.fakes.messages.answers = answers;
@@ -1333,14 +1339,16 @@ private slots:
         w.LoadDatabase();
 
         QCOMPARE(e.fakes.messages.calls.size(), choices.size() + answers.size());
-        const auto& first = e.fakes.messages.calls.constFirst();
-        QCOMPARE(first.style, Style::Choice);
-        QCOMPARE(first.title, QStringLiteral("SAVE ERROR"));
-        QCOMPARE(first.buttons,
-                 (QStringList{"Retry", "Save to another folder", "Open without saving"}));
-        QVERIFY2(first.text.startsWith(QStringLiteral("Error saving recipes.\n") +
-                                       QDir::toNativeSeparators(folder) + ": "),
-                 qPrintable(first.text));
+        if (edited) {
+            const auto& first = e.fakes.messages.calls.constFirst();
+            QCOMPARE(first.style, Style::Choice);
+            QCOMPARE(first.title, QStringLiteral("SAVE ERROR"));
+            QCOMPARE(first.buttons,
+                     (QStringList{"Retry", "Save to another folder", "Open without saving"}));
+            QVERIFY2(first.text.startsWith(QStringLiteral("Error saving recipes.\n") +
+                                           QDir::toNativeSeparators(folder) + ": "),
+                     qPrintable(first.text));
+        }
         QCOMPARE(e.NamesInFile(folder).size(), savedInPlace ? 3 : 0);
         QCOMPARE(e.NamesInFile(otherFolder + "/NotAFile").size(), elsewhere ? 3 : 0);
         if (switched) {
@@ -1462,6 +1470,7 @@ private slots:
         w.LoadDatabase();
         QCOMPARE(e.fakes.messages.calls.size(), 1);
         QCOMPARE(e.fakes.messages.Last().style, Style::Information);
+        QCOMPARE(e.fakes.messages.Last().title, QStringLiteral("INPUT ERROR"));
         QCOMPARE(e.fakes.messages.Last().text,
                  QStringLiteral("\"%1\" is the editor's own %2 %3, not a recipe database. The "
                                 "recipe database in use stays open.")

@@ -9,10 +9,13 @@
 #include <QtTest>
 #include <memory>
 
+#include "AddRecipeCommand.h"
 #include "Database.h"
 #include "FakeServices.h"
 #include "FileBytes.h"
 #include "SampleDatabase.h"
+#include "SetGlassDisplayTextCommand.h"
+#include "SetRecipeInstructionsCommand.h"
 #include "TmpfsMount.h"
 #include "frmMain.h"
 
@@ -33,8 +36,8 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<bool>("glassesSaved");
         QTest::addColumn<bool>("retryAfterFreeing");  // else: quit without saving
+        // The ingredients are not edited: not writing them loses nothing, so they go unnamed.
         const QStringList all = {QStringLiteral("Error saving glasses."),
-                                 QStringLiteral("Error saving ingredients."),
                                  QStringLiteral("Error saving recipes.")};
 
         QTest::newRow("disk full: nothing can be written")
@@ -73,13 +76,15 @@ private slots:
         QVERIFY(fakes.messages.calls.isEmpty());
         const int recipes = db.colRecipes.Count();
         for (int i = 0; i < addedRecipes; ++i) {
-            auto recipe = std::make_shared<Recipe>();
-            recipe->Name = QStringLiteral("Added %1").arg(i);
-            recipe->Instructions = QString(200, QLatin1Char('x'));
-            QVERIFY(db.colRecipes.Add(recipe, recipe->Name));
+            const QString name = QStringLiteral("Added %1").arg(i);
+            fakes.context.Do(new AddRecipeCommand(db, name));
+            fakes.context.Do(
+                new SetRecipeInstructionsCommand(db, name, QString(200, QLatin1Char('x'))));
         }
+        QCOMPARE(db.colRecipes.Count(), recipes + addedRecipes);
         const QString changedText = QStringLiteral("Changed before quitting");
-        db.colGlasses.Item(1)->DisplayText = changedText;
+        fakes.context.Do(
+            new SetGlassDisplayTextCommand(db, db.colGlasses.Item(1)->Name, changedText));
         QVERIFY(disk.FillUp(leave));
 
         if (retryAfterFreeing) {
@@ -161,10 +166,10 @@ private slots:
             frame.SetRecoveryBase(user);
             frame.Start();
             for (int i = 0; i < 20000; ++i) {
-                auto recipe = std::make_shared<Recipe>();
-                recipe->Name = QStringLiteral("Added %1").arg(i);
-                recipe->Instructions = QString(200, QLatin1Char('x'));
-                QVERIFY(db.colRecipes.Add(recipe, recipe->Name));
+                const QString name = QStringLiteral("Added %1").arg(i);
+                fakes.context.Do(new AddRecipeCommand(db, name));
+                fakes.context.Do(
+                    new SetRecipeInstructionsCommand(db, name, QString(200, QLatin1Char('x'))));
             }
             QVERIFY(mount.FillUp(64 * 1024));
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".*")));

@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -14,16 +16,22 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "AddRecipeCommand.h"
 #include "ByteBuilder.h"
 #include "ChildForm.h"
 #include "Database.h"
 #include "FakeServices.h"
 #include "FileBytes.h"
+#include "KeyedListView.h"
 #include "RealMessageBoxes.h"
+#include "RenameGlassCommand.h"
 #include "SampleDatabase.h"
+#include "SetGlassDisplayTextCommand.h"
+#include "SetRecipeInstructionsCommand.h"
 #include "TmpfsMount.h"
 #include "Twips.h"
 #include "frmMain.h"
+#include "frmRecipes.h"
 
 namespace {
 
@@ -349,8 +357,10 @@ private slots:
         const QString glasses = m_data + "/Glasses.Dat";
         QVERIFY(QFile::remove(glasses));
         QVERIFY(QDir().mkdir(glasses));
-        db.colRecipes.Item(1)->Instructions = QStringLiteral("Changed.");
-        db.colGlasses.Item(1)->DisplayText = QStringLiteral("Glass changed.");
+        fakes.context.Do(new SetRecipeInstructionsCommand(db, db.colRecipes.Item(1)->Name,
+                                                          QStringLiteral("Changed.")));
+        fakes.context.Do(new SetGlassDisplayTextCommand(db, db.colGlasses.Item(1)->Name,
+                                                        QStringLiteral("Glass changed.")));
         fakes.messages.choices = choices;
         fakes.messages.answers = answers;
         const QString elsewhere = otherFolder.isEmpty() ? QString() : m_app->filePath(otherFolder);
@@ -399,6 +409,126 @@ private slots:
         }
     }
 
+    // A quit asks only about what it would lose: nothing when the file that cannot be written
+    // holds no edit the last save missed, and no Retry for a file refused for what it was at
+    // the load (a FIFO, a device, a file over the size limit), which no retry can change.
+    void quitAsksOnlyAboutWhatWouldBeLost_data() {
+        QTest::addColumn<QString>("blocker");  // in Recipes.Dat's place: at start-up, or "folder"
+                                               // (after start-up)
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QStringList>("buttons");  // of the question; none: no question
+        const QStringList noRetry = {"Save to another folder", "Quit without saving"};
+        const QStringList all = QStringList{"Retry"} + noRetry;
+        QTest::newRow("FIFO, nothing edited") << "fifo"
+                                              << "none" << QStringList();
+        QTest::newRow("FIFO, a glass edited") << "fifo"
+                                              << "glass" << QStringList();
+        QTest::newRow("FIFO, a recipe edited") << "fifo"
+                                               << "recipe" << noRetry;
+        QTest::newRow("FIFO, a glass renamed") << "fifo"
+                                               << "glass rename" << noRetry;
+        QTest::newRow("FIFO, a recipe edit undone") << "fifo"
+                                                    << "undone" << QStringList();
+        QTest::newRow("device, a recipe edited") << "device"
+                                                 << "recipe" << noRetry;
+        QTest::newRow("over the size limit, a recipe edited") << "large"
+                                                              << "recipe" << noRetry;
+        QTest::newRow("folder, nothing edited") << "folder"
+                                                << "none" << QStringList();
+        QTest::newRow("folder, a recipe edited") << "folder"
+                                                 << "recipe" << all;
+        QTest::newRow("folder, a saved edit undone") << "folder"
+                                                     << "undone past save" << all;
+    }
+
+    void quitAsksOnlyAboutWhatWouldBeLost() {
+        QFETCH(QString, blocker);
+        QFETCH(QString, edit);
+        QFETCH(QStringList, buttons);
+        const QString recipes = m_data + "/Recipes.Dat";
+        if (blocker != "folder") QVERIFY(QFile::remove(recipes));
+        if (blocker == "fifo") QVERIFY(::mkfifo(QFile::encodeName(recipes).constData(), 0644) == 0);
+        if (blocker == "device") QVERIFY(QFile::link("/dev/zero", recipes));
+        if (blocker == "large") {
+            QFile large(recipes);
+            QVERIFY(large.open(QIODevice::WriteOnly));
+            QVERIFY(large.resize((qint64(1) << 30) + 1));  // sparse: takes no room
+        }
+
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        fakes.messages.calls.clear();  // what the start-up said
+        const QString glass = db.colGlasses.Item(1)->Name;
+        const QString recipe = db.colRecipes.Count() ? db.colRecipes.Item(1)->Name : QString();
+        QUndoStack& history = *fakes.context.undoStack;
+        auto changeRecipe = [&] {
+            // Nothing could be read from a FIFO: a recipe is added there.
+            if (recipe.isEmpty())
+                fakes.context.Do(new AddRecipeCommand(db, "Shaken"));
+            else
+                fakes.context.Do(new SetRecipeInstructionsCommand(db, recipe, "Changed."));
+        };
+        if (edit == "glass")
+            fakes.context.Do(new SetGlassDisplayTextCommand(db, glass, "Glass changed."));
+        if (edit == "recipe" || edit == "undone" || edit == "undone past save") changeRecipe();
+        if (edit == "undone past save") QVERIFY(frame.Save());
+        if (edit == "undone" || edit == "undone past save") history.undo();
+        if (edit == "glass rename") fakes.context.Do(new RenameGlassCommand(db, glass, "Tall"));
+        if (blocker == "folder") {
+            QVERIFY(QFile::remove(recipes));
+            QVERIFY(QDir().mkdir(recipes));
+        }
+
+        fakes.messages.choices = {-1};  // the question, if any, is closed without a choice
+        QCOMPARE(frame.close(), buttons.isEmpty());
+        if (buttons.isEmpty()) {
+            QVERIFY2(fakes.messages.calls.isEmpty(), qPrintable(fakes.messages.Last().text));
+            QCOMPARE(ReadAll(m_data + "/Glasses.Dat").contains("Glass changed."), edit == "glass");
+            return;
+        }
+        QCOMPARE(fakes.messages.calls.size(), 1);
+        QCOMPARE(fakes.messages.Last().title, QStringLiteral("SAVE ERROR"));
+        QCOMPARE(fakes.messages.Last().buttons, buttons);
+        QVERIFY2(fakes.messages.Last().text.startsWith("Error saving recipes.\n"),
+                 qPrintable(fakes.messages.Last().text));
+        if (blocker != "folder")
+            QCOMPARE(QFileInfo(recipes).isFile(), blocker == "large");  // left as it was
+    }
+
+    // Saved to another folder that already holds files of the same names: they are kept, and
+    // named as that folder's, not as versions another program wrote.
+    void savedElsewhereOverFilesThereKeepsThem() {
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        fakes.context.Do(new SetGlassDisplayTextCommand(db, db.colGlasses.Item(1)->Name,
+                                                        QStringLiteral("Glass changed.")));
+        const QString glasses = m_data + "/Glasses.Dat";
+        QVERIFY(QFile::remove(glasses));
+        QVERIFY(QDir().mkdir(glasses));
+        const QString elsewhere = m_app->filePath("Elsewhere");
+        QVERIFY(QDir().mkdir(elsewhere));
+        for (const QString name : {"Glasses.Dat", "Ingredients.Dat", "Recipes.Dat"})
+            QVERIFY(WriteAll(elsewhere + '/' + name, ReadAll(m_data + "/Help.Dat")));
+        fakes.messages.choices = {1};
+        fakes.folderDialog.answers = {elsewhere};
+        QVERIFY(frame.close());
+        QCOMPARE(fakes.messages.calls.size(), 2);
+        const auto told = fakes.messages.Last();
+        QCOMPARE(told.style, FakeMessageBoxes::Style::Information);
+        QCOMPARE(told.title, QStringLiteral("SAVE TO ANOTHER FOLDER"));
+        QVERIFY2(!told.text.contains("Another program"), qPrintable(told.text));
+        for (const QString name : {"Glasses.Dat", "Ingredients.Dat", "Recipes.Dat"}) {
+            const QString kept = elsewhere + '/' + name + ".bak";
+            QVERIFY2(told.text.contains(QDir::toNativeSeparators(kept)), qPrintable(told.text));
+            QCOMPARE(ReadAll(kept), ReadAll(m_data + "/Help.Dat"));
+        }
+        QVERIFY(ReadAll(elsewhere + "/Glasses.Dat").contains("Glass changed."));
+    }
+
     // File > Save offers Retry and another folder, never going on without the files: the
     // edits stay in memory and the frame stays open whatever is chosen.
     void failedSaveNowOffersChoices_data() {
@@ -423,7 +553,8 @@ private slots:
         const QString glasses = m_data + "/Glasses.Dat";
         QVERIFY(QFile::remove(glasses));
         QVERIFY(QDir().mkdir(glasses));
-        db.colGlasses.Item(1)->DisplayText = QStringLiteral("Glass changed.");
+        fakes.context.Do(new SetGlassDisplayTextCommand(db, db.colGlasses.Item(1)->Name,
+                                                        QStringLiteral("Glass changed.")));
         fakes.messages.choices = choices;
         const QString elsewhere = otherFolder.isEmpty() ? QString() : m_app->filePath(otherFolder);
         if (!elsewhere.isEmpty()) QVERIFY(QDir().mkdir(elsewhere));
@@ -502,14 +633,19 @@ private slots:
     // Ended by the system (a signal, the session's end): the edits are saved without a
     // question; what cannot be saved in place goes to a recovery folder, and the next start
     // says where.
+    // Files that were not edited lose nothing where they cannot be written: no recovery folder
+    // is made for them.
     void unattendedCloseSavesOrRecovers_data() {
         QTest::addColumn<bool>("glassesBlocked");
-        QTest::newRow("saved in place") << false;
-        QTest::newRow("saved in a recovery folder") << true;
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("saved in place") << false << true;
+        QTest::newRow("saved in a recovery folder") << true << true;
+        QTest::newRow("nothing edited, nothing recovered") << true << false;
     }
 
     void unattendedCloseSavesOrRecovers() {
         QFETCH(bool, glassesBlocked);
+        QFETCH(bool, edited);
         QTemporaryDir userData;
         Database db;
         FakeServices fakes(&db);
@@ -517,7 +653,13 @@ private slots:
         frame.SetRecoveryBase(userData.path());
         frame.Start();
         frame.cmdRecipes_Click();
-        db.colRecipes.Item(1)->Instructions = QStringLiteral("Changed.");
+        const QByteArray recipes = ReadAll(m_data + "/Recipes.Dat");
+        if (edited) {
+            fakes.context.Do(new SetRecipeInstructionsCommand(db, db.colRecipes.Item(1)->Name,
+                                                              QStringLiteral("Changed.")));
+            fakes.context.Do(new SetGlassDisplayTextCommand(db, db.colGlasses.Item(1)->Name,
+                                                            QStringLiteral("Glass changed.")));
+        }
         if (glassesBlocked) {
             QVERIFY(QFile::remove(m_data + "/Glasses.Dat"));
             QVERIFY(QDir().mkdir(m_data + "/Glasses.Dat"));
@@ -526,11 +668,14 @@ private slots:
         QTRY_VERIFY(!frame.isVisible());
         QVERIFY(fakes.messages.calls.isEmpty());  // nobody was asked anything
         QVERIFY(frame.mdiArea->subWindowList().isEmpty());
-        QVERIFY(ReadAll(m_data + "/Recipes.Dat").contains("Changed."));
+        if (edited)
+            QVERIFY(ReadAll(m_data + "/Recipes.Dat").contains("Changed."));
+        else
+            QCOMPARE(ReadAll(m_data + "/Recipes.Dat"), recipes);
         const QStringList recovered =
             QDir(userData.filePath("Recovery")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        QCOMPARE(recovered.size(), glassesBlocked ? 1 : 0);
-        if (!glassesBlocked) return;
+        QCOMPARE(recovered.size(), glassesBlocked && edited ? 1 : 0);
+        if (recovered.isEmpty()) return;
         const QString folder = userData.filePath("Recovery/" + recovered.constFirst());
         QCOMPARE(QDir(folder).entryList(QDir::Files),
                  (QStringList{"Glasses.Dat", "Ingredients.Dat", "Recipes.Dat"}));
@@ -584,7 +729,8 @@ private slots:
             frmMain frame(fakes.context, m_app->path());
             frame.SetRecoveryBase(user);
             frame.Start();
-            db.colRecipes.Item(1)->Instructions = QStringLiteral("Changed.");
+            fakes.context.Do(new SetRecipeInstructionsCommand(db, db.colRecipes.Item(1)->Name,
+                                                              QStringLiteral("Changed.")));
             recipes = ReadAll(m_data + "/Recipes.Dat");
             QVERIFY(QFile::remove(m_data + "/Recipes.Dat"));
             QVERIFY(QDir().mkdir(m_data + "/Recipes.Dat"));
@@ -650,7 +796,10 @@ private slots:
         FakeServices fakes(&db);
         frmMain frame(fakes.context, m_app->path());
         frame.Start();
-        db.colRecipes.Item(1)->Instructions = QStringLiteral("Changed.");
+        fakes.context.Do(new SetRecipeInstructionsCommand(db, db.colRecipes.Item(1)->Name,
+                                                          QStringLiteral("Changed.")));
+        fakes.context.Do(new SetGlassDisplayTextCommand(db, db.colGlasses.Item(1)->Name,
+                                                        QStringLiteral("Glass changed.")));
         QVERIFY(QFile::remove(m_data + "/Glasses.Dat"));
         QVERIFY(QDir().mkdir(m_data + "/Glasses.Dat"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*"));
@@ -682,6 +831,8 @@ private slots:
             frmMain frame(fakes.context, app);
             frame.SetRecoveryBase(user.path());
             frame.Start();
+            fakes.context.Do(new SetGlassDisplayTextCommand(db, db.colGlasses.Item(1)->Name,
+                                                            QStringLiteral("Glass changed.")));
             QVERIFY(QFile::remove(glasses));
             QVERIFY(QDir().mkdir(glasses));
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*"));
@@ -743,6 +894,8 @@ private slots:
         frmMain frame(fakes.context, m_app->path());
         frame.SetRecoveryBase(userData.path());
         frame.Start();
+        fakes.context.Do(new SetGlassDisplayTextCommand(db, db.colGlasses.Item(1)->Name,
+                                                        QStringLiteral("Glass changed.")));
         QVERIFY(QFile::remove(m_data + "/Glasses.Dat"));
         QVERIFY(QDir().mkdir(m_data + "/Glasses.Dat"));
         bool boxSeen = false;
@@ -757,13 +910,84 @@ private slots:
             1);
     }
 
+    // A recipe name still being typed that another recipe has, when the program is closed:
+    // ended by the system, the refusal's box is answered (or never opens) and the program
+    // ends; quit by hand, the refusal is shown and the quit goes on. Either way the name is
+    // dropped, as Escape would drop it.
+    void closeWithATakenNameStillTyped_data() {
+        QTest::addColumn<bool>("unattended");
+        QTest::newRow("ended by the system") << true;
+        QTest::newRow("File, Quit") << false;
+    }
+
+    void closeWithATakenNameStillTyped() {
+        QFETCH(bool, unattended);
+        QTemporaryDir userData;
+        const QByteArray recipes = ReadAll(m_data + "/Recipes.Dat");
+        Database db;
+        FakeServices fakes(&db);
+        RealMessageBoxes real;
+        fakes.context.messages = &real;
+        frmMain frame(fakes.context, m_app->path());
+        frame.SetRecoveryBase(userData.path());
+        frame.Start();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        frame.cmdRecipes_Click();
+        auto* w = qobject_cast<frmRecipes*>(frame.Child(QStringLiteral("frmRecipes")));
+        QVERIFY(w && w->CurrentRecipe());
+        const QString name = w->CurrentRecipe()->Name;
+        const QString taken = name == "Martini" ? QStringLiteral("Manhattan") : "Martini";
+        w->lvRecipes->setFocus();
+        QTest::keyClick(w->lvRecipes, Qt::Key_F2);
+        QTRY_VERIFY(w->lvRecipes->IsEditing());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, taken);
+
+        // The user presses OK on what a quit by hand shows; what is still open after a while
+        // nobody answered.
+        QStringList shown;
+        bool leftOpen = false;
+        QTimer user;
+        connect(&user, &QTimer::timeout, &frame, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            if (!shown.contains(box->windowTitle())) shown << box->windowTitle();
+            if (!unattended) box->button(QMessageBox::Ok)->click();
+        });
+        user.start(50);
+        QTimer::singleShot(4000, &frame, [&] {
+            if (QWidget* open = QApplication::activeModalWidget()) {
+                leftOpen = true;
+                open->close();
+            }
+        });
+        if (unattended) {
+            frame.CloseUnattended();
+        } else {
+            // File, Quit from the keyboard: the menu opens over the edit.
+            QTest::keyClick(editor, Qt::Key_F, Qt::AltModifier);
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            QVERIFY(shown.isEmpty());
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Q);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!frame.isVisible(), 8000);
+        QVERIFY(!leftOpen);
+        if (!unattended) QCOMPARE(shown, QStringList{"INPUT ERROR"});
+        // The name was dropped: the file holds what it held.
+        QCOMPARE(ReadAll(m_data + "/Recipes.Dat"), recipes);
+        QVERIFY(QDir(userData.filePath("Recovery")).isEmpty());
+    }
+
     // At the end of the desktop session the files are saved before the call returns.
     void endOfSessionSavesAtOnce() {
         Database db;
         FakeServices fakes(&db);
         frmMain frame(fakes.context, m_app->path());
         frame.Start();
-        db.colRecipes.Item(1)->Instructions = QStringLiteral("Changed.");
+        fakes.context.Do(new SetRecipeInstructionsCommand(db, db.colRecipes.Item(1)->Name,
+                                                          QStringLiteral("Changed.")));
         frame.EndOfSession();
         QVERIFY(!frame.isVisible());
         QVERIFY(ReadAll(m_data + "/Recipes.Dat").contains("Changed."));

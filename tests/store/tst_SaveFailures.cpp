@@ -128,12 +128,17 @@ private slots:
         QTest::addColumn<bool>("filesOwned");
         QTest::addColumn<mode_t>("fileMode");
         QTest::addColumn<bool>("saved");
+        // Why, as the start-up names it: the folder, where the folder cannot be written.
+        QTest::addColumn<QString>("reason");
+        const QString folder = QStringLiteral("the folder %1 cannot be written (");
         QTest::newRow("read-only files in own folder")
-            << true << mode_t(0755) << true << mode_t(0444) << true;
+            << true << mode_t(0755) << true << mode_t(0444) << true << QString();
         QTest::newRow("own files in read-only folder")
-            << true << mode_t(0555) << true << mode_t(0644) << false;
+            << true << mode_t(0555) << true << mode_t(0644) << false << folder;
         QTest::newRow("another user's folder and files")
-            << false << mode_t(0755) << false << mode_t(0644) << false;
+            << false << mode_t(0755) << false << mode_t(0644) << false << folder;
+        QTest::newRow("another user's read-only files in a read-only folder")
+            << false << mode_t(0555) << false << mode_t(0444) << false << folder;
     }
 
     void withoutRights() {
@@ -142,6 +147,7 @@ private slots:
         QFETCH(bool, filesOwned);
         QFETCH(mode_t, fileMode);
         QFETCH(bool, saved);
+        QFETCH(QString, reason);
 
         if (geteuid() != 0) QSKIP("dropping to another user needs root");
         const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
@@ -185,9 +191,10 @@ private slots:
                                       QStringLiteral("Error saving ingredients."),
                                       QStringLiteral("Error saving recipes.")};
         for (int i = 0; i < files.size(); ++i) {
-            const QString expected =
-                saved ? files[i] + QStringLiteral(" ok")
-                      : files[i] + QStringLiteral(" failed ") + messages[i] + '|';
+            const QString expected = saved ? files[i] + QStringLiteral(" ok")
+                                           : files[i] + QStringLiteral(" failed ") + messages[i] +
+                                                 '|' + data + '/' + files[i] +
+                                                 QStringLiteral(": ") + reason.arg(data);
             QVERIFY2(output.contains(expected), qPrintable(output));
             QCOMPARE(ReadAll(data + QLatin1Char('/') + files[i]), saved ? fresh[i] : old[i]);
         }

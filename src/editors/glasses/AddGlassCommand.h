@@ -8,7 +8,7 @@
 class AddGlassCommand : public RecordCommand {
 public:
     AddGlassCommand(Database& db, const QString& name)
-        : RecordCommand(QStringLiteral("Add Glass"), name), m_db(db) {}
+        : RecordCommand(QStringLiteral("Add Glass"), name, File::Glasses), m_db(db) {}
 
     void redo() override {
         if (m_db.colGlasses.Contains(Key())) return;

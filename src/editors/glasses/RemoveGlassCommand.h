@@ -7,7 +7,7 @@
 class RemoveGlassCommand : public RecordCommand {
 public:
     RemoveGlassCommand(Database& db, const QString& name)
-        : RecordCommand(QStringLiteral("Remove Glass"), name), m_db(db) {}
+        : RecordCommand(QStringLiteral("Remove Glass"), name, File::Glasses), m_db(db) {}
 
     void redo() override {
         m_position = m_db.colGlasses.PositionOf(Key());

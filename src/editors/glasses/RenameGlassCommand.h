@@ -9,7 +9,9 @@
 class RenameGlassCommand : public RecordCommand {
 public:
     RenameGlassCommand(Database& db, const QString& name, const QString& newName)
-        : RecordCommand(QStringLiteral("Rename Glass"), name), m_db(db), m_newName(newName) {}
+        : RecordCommand(QStringLiteral("Rename Glass"), name, File::Glasses | File::Recipes),
+          m_db(db),
+          m_newName(newName) {}
 
     // Undo puts the glass back in its place under its old name and gives each recipe that
     // was changed the glass name it had, in its own letter case.

@@ -10,7 +10,7 @@ class SetGlassDisplayTextCommand : public RecordCommand {
 public:
     SetGlassDisplayTextCommand(Database& db, const QString& glass, const QString& text,
                                int visit = 0)
-        : RecordCommand(QStringLiteral("Edit Display Text"), glass),
+        : RecordCommand(QStringLiteral("Edit Display Text"), glass, File::Glasses),
           m_db(db),
           m_text(text),
           m_visit(visit) {}

@@ -7,7 +7,9 @@
 class SetGlassHotspotCommand : public RecordCommand {
 public:
     SetGlassHotspotCommand(Database& db, const QString& glass, quint8 hotspot)
-        : RecordCommand(QStringLiteral("Set Hotspot"), glass), m_db(db), m_hotspot(hotspot) {}
+        : RecordCommand(QStringLiteral("Set Hotspot"), glass, File::Glasses),
+          m_db(db),
+          m_hotspot(hotspot) {}
 
     void redo() override {
         if (const auto glass = m_db.colGlasses.Item(Key())) {

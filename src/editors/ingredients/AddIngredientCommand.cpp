@@ -3,7 +3,7 @@
 #include "Database.h"
 
 AddIngredientCommand::AddIngredientCommand(Database& db, const QString& parentName)
-    : RecordCommand(QStringLiteral("Add Ingredient"), NewName),
+    : RecordCommand(QStringLiteral("Add Ingredient"), NewName, File::Ingredients),
       m_db(db),
       m_parentName(parentName) {}
 

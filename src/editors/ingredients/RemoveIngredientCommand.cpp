@@ -5,7 +5,7 @@
 #include "Database.h"
 
 RemoveIngredientCommand::RemoveIngredientCommand(Database& db, const QString& name)
-    : RecordCommand(QStringLiteral("Remove Ingredient"), name), m_db(db) {}
+    : RecordCommand(QStringLiteral("Remove Ingredient"), name, File::Ingredients), m_db(db) {}
 
 QStringList RemoveIngredientCommand::Subtree(const Database& db, const QString& name) {
     const auto top = db.colIngredients.Item(name);

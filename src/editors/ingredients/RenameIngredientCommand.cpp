@@ -4,7 +4,10 @@
 
 RenameIngredientCommand::RenameIngredientCommand(Database& db, const QString& oldName,
                                                  const QString& newName)
-    : RecordCommand(QStringLiteral("Rename Ingredient"), oldName), m_db(db), m_newName(newName) {}
+    : RecordCommand(QStringLiteral("Rename Ingredient"), oldName,
+                    File::Ingredients | File::Recipes),
+      m_db(db),
+      m_newName(newName) {}
 
 void RenameIngredientCommand::redo() {
     KeyedCollection<Ingredient>& ingredients = m_db.colIngredients;

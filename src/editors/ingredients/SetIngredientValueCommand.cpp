@@ -26,7 +26,10 @@ QString TextOf(SetIngredientValueCommand::Value value) {
 
 SetIngredientValueCommand::SetIngredientValueCommand(Database& db, const QString& name, Value value,
                                                      const QVariant& newValue)
-    : RecordCommand(TextOf(value), name), m_db(db), m_value(value), m_newValue(newValue) {}
+    : RecordCommand(TextOf(value), name, File::Ingredients),
+      m_db(db),
+      m_value(value),
+      m_newValue(newValue) {}
 
 void SetIngredientValueCommand::redo() {
     const auto record = m_db.colIngredients.Item(Key());

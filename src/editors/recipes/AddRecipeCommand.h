@@ -8,7 +8,7 @@
 class AddRecipeCommand : public RecordCommand {
 public:
     AddRecipeCommand(Database& db, const QString& name)
-        : RecordCommand(QStringLiteral("Add Recipe"), name), m_db(db) {}
+        : RecordCommand(QStringLiteral("Add Recipe"), name, File::Recipes), m_db(db) {}
 
     void redo() override {
         if (m_db.colRecipes.Contains(Key())) return;

@@ -8,7 +8,7 @@ class AddRecipeLineCommand : public RecordCommand {
 public:
     AddRecipeLineCommand(Database& db, const QString& recipe, const QString& lineKey,
                          const QString& ingredient)
-        : RecordCommand(QStringLiteral("Add Ingredient"), recipe),
+        : RecordCommand(QStringLiteral("Add Ingredient"), recipe, File::Recipes),
           m_db(db),
           m_lineKey(lineKey),
           m_ingredient(ingredient) {}

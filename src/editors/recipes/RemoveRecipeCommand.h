@@ -7,7 +7,7 @@
 class RemoveRecipeCommand : public RecordCommand {
 public:
     RemoveRecipeCommand(Database& db, const QString& name)
-        : RecordCommand(QStringLiteral("Remove Recipe"), name), m_db(db) {}
+        : RecordCommand(QStringLiteral("Remove Recipe"), name, File::Recipes), m_db(db) {}
 
     void redo() override {
         m_position = m_db.colRecipes.PositionOf(Key());

@@ -7,7 +7,7 @@
 class RemoveRecipeLineCommand : public RecordCommand {
 public:
     RemoveRecipeLineCommand(Database& db, const QString& recipe, const QString& lineKey)
-        : RecordCommand(QStringLiteral("Remove Ingredient"), recipe),
+        : RecordCommand(QStringLiteral("Remove Ingredient"), recipe, File::Recipes),
           m_db(db),
           m_lineKey(lineKey) {}
 

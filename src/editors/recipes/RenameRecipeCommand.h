@@ -8,7 +8,9 @@
 class RenameRecipeCommand : public RecordCommand {
 public:
     RenameRecipeCommand(Database& db, const QString& name, const QString& newName)
-        : RecordCommand(QStringLiteral("Rename Recipe"), name), m_db(db), m_newName(newName) {}
+        : RecordCommand(QStringLiteral("Rename Recipe"), name, File::Recipes),
+          m_db(db),
+          m_newName(newName) {}
 
     // The renamed recipe moves to the end of the collection (and of the file); undo puts it
     // back in its old place under its old name, exactly as it was spelt.

@@ -7,7 +7,7 @@
 class SetLineAmountCommand : public RecordCommand {
 public:
     SetLineAmountCommand(Database& db, const QString& recipe, const QString& lineKey, int amount)
-        : RecordCommand(QStringLiteral("Set Amount"), recipe),
+        : RecordCommand(QStringLiteral("Set Amount"), recipe, File::Recipes),
           m_db(db),
           m_lineKey(lineKey),
           m_amount(amount) {}

@@ -8,7 +8,7 @@ class SetLinePriorityCommand : public RecordCommand {
 public:
     SetLinePriorityCommand(Database& db, const QString& recipe, const QString& lineKey,
                            quint8 priority)
-        : RecordCommand(QStringLiteral("Set Priority"), recipe),
+        : RecordCommand(QStringLiteral("Set Priority"), recipe, File::Recipes),
           m_db(db),
           m_lineKey(lineKey),
           m_priority(priority) {}

@@ -7,7 +7,9 @@
 class SetRecipeGlassCommand : public RecordCommand {
 public:
     SetRecipeGlassCommand(Database& db, const QString& recipe, const QString& glass)
-        : RecordCommand(QStringLiteral("Set Glass"), recipe), m_db(db), m_glass(glass) {}
+        : RecordCommand(QStringLiteral("Set Glass"), recipe, File::Recipes),
+          m_db(db),
+          m_glass(glass) {}
 
     void redo() override {
         if (const auto recipe = m_db.colRecipes.Item(Key())) {

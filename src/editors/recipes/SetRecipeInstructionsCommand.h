@@ -7,7 +7,9 @@
 class SetRecipeInstructionsCommand : public RecordCommand {
 public:
     SetRecipeInstructionsCommand(Database& db, const QString& recipe, const QString& text)
-        : RecordCommand(QStringLiteral("Edit Instructions"), recipe), m_db(db), m_text(text) {}
+        : RecordCommand(QStringLiteral("Edit Instructions"), recipe, File::Recipes),
+          m_db(db),
+          m_text(text) {}
 
     void redo() override {
         if (const auto recipe = m_db.colRecipes.Item(Key())) {

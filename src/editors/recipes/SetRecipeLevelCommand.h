@@ -7,7 +7,9 @@
 class SetRecipeLevelCommand : public RecordCommand {
 public:
     SetRecipeLevelCommand(Database& db, const QString& recipe, quint8 level)
-        : RecordCommand(QStringLiteral("Set Level"), recipe), m_db(db), m_level(level) {}
+        : RecordCommand(QStringLiteral("Set Level"), recipe, File::Recipes),
+          m_db(db),
+          m_level(level) {}
 
     void redo() override {
         if (const auto recipe = m_db.colRecipes.Item(Key())) {

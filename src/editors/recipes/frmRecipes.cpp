@@ -751,7 +751,7 @@ void frmRecipes::LoadDatabase() {
             : other.kind == Database::OwnFile::Kind::Backup ? QStringLiteral("backup")
                                                             : QStringLiteral("lock file");
         m_context.messages->Information(
-            QStringLiteral("Open Database"),
+            InputError,
             QStringLiteral("\"%1\" is the editor's own %2 %3, not a recipe database. The "
                            "recipe database in use stays open.")
                 .arg(QDir::toNativeSeparators(chosen), what, QFileInfo(other.path).fileName()));
@@ -791,6 +791,7 @@ void frmRecipes::LoadDatabase() {
     // The history starts again from the saved state below, so everything it could take back
     // is written first: the glasses and ingredients as well as the recipes.
     QList<SaveResult> saved = {db.SaveGlasses(), db.SaveIngredients(), db.SaveRecipes()};
+    QList<SaveResult> elsewhere;
     if (!std::all_of(saved.cbegin(), saved.cend(),
                      [](const SaveResult& result) { return result.ok; })) {
         // Going on would release recipes that were never written: the user decides.
@@ -804,9 +805,9 @@ void frmRecipes::LoadDatabase() {
             lvRecipes->setFocus();
             return;
         }
-        saved += flow.ElsewhereResults();
+        elsewhere = flow.ElsewhereResults();
     }
-    SaveFailureFlow::TellKeptVersions(*m_context.messages, saved);
+    SaveFailureFlow::TellKeptVersions(*m_context.messages, saved, elsewhere);
 
     db.strRecipeDatabase = QFileInfo(chosen).absoluteFilePath();
     // The claim on the folder left goes with its database; the data folder's stays.
