@@ -97,8 +97,10 @@ void tst_RealDialogs::allFilesMatchesNamesWithoutExtension() {
         auto* model = dialog->findChild<QFileSystemModel*>();
         QVERIFY(model);
         const QModelIndex folder = model->index(dir.path());
-        QTRY_COMPARE(model->rowCount(folder) >= 1, true);
-        // Filtered names stay in the model until the filter is applied to them: wait for both.
+        // The model lists the folder in the background, and names stay in it until the filter
+        // is applied to them: wait for both files, then for the filter (a loaded machine
+        // takes a while for either).
+        QTRY_VERIFY_WITH_TIMEOUT(model->rowCount(folder) >= 2, 10000);
         QTest::qWait(200);
         for (int row = 0; row < model->rowCount(folder); ++row) {
             const QModelIndex index = model->index(row, 0, folder);
