@@ -11,6 +11,8 @@
 #include <QTemporaryFile>
 #include <cerrno>
 
+#include "WriteFully.h"
+
 struct FileSwap::Entry {
     QString target;
     QString shown;  // the target as messages name it
@@ -29,25 +31,14 @@ QString SystemError() { return qt_error_string(errno); }
 
 QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
 
-// Writes all of bytes to the open file. Every write goes straight to the system, and a short
-// write is tried again for the rest: the system then names why it stopped (a full disk), where
-// a short write alone leaves the reason unknown.
+// Writes all of bytes to the open file, straight to the system, so that a full disk is named.
 bool WriteAll(int handle, const QByteArray& bytes, QString& why) {
     QFile out;
     if (!out.open(handle, QIODevice::WriteOnly | QIODevice::Unbuffered,
-                  QFileDevice::DontCloseHandle)) {
+                  QFileDevice::DontCloseHandle) ||
+        !WriteFully(out, bytes)) {
         why = out.errorString();
         return false;
-    }
-    constexpr qint64 kPiece = qint64(1) << 20;
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 wrote =
-            out.write(bytes.constData() + done, qMin<qint64>(kPiece, bytes.size() - done));
-        if (wrote <= 0) {
-            why = out.errorString();
-            return false;
-        }
-        done += wrote;
     }
     return true;
 }
