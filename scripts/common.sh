@@ -94,7 +94,7 @@ check_package() {
     "$root/usr/bin/cellarix-data" --version
     # No display needed for this.
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/cellarix" --version
-    if compgen -G "/var/lib/apt/lists/*_Packages" >/dev/null; then
+    if compgen -G "/var/lib/apt/lists/*_Packages*" >/dev/null; then
         apt-get install --simulate "$deb" >"$out/apt.log" 2>&1 || {
             cat "$out/apt.log"
             return 1
