@@ -12,6 +12,9 @@ RUN_PACKAGES=(fonts-liberation fonts-wine fonts-dejavu-core)
 E2E_PACKAGES=(xvfb xauth xdotool dbus-daemon python3)
 # scripts/test checks that every source file is formatted as .clang-format says.
 FORMAT_PACKAGES=(clang-format)
+# scripts/test builds the Debian package (dpkg-shlibdeps finds its dependencies, with file)
+# and validates the installed desktop entry and AppStream metainfo.
+PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream)
 # The fuzzers need clang and libFuzzer.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 FUZZ_TARGETS=(glasses ingredients recipes helptopics image datafile)
@@ -67,4 +70,37 @@ check_format() {
         return 1
     fi
     echo "Format: ${#files[@]} files as .clang-format says."
+}
+
+# check_package BUILD_DIR OUT_DIR: the Debian package from BUILD_DIR's build (cpack, reusing
+# it), its contents listed, the installed desktop entry and metainfo validated, the programs
+# started from the extracted package, and its dependencies resolved by apt (when apt has
+# package lists).
+check_package() {
+    local dir="$1" out="$2"
+    (cd "$dir" && cpack -G DEB -B "$out" >"$out/cpack.log") || {
+        cat "$out/cpack.log"
+        return 1
+    }
+    local debs=("$out"/cellarix_*.deb)
+    local deb="${debs[0]}"
+    echo "Package: $(basename "$deb")"
+    dpkg-deb --field "$deb" Depends
+    dpkg-deb --contents "$deb"
+    local root="$out/root"
+    dpkg-deb -x "$deb" "$root"
+    desktop-file-validate "$root"/usr/share/applications/*.desktop
+    appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
+    "$root/usr/bin/cellarix-data" --version
+    # No display needed for this.
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/cellarix" --version
+    if compgen -G "/var/lib/apt/lists/*_Packages*" >/dev/null; then
+        apt-get install --simulate "$deb" >"$out/apt.log" 2>&1 || {
+            cat "$out/apt.log"
+            return 1
+        }
+        echo "apt-get install --simulate: its dependencies resolve."
+    else
+        echo "apt has no package lists: the dependencies were not resolved."
+    fi
 }

@@ -1,8 +1,11 @@
 #include <QApplication>
+#include <QTextStream>
 #include <cstdio>
 #include <cstdlib>
 
 #include "AppContext.h"
+#include "AppIdentity.h"
+#include "CommandLine.h"
 #include "Database.h"
 #include "FolderLocks.h"
 #include "FontSetup.h"
@@ -22,7 +25,14 @@ namespace {
 // destroyed on return.
 int Run(Database& db, int argc, char* argv[], TimingReport* timing) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Cellarix"));
+    AppIdentity::Apply();
+    {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        if (const std::optional<int> status = CommandLine::Handle(
+                QCoreApplication::arguments(), CommandLine::Reading::AfterDisplay, out, err))
+            return *status;
+    }
     FontSetup::UseMetricCompatibleFonts();
 
     RealMessageBoxes messages;
@@ -59,6 +69,15 @@ int Run(Database& db, int argc, char* argv[], TimingReport* timing) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        if (const std::optional<int> status =
+                CommandLine::Handle(arguments, CommandLine::Reading::BeforeDisplay, out, err))
+            return *status;
+    }
     const std::unique_ptr<TimingReport> timing = TimingReport::FromEnvironment();
     if (timing) TimingReport::Mark("main");
     Database db;

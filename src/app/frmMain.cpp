@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "AppIdentity.h"
 #include "ChildForm.h"
 #include "Database.h"
 #include "EditedFiles.h"
@@ -95,6 +96,18 @@ frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget*
     connect(mnuEdit, &QMenu::aboutToShow, m_context.events.get(), &DataEvents::CommitPendingEdits);
     connect(stack, &QUndoStack::cleanChanged, this,
             [this](bool clean) { setWindowModified(!clean); });
+
+    // Help stays the last menu: the active child's menus go in before it.
+    mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuAbout = mnuHelp->addAction(QStringLiteral("&About Cellarix"));
+    mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
+    mnuAbout->setMenuRole(QAction::AboutRole);
+    connect(mnuAbout, &QAction::triggered, this, &frmMain::ShowAbout);
+    mnuAboutQt = mnuHelp->addAction(QStringLiteral("About &Qt"));
+    mnuAboutQt->setObjectName(QStringLiteral("mnuAboutQt"));
+    mnuAboutQt->setMenuRole(QAction::AboutQtRole);
+    connect(mnuAboutQt, &QAction::triggered, qApp, &QApplication::aboutQt);
 
     // The keyboard's ways around the frame, as in other programs with document windows: F6
     // moves the focus from the toolbox into the active child window and back (Shift+F6 too,
@@ -556,7 +569,7 @@ void frmMain::SubWindowActivated(QMdiSubWindow* window) {
     auto* child = window ? qobject_cast<ChildForm*>(window->widget()) : nullptr;
     if (!child) return;
     for (QMenu* menu : child->Menus()) {
-        m_childMenuActions.append(menuBar()->addMenu(menu));
+        m_childMenuActions.append(menuBar()->insertMenu(mnuHelp->menuAction(), menu));
         // What the menu bar offers works from anywhere in the frame while the child is the
         // active one, also while the focus is in the toolbox.
         for (QAction* action : menu->actions()) {
@@ -566,6 +579,24 @@ void frmMain::SubWindowActivated(QMdiSubWindow* window) {
         }
     }
     child->Activated();
+}
+
+void frmMain::ShowAbout() {
+    // The folder in use; before the start-up has settled it, the one it will use.
+    const QString dataFolder = m_context.db->strDataPath.isEmpty()
+                                   ? QDir(m_applicationFolder).filePath(QStringLiteral("Data"))
+                                   : QDir::cleanPath(m_context.db->strDataPath);
+    QString qt = QString::fromLatin1(qVersion());
+    if (qt != QLatin1String(QT_VERSION_STR))
+        qt += QStringLiteral(" (built with %1)").arg(QLatin1String(QT_VERSION_STR));
+    m_context.messages->About(
+        QStringLiteral("About Cellarix"),
+        QStringLiteral("Cellarix %1\n"
+                       "Quenchly Database Editor: the glasses, ingredients and recipes of the "
+                       "Quenchly bartending game.\n\n"
+                       "Qt %2\n"
+                       "Data folder: %3")
+            .arg(AppIdentity::Version(), qt, QDir::toNativeSeparators(dataFolder)));
 }
 
 void frmMain::SwitchPane() {

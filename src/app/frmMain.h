@@ -63,6 +63,9 @@ public:
     QMenu* mnuEdit = nullptr;
     QAction* mnuUndo = nullptr;
     QAction* mnuRedo = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuAbout = nullptr;
+    QAction* mnuAboutQt = nullptr;
     // Keys of the frame that are in no menu: F6 and Shift+F6 move the focus between the
     // toolbox and the active child window, Alt+- opens the active child's window menu.
     QAction* actSwitchPane = nullptr;
@@ -74,6 +77,8 @@ public:
     // Edit > Undo and Redo: what is still typed becomes a step of its own first.
     void Undo();
     void Redo();
+    // Help > About Cellarix: the version, the Qt it runs on, and the data folder.
+    void ShowAbout();
 
     // Set when the program ends with the frame: the records saved at exit are then left to
     // the end of the process, which frees them all at once, instead of freed one by one.

@@ -22,4 +22,6 @@ public:
         Q_UNUSED(details);
         Information(title, text);
     }
+    // The program's About box: the text beside the application's icon, one OK button.
+    virtual void About(const QString& title, const QString& text) { Information(title, text); }
 };

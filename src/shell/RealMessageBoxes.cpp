@@ -49,3 +49,12 @@ int RealMessageBoxes::Choose(const QString& title, const QString& text,
     box.exec();
     return static_cast<int>(added.indexOf(box.clickedButton()));
 }
+
+void RealMessageBoxes::About(const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    // The data folder's name may hold anything, markup included.
+    box.setTextFormat(Qt::PlainText);
+    box.setIconPixmap(QApplication::windowIcon().pixmap(64));
+    box.exec();
+}

@@ -10,4 +10,5 @@ public:
     int Choose(const QString& title, const QString& text, const QStringList& buttons) override;
     void InformationWithDetails(const QString& title, const QString& text,
                                 const QString& details) override;
+    void About(const QString& title, const QString& text) override;
 };

@@ -66,11 +66,11 @@ class tst_EditMenu : public QObject {
 
 private slots:
     // The Edit menu sits beside File; Undo and Redo name their step and are enabled only
-    // with one; a child window's menu still joins after them.
+    // with one; a child window's menu still joins after them, before Help.
     void theMenuNamesItsSteps() {
         Frame f;
         frmMain& w = *f.frame;
-        QCOMPARE(MenuTitles(w.menuBar()), (QStringList{"&File", "&Edit"}));
+        QCOMPARE(MenuTitles(w.menuBar()), (QStringList{"&File", "&Edit", "&Help"}));
         QCOMPARE(w.mnuFile->actions().first()->text(), QStringLiteral("&Save"));
         QCOMPARE(w.mnuSave->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
         QCOMPARE(w.mnuUndo->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
@@ -80,7 +80,7 @@ private slots:
         QVERIFY(!w.mnuRedo->isEnabled());
 
         f.Recipes();
-        QCOMPARE(MenuTitles(w.menuBar()), (QStringList{"&File", "&Edit", "&Actions"}));
+        QCOMPARE(MenuTitles(w.menuBar()), (QStringList{"&File", "&Edit", "&Actions", "&Help"}));
         const quint8 level = f.db.colRecipes.Item(QStringLiteral("Martini"))->Level;
         f.Level(QStringLiteral("Martini"), 5);
         QVERIFY(w.mnuUndo->isEnabled());

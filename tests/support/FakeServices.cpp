@@ -17,6 +17,11 @@ void FakeMessageBoxes::InformationWithDetails(const QString& title, const QStrin
     if (whileShown) whileShown(calls.last());
 }
 
+void FakeMessageBoxes::About(const QString& title, const QString& text) {
+    calls.append({Style::About, title, text, {}, {}});
+    if (whileShown) whileShown(calls.last());
+}
+
 int FakeMessageBoxes::Choose(const QString& title, const QString& text,
                              const QStringList& buttons) {
     calls.append({Style::Choice, title, text, buttons, {}});

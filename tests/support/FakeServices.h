@@ -19,7 +19,7 @@
 // script; an unscripted question answers Yes.
 class FakeMessageBoxes : public MessageBoxes {
 public:
-    enum class Style { Question, Information, Choice };
+    enum class Style { Question, Information, Choice, About };
     struct Call {
         Style style;
         QString title;
@@ -33,6 +33,7 @@ public:
     int Choose(const QString& title, const QString& text, const QStringList& buttons) override;
     void InformationWithDetails(const QString& title, const QString& text,
                                 const QString& details) override;
+    void About(const QString& title, const QString& text) override;
 
     QList<bool> answers;  // consumed front first
     QList<int> choices;   // consumed front first; an unscripted choice closes the box (-1)
