@@ -6,6 +6,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "DarkScheme.h"
 #include "Database.h"
 #include "FakeServices.h"
 #include "KeyedListView.h"
@@ -152,23 +153,6 @@ void tst_frmHelp::longTextScrollsInsideTheWindow() {
              QStringLiteral("Line 80 of the long topic."));
 }
 
-namespace {
-
-// Sets a dark scheme on the whole application for one test, and puts the old one back.
-struct DarkScheme {
-    QPalette before = QApplication::palette();
-    DarkScheme() {
-        QPalette dark(QColor(0x30, 0x2f, 0x2e));  // dark window, light text
-        dark.setColor(QPalette::WindowText, Qt::white);
-        dark.setColor(QPalette::Text, Qt::white);
-        dark.setColor(QPalette::Base, QColor(0x22, 0x20, 0x20));
-        QApplication::setPalette(dark);
-    }
-    ~DarkScheme() { QApplication::setPalette(before); }
-};
-
-}  // namespace
-
 // The topic reads black on white whatever the desktop's colours.
 void tst_frmHelp::theTitleAndTextAreBlackOnWhiteUnderADarkScheme() {
     DarkScheme dark;
@@ -181,17 +165,9 @@ void tst_frmHelp::theTitleAndTextAreBlackOnWhiteUnderADarkScheme() {
 
     for (const QWidget* widget :
          {static_cast<QWidget*>(help.Label("lblName")), static_cast<QWidget*>(help.Text())}) {
-        const QRect area = widget->geometry() & page.rect();
-        int whites = 0;
-        bool ink = false;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x) {
-                const QRgb pixel = page.pixel(x, y);
-                if (pixel == qRgb(255, 255, 255)) ++whites;
-                if (qGray(pixel) < 96) ink = true;
-            }
-        QVERIFY2(ink, qPrintable(widget->objectName()));
-        QVERIFY2(whites > area.width() * area.height() / 2, qPrintable(widget->objectName()));
+        const Ink ink = InkIn(page, widget->geometry());
+        QVERIFY2(ink.dark, qPrintable(widget->objectName()));
+        QVERIFY2(ink.white > 0.5, qPrintable(widget->objectName()));
     }
 }
 
