@@ -16,10 +16,10 @@
 #include "IngredientPicker.h"
 #include "KeyedListView.h"
 #include "MessageBoxes.h"
+#include "RecipeFieldCommands.h"
 #include "RemoveRecipeCommand.h"
 #include "RenameGlassCommand.h"
 #include "RenameRecipeCommand.h"
-#include "SetRecipeLevelCommand.h"
 #include "frmRecipes.h"
 #include "modGeneralAmounts.h"
 
@@ -246,17 +246,19 @@ void BM_UndoRedo(benchmark::State& state) {
         RecordCommand* command = nullptr;
         switch (step) {
             case Step::Level:
-                command = new SetRecipeLevelCommand(db, recipe, static_cast<quint8>(round % 20));
+                command = new SetRecipeLevelCommand(*setup.context.document, recipe,
+                                                    static_cast<quint8>(round % 20));
                 break;
             case Step::RenameRecipe:
-                command =
-                    new RenameRecipeCommand(db, recipe, QStringLiteral("Renamed %1").arg(round));
+                command = new RenameRecipeCommand(*setup.context.document, recipe,
+                                                  QStringLiteral("Renamed %1").arg(round));
                 break;
             case Step::RemoveRecipe:
-                command = new RemoveRecipeCommand(db, recipe);
+                command = new RemoveRecipeCommand(*setup.context.document, recipe);
                 break;
             case Step::RenameGlass:
-                command = new RenameGlassCommand(db, glass, QStringLiteral("Glass %1").arg(round));
+                command = new RenameGlassCommand(*setup.context.document, glass,
+                                                 QStringLiteral("Glass %1").arg(round));
                 break;
         }
         QElapsedTimer timer;
