@@ -18,8 +18,11 @@
 #include "BenchDatabase.h"
 #include "Database.h"
 #include "IngredientTreeView.h"
+#include "KeyedListView.h"
 #include "MessageBoxes.h"
+#include "frmBrowse.h"
 #include "frmIngredients.h"
+#include "frmRecipes.h"
 
 namespace {
 
@@ -35,6 +38,9 @@ struct Editor {
     YesMessages messages;
     AppContext context;
     std::unique_ptr<frmIngredients> form;
+    // The recipe editor and the browser, which follow renames carried into recipe lines.
+    std::unique_ptr<frmRecipes> recipes;
+    std::unique_ptr<frmBrowse> browser;
 
     Editor(int ingredients, int recipes) {
         BenchDatabase::Generate(db, {recipes, ingredients, 10});
@@ -199,6 +205,12 @@ BENCHMARK(BM_RemoveSubtree)
 void BM_UndoRedo(benchmark::State& state) {
     const bool rename = state.range(0) == 0;
     Editor& editor = EditorFor(10000, 100000);
+    if (state.range(1) != 0 && !editor.recipes) {
+        editor.recipes = std::make_unique<frmRecipes>(editor.context);
+        editor.recipes->Load();
+        editor.browser = std::make_unique<frmBrowse>(editor.context);
+        editor.browser->Load();
+    }
     IngredientTreeView* tree = editor.Tree();
     QUndoStack& stack = *editor.context.undoStack;
     static const QString leaf = SomeLeaf(editor.db);
@@ -264,10 +276,10 @@ void BM_UndoRedo(benchmark::State& state) {
     state.counters["redo_ms"] = redone / n;
     if (rename) state.counters["lines"] = lines;
 }
+// windows = 1: the recipe editor and the browser open as well.
 BENCHMARK(BM_UndoRedo)
-    ->ArgName("subtree")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"subtree", "windows"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 

@@ -16,10 +16,13 @@
 #include "IngredientPicker.h"
 #include "KeyedListView.h"
 #include "MessageBoxes.h"
+#include "RecipeFieldCommands.h"
 #include "RemoveRecipeCommand.h"
 #include "RenameGlassCommand.h"
 #include "RenameRecipeCommand.h"
-#include "SetRecipeLevelCommand.h"
+#include "frmBrowse.h"
+#include "frmGlasses.h"
+#include "frmIngredients.h"
 #include "frmRecipes.h"
 #include "modGeneralAmounts.h"
 
@@ -49,6 +52,10 @@ struct Setup {
     FixedPicker picker;
     AppContext context;
     std::unique_ptr<frmRecipes> form;
+    // The other windows that follow the recipes and glasses, opened on demand.
+    std::unique_ptr<frmBrowse> browser;
+    std::unique_ptr<frmGlasses> glasses;
+    std::unique_ptr<frmIngredients> ingredients;
 
     explicit Setup(int recipes) {
         BenchDatabase::Generate(db, {recipes, 10000, 1000});
@@ -226,11 +233,22 @@ enum class Step { Level, RenameRecipe, RemoveRecipe, RenameGlass };
 
 void BM_UndoRedo(benchmark::State& state) {
     Setup& setup = SetupFor(100000);
+    if (state.range(1) != 0 && !setup.browser) {
+        setup.browser = std::make_unique<frmBrowse>(setup.context);
+        setup.browser->Load();
+        setup.glasses = std::make_unique<frmGlasses>(setup.context);
+        setup.glasses->Load();
+        setup.ingredients = std::make_unique<frmIngredients>(setup.context);
+        setup.ingredients->Load();
+    }
     frmRecipes& w = setup.Form();
     Database& db = setup.db;
     const auto step = static_cast<Step>(state.range(0));
     const QString recipe = w.lvRecipes->KeyAt(w.lvRecipes->Count() / 2);
     w.lvRecipes->SelectIndex(0);
+    // The browser shows the recipe the steps change: its page follows each of them.
+    if (setup.browser)
+        setup.browser->findChild<KeyedListView*>(QStringLiteral("lvRecipes"))->SelectKey(recipe);
     // The glass most recipes are served in.
     QHash<QString, int> served;
     for (const auto& r : db.colRecipes) ++served[r->Glass];
@@ -246,17 +264,19 @@ void BM_UndoRedo(benchmark::State& state) {
         RecordCommand* command = nullptr;
         switch (step) {
             case Step::Level:
-                command = new SetRecipeLevelCommand(db, recipe, static_cast<quint8>(round % 20));
+                command = new SetRecipeLevelCommand(*setup.context.document, recipe,
+                                                    static_cast<quint8>(round % 20));
                 break;
             case Step::RenameRecipe:
-                command =
-                    new RenameRecipeCommand(db, recipe, QStringLiteral("Renamed %1").arg(round));
+                command = new RenameRecipeCommand(*setup.context.document, recipe,
+                                                  QStringLiteral("Renamed %1").arg(round));
                 break;
             case Step::RemoveRecipe:
-                command = new RemoveRecipeCommand(db, recipe);
+                command = new RemoveRecipeCommand(*setup.context.document, recipe);
                 break;
             case Step::RenameGlass:
-                command = new RenameGlassCommand(db, glass, QStringLiteral("Glass %1").arg(round));
+                command = new RenameGlassCommand(*setup.context.document, glass,
+                                                 QStringLiteral("Glass %1").arg(round));
                 break;
         }
         QElapsedTimer timer;
@@ -281,12 +301,12 @@ void BM_UndoRedo(benchmark::State& state) {
     state.counters["redo_ms"] = redone / n * 1e3;
     if (step == Step::RenameGlass) state.counters["recipes_changed"] = served.value(glass);
 }
+// windows = 1: the browser, the glasses and the ingredients editors open as well.
 BENCHMARK(BM_UndoRedo)
-    ->ArgName("step")
-    ->Arg(static_cast<int>(Step::Level))
-    ->Arg(static_cast<int>(Step::RenameRecipe))
-    ->Arg(static_cast<int>(Step::RemoveRecipe))
-    ->Arg(static_cast<int>(Step::RenameGlass))
+    ->ArgNames({"step", "windows"})
+    ->ArgsProduct({{static_cast<int>(Step::Level), static_cast<int>(Step::RenameRecipe),
+                    static_cast<int>(Step::RemoveRecipe), static_cast<int>(Step::RenameGlass)},
+                   {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);

@@ -69,7 +69,7 @@ frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget*
 
     // The stack's own actions name their step and follow what can be undone; only their
     // trigger is ours, so that a pending typed edit is stored as a step first.
-    QUndoStack* stack = m_context.undoStack.get();
+    QUndoStack* stack = m_context.undoStack;
     mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
     mnuUndo = stack->createUndoAction(mnuEdit);
@@ -80,10 +80,10 @@ frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget*
     // Undo is there while an edit waits in a window too, with an empty history as well: it
     // stores that edit as a step and takes it back.
     const auto followUndo = [this, stack] {
-        mnuUndo->setEnabled(stack->canUndo() || m_context.events->EditPending());
+        mnuUndo->setEnabled(stack->canUndo() || m_context.document->EditPending());
     };
     connect(stack, &QUndoStack::canUndoChanged, mnuUndo, followUndo);
-    connect(m_context.events.get(), &DataEvents::EditPendingChanged, mnuUndo, followUndo);
+    connect(m_context.document.get(), &Document::EditPendingChanged, mnuUndo, followUndo);
     mnuRedo = stack->createRedoAction(mnuEdit);
     mnuRedo->setObjectName(QStringLiteral("mnuRedo"));
     disconnect(mnuRedo, &QAction::triggered, stack, &QUndoStack::redo);
@@ -93,7 +93,7 @@ frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget*
     mnuEdit->addAction(mnuUndo);
     mnuEdit->addAction(mnuRedo);
     // Opening the menu stores what is still typed, so that Undo names that step.
-    connect(mnuEdit, &QMenu::aboutToShow, m_context.events.get(), &DataEvents::CommitPendingEdits);
+    connect(mnuEdit, &QMenu::aboutToShow, m_context.document.get(), &Document::CommitPendingEdits);
     connect(stack, &QUndoStack::cleanChanged, this,
             [this](bool clean) { setWindowModified(!clean); });
 
@@ -659,19 +659,19 @@ void frmMain::cmdIngredients_Click() {
 
 void frmMain::Undo() {
     if (m_busy) return;
-    emit m_context.events->CommitPendingEdits();
+    emit m_context.document->CommitPendingEdits();
     m_context.undoStack->undo();
 }
 
 void frmMain::Redo() {
     if (m_busy) return;
-    emit m_context.events->CommitPendingEdits();
+    emit m_context.document->CommitPendingEdits();
     m_context.undoStack->redo();
 }
 
 bool frmMain::Save() {
     if (!m_loaded || m_busy || m_closing) return false;
-    emit m_context.events->CommitPendingEdits();
+    emit m_context.document->CommitPendingEdits();
     SetBusy(true);
     Database& db = *m_context.db;
     QList<SaveResult> results = {db.SaveGlasses(), db.SaveIngredients(), db.SaveRecipes()};

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "DataEvents.h"
+#include "Document.h"
 #include "RecordCommand.h"
 
 class ColorDialog;
@@ -18,17 +18,20 @@ class FolderLocks;
 class MessageBoxes;
 class Printer;
 
-// What every window of the program is given: the database and the platform services.
-// main wires the real ones; tests wire fakes.
+// What every window of the program is given: the document (the open data and its history)
+// and the platform services. main wires the real ones; tests wire fakes. Never copied: the
+// windows keep a reference to the one context.
 struct AppContext {
-    AppContext() {
-        QObject::connect(undoStack.get(), &QUndoStack::indexChanged, events.get(),
-                         [stack = undoStack.get(), events = events.get()](int index) {
-                             events->Follow(*stack, index);
-                         });
-    }
+    AppContext() = default;
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
 
-    Database* db = nullptr;
+    // The open data and the one history of its edits; every window follows its notices.
+    std::shared_ptr<Document> document = std::make_shared<Document>();
+    // The document's data and history under the names the windows read them by.
+    Database*& db = document->db;
+    QUndoStack* const undoStack = &document->undoStack;
+
     MessageBoxes* messages = nullptr;
     FileOpenDialog* fileOpen = nullptr;
     FolderDialog* folderDialog = nullptr;
@@ -41,11 +44,10 @@ struct AppContext {
     // The platform's keys for a standard action; they differ between platforms and themes.
     std::function<QList<QKeySequence>(QKeySequence::StandardKey)> KeyBindings =
         &QKeySequence::keyBindings;
-    // The history of the data's edits: one stack for all the open data.
-    std::shared_ptr<QUndoStack> undoStack = std::make_shared<QUndoStack>();
-    // Changes of the data that other windows must follow.
-    std::shared_ptr<DataEvents> events = std::make_shared<DataEvents>();
 
-    // Makes an edit: the stack runs the command's redo() and keeps it.
-    void Do(RecordCommand* command) const { events->Push(*undoStack, command); }
+    // Makes an edit: the stack runs the command's redo() and keeps it. origin is the window
+    // making it, which then selects what the edit changed.
+    void Do(RecordCommand* command, const QObject* origin = nullptr) const {
+        document->Push(command, origin);
+    }
 };

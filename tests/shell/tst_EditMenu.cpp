@@ -11,8 +11,8 @@
 #include "FakeServices.h"
 #include "FileBytes.h"
 #include "KeyedListView.h"
+#include "RecipeFieldCommands.h"
 #include "SampleDatabase.h"
-#include "SetRecipeLevelCommand.h"
 #include "frmGlasses.h"
 #include "frmMain.h"
 #include "frmRecipes.h"
@@ -49,7 +49,8 @@ struct Frame {
     }
 
     void Level(const QString& recipe, int level) {
-        fakes.context.Do(new SetRecipeLevelCommand(db, recipe, static_cast<quint8>(level)));
+        fakes.context.Do(
+            new SetRecipeLevelCommand(*fakes.context.document, recipe, static_cast<quint8>(level)));
     }
 };
 

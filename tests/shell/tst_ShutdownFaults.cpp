@@ -13,9 +13,9 @@
 #include "Database.h"
 #include "FakeServices.h"
 #include "FileBytes.h"
+#include "GlassFieldCommands.h"
+#include "RecipeFieldCommands.h"
 #include "SampleDatabase.h"
-#include "SetGlassDisplayTextCommand.h"
-#include "SetRecipeInstructionsCommand.h"
 #include "TmpfsMount.h"
 #include "frmMain.h"
 
@@ -77,14 +77,14 @@ private slots:
         const int recipes = db.colRecipes.Count();
         for (int i = 0; i < addedRecipes; ++i) {
             const QString name = QStringLiteral("Added %1").arg(i);
-            fakes.context.Do(new AddRecipeCommand(db, name));
-            fakes.context.Do(
-                new SetRecipeInstructionsCommand(db, name, QString(200, QLatin1Char('x'))));
+            fakes.context.Do(new AddRecipeCommand(*fakes.context.document, name));
+            fakes.context.Do(new SetRecipeInstructionsCommand(*fakes.context.document, name,
+                                                              QString(200, QLatin1Char('x'))));
         }
         QCOMPARE(db.colRecipes.Count(), recipes + addedRecipes);
         const QString changedText = QStringLiteral("Changed before quitting");
-        fakes.context.Do(
-            new SetGlassDisplayTextCommand(db, db.colGlasses.Item(1)->Name, changedText));
+        fakes.context.Do(new SetGlassDisplayTextCommand(*fakes.context.document,
+                                                        db.colGlasses.Item(1)->Name, changedText));
         QVERIFY(disk.FillUp(leave));
 
         if (retryAfterFreeing) {
@@ -167,9 +167,9 @@ private slots:
             frame.Start();
             for (int i = 0; i < 20000; ++i) {
                 const QString name = QStringLiteral("Added %1").arg(i);
-                fakes.context.Do(new AddRecipeCommand(db, name));
-                fakes.context.Do(
-                    new SetRecipeInstructionsCommand(db, name, QString(200, QLatin1Char('x'))));
+                fakes.context.Do(new AddRecipeCommand(*fakes.context.document, name));
+                fakes.context.Do(new SetRecipeInstructionsCommand(*fakes.context.document, name,
+                                                                  QString(200, QLatin1Char('x'))));
             }
             QVERIFY(mount.FillUp(64 * 1024));
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".*")));

@@ -22,12 +22,12 @@
 #include "Database.h"
 #include "FakeServices.h"
 #include "FileBytes.h"
+#include "GlassFieldCommands.h"
 #include "KeyedListView.h"
 #include "RealMessageBoxes.h"
+#include "RecipeFieldCommands.h"
 #include "RenameGlassCommand.h"
 #include "SampleDatabase.h"
-#include "SetGlassDisplayTextCommand.h"
-#include "SetRecipeInstructionsCommand.h"
 #include "TmpfsMount.h"
 #include "Twips.h"
 #include "frmMain.h"
@@ -357,9 +357,10 @@ private slots:
         const QString glasses = m_data + "/Glasses.Dat";
         QVERIFY(QFile::remove(glasses));
         QVERIFY(QDir().mkdir(glasses));
-        fakes.context.Do(new SetRecipeInstructionsCommand(db, db.colRecipes.Item(1)->Name,
-                                                          QStringLiteral("Changed.")));
-        fakes.context.Do(new SetGlassDisplayTextCommand(db, db.colGlasses.Item(1)->Name,
+        fakes.context.Do(new SetRecipeInstructionsCommand(
+            *fakes.context.document, db.colRecipes.Item(1)->Name, QStringLiteral("Changed.")));
+        fakes.context.Do(new SetGlassDisplayTextCommand(*fakes.context.document,
+                                                        db.colGlasses.Item(1)->Name,
                                                         QStringLiteral("Glass changed.")));
         fakes.messages.choices = choices;
         fakes.messages.answers = answers;
@@ -466,16 +467,19 @@ private slots:
         auto changeRecipe = [&] {
             // Nothing could be read from a FIFO: a recipe is added there.
             if (recipe.isEmpty())
-                fakes.context.Do(new AddRecipeCommand(db, "Shaken"));
+                fakes.context.Do(new AddRecipeCommand(*fakes.context.document, "Shaken"));
             else
-                fakes.context.Do(new SetRecipeInstructionsCommand(db, recipe, "Changed."));
+                fakes.context.Do(
+                    new SetRecipeInstructionsCommand(*fakes.context.document, recipe, "Changed."));
         };
         if (edit == "glass")
-            fakes.context.Do(new SetGlassDisplayTextCommand(db, glass, "Glass changed."));
+            fakes.context.Do(
+                new SetGlassDisplayTextCommand(*fakes.context.document, glass, "Glass changed."));
         if (edit == "recipe" || edit == "undone" || edit == "undone past save") changeRecipe();
         if (edit == "undone past save") QVERIFY(frame.Save());
         if (edit == "undone" || edit == "undone past save") history.undo();
-        if (edit == "glass rename") fakes.context.Do(new RenameGlassCommand(db, glass, "Tall"));
+        if (edit == "glass rename")
+            fakes.context.Do(new RenameGlassCommand(*fakes.context.document, glass, "Tall"));
         if (blocker == "folder") {
             QVERIFY(QFile::remove(recipes));
             QVERIFY(QDir().mkdir(recipes));
@@ -504,7 +508,8 @@ private slots:
         FakeServices fakes(&db);
         frmMain frame(fakes.context, m_app->path());
         frame.Start();
-        fakes.context.Do(new SetGlassDisplayTextCommand(db, db.colGlasses.Item(1)->Name,
+        fakes.context.Do(new SetGlassDisplayTextCommand(*fakes.context.document,
+                                                        db.colGlasses.Item(1)->Name,
                                                         QStringLiteral("Glass changed.")));
         const QString glasses = m_data + "/Glasses.Dat";
         QVERIFY(QFile::remove(glasses));
@@ -553,7 +558,8 @@ private slots:
         const QString glasses = m_data + "/Glasses.Dat";
         QVERIFY(QFile::remove(glasses));
         QVERIFY(QDir().mkdir(glasses));
-        fakes.context.Do(new SetGlassDisplayTextCommand(db, db.colGlasses.Item(1)->Name,
+        fakes.context.Do(new SetGlassDisplayTextCommand(*fakes.context.document,
+                                                        db.colGlasses.Item(1)->Name,
                                                         QStringLiteral("Glass changed.")));
         fakes.messages.choices = choices;
         const QString elsewhere = otherFolder.isEmpty() ? QString() : m_app->filePath(otherFolder);
@@ -655,9 +661,10 @@ private slots:
         frame.cmdRecipes_Click();
         const QByteArray recipes = ReadAll(m_data + "/Recipes.Dat");
         if (edited) {
-            fakes.context.Do(new SetRecipeInstructionsCommand(db, db.colRecipes.Item(1)->Name,
-                                                              QStringLiteral("Changed.")));
-            fakes.context.Do(new SetGlassDisplayTextCommand(db, db.colGlasses.Item(1)->Name,
+            fakes.context.Do(new SetRecipeInstructionsCommand(
+                *fakes.context.document, db.colRecipes.Item(1)->Name, QStringLiteral("Changed.")));
+            fakes.context.Do(new SetGlassDisplayTextCommand(*fakes.context.document,
+                                                            db.colGlasses.Item(1)->Name,
                                                             QStringLiteral("Glass changed.")));
         }
         if (glassesBlocked) {
@@ -729,8 +736,8 @@ private slots:
             frmMain frame(fakes.context, m_app->path());
             frame.SetRecoveryBase(user);
             frame.Start();
-            fakes.context.Do(new SetRecipeInstructionsCommand(db, db.colRecipes.Item(1)->Name,
-                                                              QStringLiteral("Changed.")));
+            fakes.context.Do(new SetRecipeInstructionsCommand(
+                *fakes.context.document, db.colRecipes.Item(1)->Name, QStringLiteral("Changed.")));
             recipes = ReadAll(m_data + "/Recipes.Dat");
             QVERIFY(QFile::remove(m_data + "/Recipes.Dat"));
             QVERIFY(QDir().mkdir(m_data + "/Recipes.Dat"));
@@ -796,9 +803,10 @@ private slots:
         FakeServices fakes(&db);
         frmMain frame(fakes.context, m_app->path());
         frame.Start();
-        fakes.context.Do(new SetRecipeInstructionsCommand(db, db.colRecipes.Item(1)->Name,
-                                                          QStringLiteral("Changed.")));
-        fakes.context.Do(new SetGlassDisplayTextCommand(db, db.colGlasses.Item(1)->Name,
+        fakes.context.Do(new SetRecipeInstructionsCommand(
+            *fakes.context.document, db.colRecipes.Item(1)->Name, QStringLiteral("Changed.")));
+        fakes.context.Do(new SetGlassDisplayTextCommand(*fakes.context.document,
+                                                        db.colGlasses.Item(1)->Name,
                                                         QStringLiteral("Glass changed.")));
         QVERIFY(QFile::remove(m_data + "/Glasses.Dat"));
         QVERIFY(QDir().mkdir(m_data + "/Glasses.Dat"));
@@ -831,7 +839,8 @@ private slots:
             frmMain frame(fakes.context, app);
             frame.SetRecoveryBase(user.path());
             frame.Start();
-            fakes.context.Do(new SetGlassDisplayTextCommand(db, db.colGlasses.Item(1)->Name,
+            fakes.context.Do(new SetGlassDisplayTextCommand(*fakes.context.document,
+                                                            db.colGlasses.Item(1)->Name,
                                                             QStringLiteral("Glass changed.")));
             QVERIFY(QFile::remove(glasses));
             QVERIFY(QDir().mkdir(glasses));
@@ -894,7 +903,8 @@ private slots:
         frmMain frame(fakes.context, m_app->path());
         frame.SetRecoveryBase(userData.path());
         frame.Start();
-        fakes.context.Do(new SetGlassDisplayTextCommand(db, db.colGlasses.Item(1)->Name,
+        fakes.context.Do(new SetGlassDisplayTextCommand(*fakes.context.document,
+                                                        db.colGlasses.Item(1)->Name,
                                                         QStringLiteral("Glass changed.")));
         QVERIFY(QFile::remove(m_data + "/Glasses.Dat"));
         QVERIFY(QDir().mkdir(m_data + "/Glasses.Dat"));
@@ -986,8 +996,8 @@ private slots:
         FakeServices fakes(&db);
         frmMain frame(fakes.context, m_app->path());
         frame.Start();
-        fakes.context.Do(new SetRecipeInstructionsCommand(db, db.colRecipes.Item(1)->Name,
-                                                          QStringLiteral("Changed.")));
+        fakes.context.Do(new SetRecipeInstructionsCommand(
+            *fakes.context.document, db.colRecipes.Item(1)->Name, QStringLiteral("Changed.")));
         frame.EndOfSession();
         QVERIFY(!frame.isVisible());
         QVERIFY(ReadAll(m_data + "/Recipes.Dat").contains("Changed."));

@@ -7,22 +7,25 @@
 // case) is already there.
 class AddGlassCommand : public RecordCommand {
 public:
-    AddGlassCommand(Database& db, const QString& name)
-        : RecordCommand(QStringLiteral("Add Glass"), name, File::Glasses), m_db(db) {}
+    AddGlassCommand(Document& document, const QString& name)
+        : RecordCommand(document, QStringLiteral("Add Glass"), name, File::Glasses) {}
 
     void redo() override {
-        if (m_db.colGlasses.Contains(Key())) return;
+        if (Data().colGlasses.Contains(Key())) return;
         auto glass = std::make_shared<Glass>();
         glass->Name = Key();
         glass->HotSpotID = 255;
-        m_added = m_db.colGlasses.Add(glass, glass->Name);
+        m_added = Data().colGlasses.Add(glass, glass->Name);
+        if (m_added) Announce(DataChange::Kind::Added, DataChange::Record::Glass, {Key()});
     }
     void undo() override {
-        if (m_added) m_db.colGlasses.Remove(Key());
+        if (m_added) {
+            Data().colGlasses.Remove(Key());
+            Announce(DataChange::Kind::Removed, DataChange::Record::Glass, {Key()});
+        }
         m_added = false;
     }
 
 private:
-    Database& m_db;
     bool m_added = false;  // false when a glass of the name was there already
 };

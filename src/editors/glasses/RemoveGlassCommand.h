@@ -6,20 +6,23 @@
 // Removes a glass. Recipes keep naming it.
 class RemoveGlassCommand : public RecordCommand {
 public:
-    RemoveGlassCommand(Database& db, const QString& name)
-        : RecordCommand(QStringLiteral("Remove Glass"), name, File::Glasses), m_db(db) {}
+    RemoveGlassCommand(Document& document, const QString& name)
+        : RecordCommand(document, QStringLiteral("Remove Glass"), name, File::Glasses) {}
 
     void redo() override {
-        m_position = m_db.colGlasses.PositionOf(Key());
-        m_removed = m_db.colGlasses.Remove(Key());
+        m_position = Data().colGlasses.PositionOf(Key());
+        m_removed = Data().colGlasses.Remove(Key());
+        if (m_removed) Announce(DataChange::Kind::Removed, DataChange::Record::Glass, {Key()});
     }
     void undo() override {
-        if (m_removed) m_db.colGlasses.Insert(m_position, m_removed, m_removed->Name);
+        if (m_removed) {
+            Data().colGlasses.Insert(m_position, m_removed, m_removed->Name);
+            Announce(DataChange::Kind::Added, DataChange::Record::Glass, {m_removed->Name});
+        }
         m_removed.reset();
     }
 
 private:
-    Database& m_db;
     std::shared_ptr<Glass> m_removed;  // kept for taking the removal back
     int m_position = 0;
 };

@@ -15,13 +15,12 @@
 #include "Database.h"
 #include "FixedText.h"
 #include "FocusHint.h"
+#include "GlassFieldCommands.h"
 #include "KeyCommand.h"
 #include "KeyedListView.h"
 #include "MessageBoxes.h"
 #include "RemoveGlassCommand.h"
 #include "RenameGlassCommand.h"
-#include "SetGlassDisplayTextCommand.h"
-#include "SetGlassHotspotCommand.h"
 #include "TextBoxText.h"
 #include "TextBoxUndo.h"
 #include "Twips.h"
@@ -79,6 +78,7 @@ frmGlasses::frmGlasses(AppContext& context, QWidget* parent) : ChildForm(context
     txtDisplayText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtDisplayText->setTabChangesFocus(true);
     txtDisplayText->installEventFilter(this);
+    cboHotspotID->installEventFilter(this);
     TextBoxUndo::Install(txtDisplayText);
 
     // The seven fields this editor does not offer stay visible but dead.
@@ -107,9 +107,9 @@ frmGlasses::frmGlasses(AppContext& context, QWidget* parent) : ChildForm(context
     EnterMovesFocus({LV, cboHotspotID});
     connect(cboHotspotID, &QComboBox::activated, this, &frmGlasses::cboHotspotID_Click);
     connect(txtDisplayText, &QPlainTextEdit::textChanged, this, &frmGlasses::txtDisplayText_Change);
-    connect(m_context.events.get(), &DataEvents::CommitPendingEdits, LV,
+    connect(m_context.document.get(), &Document::CommitPendingEdits, LV,
             &KeyedListView::EndLabelEdit);
-    connect(m_context.events.get(), &DataEvents::StepReplayed, this, &frmGlasses::FollowStep);
+    connect(m_context.document.get(), &Document::Changed, this, &frmGlasses::Follow);
 }
 
 void frmGlasses::Load() {
@@ -161,6 +161,7 @@ void frmGlasses::ShowEntry(int index) {
 
     const QScopedValueRollback showing(m_showing, true);
     ++m_displayTextVisit;
+    ++m_hotspotVisit;
     if (!glass) {
         lblHotspotID->setEnabled(false);
         cboHotspotID->setEnabled(false);
@@ -182,16 +183,18 @@ void frmGlasses::ShowEntry(int index) {
 
 void frmGlasses::cboHotspotID_Click(int index) {
     if (objCurrentGlass && index >= 0 && objCurrentGlass->HotSpotID != index)
-        m_context.Do(new SetGlassHotspotCommand(*m_context.db, objCurrentGlass->Name,
-                                                static_cast<quint8>(index)));
+        m_context.Do(new SetGlassHotspotCommand(*m_context.document, objCurrentGlass->Name,
+                                                static_cast<quint8>(index), m_hotspotVisit),
+                     this);
 }
 
 void frmGlasses::txtDisplayText_Change() {
     if (m_showing || !objCurrentGlass) return;
     const QString text = TextBoxText::ForRecord(txtDisplayText->toPlainText());
     if (objCurrentGlass->DisplayText != text)
-        m_context.Do(new SetGlassDisplayTextCommand(*m_context.db, objCurrentGlass->Name, text,
-                                                    m_displayTextVisit));
+        m_context.Do(new SetGlassDisplayTextCommand(*m_context.document, objCurrentGlass->Name,
+                                                    text, m_displayTextVisit),
+                     this);
 }
 
 void frmGlasses::AddGlass() {
@@ -202,16 +205,15 @@ void frmGlasses::AddGlass() {
 
     // A glass of that name already there is selected instead, without a word and without a
     // step in the history.
-    if (!m_context.db->colGlasses.Contains(NewGlassName))
-        m_context.Do(new AddGlassCommand(*m_context.db, NewGlassName));
-    // The list's keys are exact names; the existing glass may differ in letter case.
     const auto glass = m_context.db->colGlasses.Item(NewGlassName);
-    if (glass && LV->IndexOfKey(glass->Name) < 0) LV->AddRow(glass->Name, glass->Name);
-    const int index = glass ? LV->IndexOfKey(glass->Name) : -1;
-    modCellarix::AutoSizeColumns(LV);
+    if (!glass) {
+        m_context.Do(new AddGlassCommand(*m_context.document, NewGlassName), this);
+        return;
+    }
+    // The list's keys are exact names; the existing glass may differ in letter case.
+    const int index = LV->IndexOfKey(glass->Name);
     if (index >= 0) LV->EnsureRowVisible(index);
     ShowEntry(index);
-    SetCaption();
 }
 
 void frmGlasses::RemoveGlass() {
@@ -222,12 +224,7 @@ void frmGlasses::RemoveGlass() {
     LV->setFocus();
     if (!yes) return;
 
-    m_context.Do(new RemoveGlassCommand(*m_context.db, name));
-    SyncEntry(name);
-    if (LV->Count() > 0) LV->SelectIndex(0);
-    modCellarix::AutoSizeColumns(LV);
-    ShowEntry(LV->SelectedIndex());
-    SetCaption();
+    m_context.Do(new RemoveGlassCommand(*m_context.document, name), this);
 }
 
 bool frmGlasses::RenameGlass(const QString& key, const QString& newText) {
@@ -248,16 +245,7 @@ bool frmGlasses::RenameGlass(const QString& key, const QString& newText) {
         return false;
     }
 
-    const QString oldName = glass->Name;
-    m_context.Do(new RenameGlassCommand(*m_context.db, oldName, newName));
-    // The entry takes the new key and name; the sorted list puts it in its place.
-    const int position = LV->IndexOfKey(oldName);
-    LV->SetKeyAt(position, glass->Name);
-    LV->SetTextAt(position, glass->Name);
-    const int index = LV->IndexOfKey(glass->Name);
-    LV->SelectIndex(index);
-    modCellarix::AutoSizeColumns(LV);
-    ShowEntry(index);
+    m_context.Do(new RenameGlassCommand(*m_context.document, glass->Name, newName), this);
     return true;
 }
 
@@ -270,25 +258,29 @@ void frmGlasses::SyncEntry(const QString& key) {
         LV->RemoveRowAt(index);
 }
 
-void frmGlasses::FollowStep(const RecordCommand* step, bool undone) {
-    QString key = step->Key();
-    if (const auto* rename = dynamic_cast<const RenameGlassCommand*>(step)) {
-        const QString from = undone ? rename->NewName() : rename->Key();
-        key = undone ? rename->Key() : rename->NewName();
-        const int index = LV->IndexOfKey(from);
+void frmGlasses::Follow(const DataChange& change) {
+    if (change.record != DataChange::Record::Glass) return;
+    const Document& document = *m_context.document;
+    // This window's own choice of a value already shows in its controls.
+    if (change.kind == DataChange::Kind::Changed && document.MadeBy(this)) return;
+    const QString key = change.Key();
+    if (change.kind == DataChange::Kind::Renamed) {
+        // The entry takes the new key and name; the sorted list puts it in its place.
+        const int index = LV->IndexOfKey(change.oldKey);
         if (index >= 0) {
             LV->SetKeyAt(index, key);
             LV->SetTextAt(index, key);
         }
-    } else if (dynamic_cast<const AddGlassCommand*>(step) ||
-               dynamic_cast<const RemoveGlassCommand*>(step)) {
-        SyncEntry(key);
+    } else if (change.kind != DataChange::Kind::Changed) {
+        for (const QString& glass : change.keys) SyncEntry(glass);
         SetCaption();
-    } else if (!dynamic_cast<const SetGlassHotspotCommand*>(step) &&
-               !dynamic_cast<const SetGlassDisplayTextCommand*>(step)) {
-        return;  // not a glass: nothing of it shows here
     }
     modCellarix::AutoSizeColumns(LV);
+    // Undo and redo, and this window's own edits, show the glass the step changed.
+    if (!document.Replaying() && !document.MadeBy(this)) {
+        ShowEntry(LV->SelectedIndex());
+        return;
+    }
     const int index = LV->IndexOfKey(key);
     if (index >= 0) {
         LV->EnsureRowVisible(index);
@@ -307,6 +299,9 @@ bool frmGlasses::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtDisplayText && event->type() == QEvent::FocusIn &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
         ++m_displayTextVisit;
+    if (watched == cboHotspotID && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        ++m_hotspotVisit;
     return ChildForm::eventFilter(watched, event);
 }
 

@@ -67,7 +67,9 @@ private:
     void cboHotspotID_Click(int index);
     void txtDisplayText_Change();
     // Shows what an undone or redone step changed, and selects the glass it names.
-    void FollowStep(const RecordCommand* step, bool undone);
+    // Shows what a change of the glasses changed; after undo and redo, and after this
+    // window's own edits, the glass it names.
+    void Follow(const DataChange& change);
     // Brings the list's entry of a glass in line with the collection.
     void SyncEntry(const QString& key);
 
@@ -75,5 +77,7 @@ private:
     // Set while the panel is filled from a glass, so that filling is not taken for an edit.
     bool m_showing = false;
     // Counts the visits to the display text box: the typing of one visit is one step.
-    int m_displayTextVisit = 0;
+    int m_displayTextVisit = 1;
+    // The same for the hotspot list: arrowing through it is one step.
+    int m_hotspotVisit = 1;
 };

@@ -2,13 +2,12 @@
 
 #include "Database.h"
 
-AddIngredientCommand::AddIngredientCommand(Database& db, const QString& parentName)
-    : RecordCommand(QStringLiteral("Add Ingredient"), NewName, File::Ingredients),
-      m_db(db),
+AddIngredientCommand::AddIngredientCommand(Document& document, const QString& parentName)
+    : RecordCommand(document, QStringLiteral("Add Ingredient"), NewName, File::Ingredients),
       m_parentName(parentName) {}
 
 void AddIngredientCommand::redo() {
-    if (m_db.colIngredients.Contains(Key())) return;
+    if (Data().colIngredients.Contains(Key())) return;
     auto record = std::make_shared<Ingredient>();
     record->SetName(Key());
     record->SetOunces(true);
@@ -17,10 +16,14 @@ void AddIngredientCommand::redo() {
     record->SetOpacity(0);
     record->SetParentItem(m_parentName);
     record->SetDisplayText(QString());
-    m_added = m_db.colIngredients.Add(record, record->Name());
+    m_added = Data().colIngredients.Add(record, record->Name());
+    if (m_added) Announce(DataChange::Kind::Added, DataChange::Record::Ingredient, {Key()});
 }
 
 void AddIngredientCommand::undo() {
-    if (m_added) m_db.colIngredients.Remove(Key());
+    if (m_added) {
+        Data().colIngredients.Remove(Key());
+        Announce(DataChange::Kind::Removed, DataChange::Record::Ingredient, {Key()});
+    }
     m_added = false;
 }

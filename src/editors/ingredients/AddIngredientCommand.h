@@ -10,13 +10,12 @@ class AddIngredientCommand : public RecordCommand {
 public:
     static inline const QString NewName = QStringLiteral("New Ingredient (change this)");
 
-    AddIngredientCommand(Database& db, const QString& parentName);
+    AddIngredientCommand(Document& document, const QString& parentName);
 
     void redo() override;
     void undo() override;
 
 private:
-    Database& m_db;
     QString m_parentName;
     bool m_added = false;  // false when an ingredient of the name was there already
 };

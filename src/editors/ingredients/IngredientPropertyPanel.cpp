@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -14,7 +15,7 @@
 #include "Database.h"
 #include "FocusHint.h"
 #include "Ingredient.h"
-#include "SetIngredientValueCommand.h"
+#include "IngredientFieldCommands.h"
 #include "TextBoxText.h"
 #include "TextBoxUndo.h"
 #include "Twips.h"
@@ -163,6 +164,9 @@ IngredientPropertyPanel::IngredientPropertyPanel(AppContext& context, QWidget* p
     ShowHintOnFocus(cmdColor, m_context, ColorHint);
     ShowHintOnFocus(txtDisplayText, m_context, DisplayTextHint);
     txtDisplayText->installEventFilter(this);
+    cboHotspotID->installEventFilter(this);
+    cboOpacity->installEventFilter(this);
+    connect(m_context.document.get(), &Document::Changed, this, &IngredientPropertyPanel::Follow);
     TextBoxUndo::Install(txtDisplayText);
 
     RefreshNone();
@@ -195,6 +199,7 @@ void IngredientPropertyPanel::FillValueLists() {
 void IngredientPropertyPanel::ShowIngredient(const std::shared_ptr<Ingredient>& ingredient) {
     CommitDisplayText();
     m_ingredient = ingredient;
+    ++m_listVisit;
     if (m_ingredient)
         RefreshIngredient();
     else
@@ -222,6 +227,24 @@ void IngredientPropertyPanel::RefreshNone() {
 }
 
 void IngredientPropertyPanel::RefreshIngredient() {
+    RefreshValues();
+    txtDisplayText->setPlainText(TextBoxText::ForTextBox(m_ingredient->DisplayText()));
+    txtDisplayText->document()->setModified(false);
+}
+
+void IngredientPropertyPanel::Follow(const DataChange& change) {
+    if (change.record != DataChange::Record::Ingredient ||
+        change.kind != DataChange::Kind::Changed || !m_ingredient ||
+        !change.keys.contains(m_ingredient->Name()))
+        return;
+    // What is typed in the box stays while the panel's own edits show.
+    if (m_context.document->MadeBy(this))
+        RefreshValues();
+    else
+        RefreshIngredient();
+}
+
+void IngredientPropertyPanel::RefreshValues() {
     const Ingredient& ing = *m_ingredient;
     SetEditable(true);
     cboHotspotID->setCurrentIndex(ing.HotSpotID());
@@ -233,8 +256,6 @@ void IngredientPropertyPanel::RefreshIngredient() {
     SetButtonFace(ToQColor(ing.Color()));
     // An opacity above 100 (possible in a file) has no entry: show none, keep the value.
     cboOpacity->setCurrentIndex(ing.Opacity() <= 100 ? ing.Opacity() : -1);
-    txtDisplayText->setPlainText(TextBoxText::ForTextBox(ing.DisplayText()));
-    txtDisplayText->document()->setModified(false);
 }
 
 void IngredientPropertyPanel::SetButtonFace(const QColor& color) {
@@ -244,34 +265,27 @@ void IngredientPropertyPanel::SetButtonFace(const QColor& color) {
     cmdColor->setPalette(palette);
 }
 
-void IngredientPropertyPanel::SetValue(int value, const QVariant& newValue) {
-    m_context.Do(new SetIngredientValueCommand(*m_context.db, m_ingredient->Name(),
-                                               static_cast<SetIngredientValueCommand::Value>(value),
-                                               newValue));
+template <typename Command>
+void IngredientPropertyPanel::Push(typename Command::Value value, int visit) {
+    m_context.Do(new Command(*m_context.document, m_ingredient->Name(), value, visit), this);
 }
 
 void IngredientPropertyPanel::cboHotspotID_Click(int index) {
-    if (!m_ingredient || index < 0) return;
-    if (index != m_ingredient->HotSpotID()) SetValue(SetIngredientValueCommand::HotSpotID, index);
-    cboHotspotID->setCurrentIndex(m_ingredient->HotSpotID());
+    if (!m_ingredient || index < 0 || index == m_ingredient->HotSpotID()) return;
+    Push<SetIngredientHotSpotIDCommand>(static_cast<quint8>(index), m_listVisit);
 }
 
 void IngredientPropertyPanel::cboOpacity_Click(int index) {
-    if (!m_ingredient || index < 0) return;
-    if (index != m_ingredient->Opacity()) SetValue(SetIngredientValueCommand::Opacity, index);
-    cboOpacity->setCurrentIndex(m_ingredient->Opacity() <= 100 ? m_ingredient->Opacity() : -1);
+    if (!m_ingredient || index < 0 || index == m_ingredient->Opacity()) return;
+    Push<SetIngredientOpacityCommand>(static_cast<quint8>(index), m_listVisit);
 }
 
 void IngredientPropertyPanel::chkOunces_Click(bool checked) {
-    if (!m_ingredient) return;
-    SetValue(SetIngredientValueCommand::Ounces, checked);
-    chkOunces->setChecked(m_ingredient->Ounces());
+    if (m_ingredient) Push<SetIngredientOuncesCommand>(checked);
 }
 
 void IngredientPropertyPanel::chkAction_Click(bool checked) {
-    if (!m_ingredient) return;
-    SetValue(SetIngredientValueCommand::Action, checked);
-    chkAction->setChecked(m_ingredient->Action());
+    if (m_ingredient) Push<SetIngredientActionCommand>(checked);
 }
 
 void IngredientPropertyPanel::cmdColor_Click() {
@@ -280,8 +294,7 @@ void IngredientPropertyPanel::cmdColor_Click() {
     if (!chosen || !chosen->isValid()) return;
     // OK on the colour shown already changes nothing, and leaves no step.
     if (FromQColor(*chosen) != m_ingredient->Color())
-        SetValue(SetIngredientValueCommand::Color, FromQColor(*chosen));
-    SetButtonFace(ToQColor(m_ingredient->Color()));
+        Push<SetIngredientColorCommand>(FromQColor(*chosen));
 }
 
 void IngredientPropertyPanel::txtDisplayText_Validate() { CommitDisplayText(); }
@@ -292,10 +305,14 @@ void IngredientPropertyPanel::CommitDisplayText() {
     if (!m_ingredient || !txtDisplayText->document()->isModified()) return;
     txtDisplayText->document()->setModified(false);
     const QString text = TextBoxText::ForRecord(txtDisplayText->toPlainText());
-    if (text != m_ingredient->DisplayText()) SetValue(SetIngredientValueCommand::DisplayText, text);
+    if (text != m_ingredient->DisplayText()) Push<SetIngredientDisplayTextCommand>(text);
 }
 
 bool IngredientPropertyPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtDisplayText && event->type() == QEvent::FocusOut) txtDisplayText_Validate();
+    // Each time a list is entered, arrowing through it starts a new step.
+    if ((watched == cboHotspotID || watched == cboOpacity) && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        ++m_listVisit;
     return QWidget::eventFilter(watched, event);
 }

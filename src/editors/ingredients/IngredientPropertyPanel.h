@@ -45,6 +45,10 @@ protected:
 private:
     void RefreshNone();
     void RefreshIngredient();
+    // Every control but the display text box.
+    void RefreshValues();
+    // Shows a change of the ingredient shown.
+    void Follow(const DataChange& change);
     void SetEditable(bool enabled);
 
     void cboHotspotID_Click(int index);
@@ -55,10 +59,14 @@ private:
     void txtDisplayText_Validate();
 
     void SetButtonFace(const QColor& color);
-    void SetValue(int value, const QVariant& newValue);
+    // Sets a field of the ingredient shown; the steps of one visit to a list merge.
+    template <typename Command>
+    void Push(typename Command::Value value, int visit = 0);
 
     AppContext& m_context;
     std::shared_ptr<Ingredient> m_ingredient;
+    // Counts the visits to the hotspot and opacity lists.
+    int m_listVisit = 1;
 
     QLabel* lblCursor;
     QComboBox* cboCursor;

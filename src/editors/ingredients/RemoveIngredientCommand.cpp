@@ -4,8 +4,8 @@
 
 #include "Database.h"
 
-RemoveIngredientCommand::RemoveIngredientCommand(Database& db, const QString& name)
-    : RecordCommand(QStringLiteral("Remove Ingredient"), name, File::Ingredients), m_db(db) {}
+RemoveIngredientCommand::RemoveIngredientCommand(Document& document, const QString& name)
+    : RecordCommand(document, QStringLiteral("Remove Ingredient"), name, File::Ingredients) {}
 
 QStringList RemoveIngredientCommand::Subtree(const Database& db, const QString& name) {
     const auto top = db.colIngredients.Item(name);
@@ -30,13 +30,13 @@ QStringList RemoveIngredientCommand::Subtree(const Database& db, const QString& 
 
 void RemoveIngredientCommand::redo() {
     m_removed.clear();
-    const QStringList names = Subtree(m_db, Key());
+    const QStringList names = Subtree(Data(), Key());
     m_names = names;
     if (names.isEmpty()) return;
     // Their positions, in one pass over the collection.
     QSet<QString> folded;
     for (const QString& name : names) folded.insert(name.toCaseFolded());
-    KeyedCollection<Ingredient>& ingredients = m_db.colIngredients;
+    KeyedCollection<Ingredient>& ingredients = Data().colIngredients;
     int position = 0;
     for (const auto& ingredient : ingredients) {
         ++position;
@@ -44,15 +44,18 @@ void RemoveIngredientCommand::redo() {
             m_removed.push_back({position, ingredient});
     }
     for (const QString& name : names) ingredients.Remove(name);
+    Announce(DataChange::Kind::Removed, DataChange::Record::Ingredient, names);
 }
 
 void RemoveIngredientCommand::undo() {
     // From the last to the first, so that each goes back into the place it left: with the
     // ones before it still missing, its position is that many places lower.
-    KeyedCollection<Ingredient>& ingredients = m_db.colIngredients;
+    KeyedCollection<Ingredient>& ingredients = Data().colIngredients;
     for (int i = static_cast<int>(m_removed.size()) - 1; i >= 0; --i) {
         const Removal& removal = m_removed[static_cast<size_t>(i)];
         ingredients.Insert(removal.position - i, removal.record, removal.record->Name());
     }
+    if (!m_removed.empty())
+        Announce(DataChange::Kind::Added, DataChange::Record::Ingredient, m_names);
     m_removed.clear();
 }

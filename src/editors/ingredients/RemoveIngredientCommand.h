@@ -13,7 +13,7 @@ class Ingredient;
 // they are.
 class RemoveIngredientCommand : public RecordCommand {
 public:
-    RemoveIngredientCommand(Database& db, const QString& name);
+    RemoveIngredientCommand(Document& document, const QString& name);
 
     void redo() override;
     void undo() override;
@@ -26,7 +26,6 @@ public:
     static QStringList Subtree(const Database& db, const QString& name);
 
 private:
-    Database& m_db;
     // What the last redo removed, in the collection's order, with each one's position then.
     struct Removal {
         int position;

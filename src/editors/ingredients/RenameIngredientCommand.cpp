@@ -2,15 +2,23 @@
 
 #include "Database.h"
 
-RenameIngredientCommand::RenameIngredientCommand(Database& db, const QString& oldName,
+RenameIngredientCommand::RenameIngredientCommand(Document& document, const QString& oldName,
                                                  const QString& newName)
-    : RecordCommand(QStringLiteral("Rename Ingredient"), oldName,
+    : RecordCommand(document, QStringLiteral("Rename Ingredient"), oldName,
                     File::Ingredients | File::Recipes),
-      m_db(db),
       m_newName(newName) {}
 
+void RenameIngredientCommand::AnnounceRecipes() const {
+    // One notice for every recipe whose lines took the name, each recipe named once.
+    QStringList recipes;
+    for (const auto& [recipe, line] : m_lines)
+        if (recipes.isEmpty() || recipes.last() != recipe) recipes << recipe;
+    if (!recipes.isEmpty())
+        Announce(DataChange::Kind::Changed, DataChange::Record::Recipe, recipes);
+}
+
 void RenameIngredientCommand::redo() {
-    KeyedCollection<Ingredient>& ingredients = m_db.colIngredients;
+    KeyedCollection<Ingredient>& ingredients = Data().colIngredients;
     m_position = ingredients.PositionOf(Key());
     m_lines.clear();
     const auto record = ingredients.Item(Key());
@@ -18,7 +26,7 @@ void RenameIngredientCommand::redo() {
     const QString old = record->Name();
     m_before = *record;
     ingredients.Remove(old);
-    for (auto recipe = m_db.colRecipes.begin(); recipe != m_db.colRecipes.end(); ++recipe) {
+    for (auto recipe = Data().colRecipes.begin(); recipe != Data().colRecipes.end(); ++recipe) {
         const auto& lines = (*recipe)->RecipeIngredients;
         for (auto line = lines.begin(); line != lines.end(); ++line) {
             if ((*line)->Name != old) continue;
@@ -28,19 +36,24 @@ void RenameIngredientCommand::redo() {
     }
     record->SetName(m_newName);
     ingredients.Add(record, record->Name());
+    Announce(DataChange::Kind::Renamed, DataChange::Record::Ingredient, {m_newName}, old);
+    AnnounceRecipes();
 }
 
 void RenameIngredientCommand::undo() {
     if (m_position == 0 || !m_before) return;
-    KeyedCollection<Ingredient>& ingredients = m_db.colIngredients;
+    KeyedCollection<Ingredient>& ingredients = Data().colIngredients;
     const auto record = ingredients.Remove(m_newName);
     if (!record) return;
     *record = *m_before;
     ingredients.Insert(m_position, record, record->Name());
     for (const auto& [recipeKey, lineKey] : std::as_const(m_lines)) {
-        const auto recipe = m_db.colRecipes.Item(recipeKey);
+        const auto recipe = Data().colRecipes.Item(recipeKey);
         if (const auto line = recipe ? recipe->RecipeIngredients.Item(lineKey) : nullptr)
             line->Name = m_before->Name();
     }
+    Announce(DataChange::Kind::Renamed, DataChange::Record::Ingredient, {m_before->Name()},
+             m_newName);
+    AnnounceRecipes();
     m_lines.clear();
 }

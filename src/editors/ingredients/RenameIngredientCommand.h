@@ -13,7 +13,7 @@ class Database;
 // exactly (letter case included). The record moves to the end of the collection's order.
 class RenameIngredientCommand : public RecordCommand {
 public:
-    RenameIngredientCommand(Database& db, const QString& oldName, const QString& newName);
+    RenameIngredientCommand(Document& document, const QString& oldName, const QString& newName);
 
     void redo() override;
     void undo() override;
@@ -21,7 +21,8 @@ public:
     const QString& NewName() const { return m_newName; }
 
 private:
-    Database& m_db;
+    void AnnounceRecipes() const;
+
     QString m_newName;
     // The record as it was: its name field as the file gave it, blanks and fill included.
     std::optional<Ingredient> m_before;

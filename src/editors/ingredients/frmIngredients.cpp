@@ -16,7 +16,6 @@
 #include "RemoveIngredientCommand.h"
 #include "RenameDelegate.h"
 #include "RenameIngredientCommand.h"
-#include "SetIngredientValueCommand.h"
 #include "Twips.h"
 #include "modCellarix.h"
 
@@ -68,11 +67,11 @@ frmIngredients::frmIngredients(AppContext& context, QWidget* parent) : ChildForm
     setTabOrder(TV, m_panel->FirstInTabOrder());
     EnterMovesFocus(QList<QWidget*>{TV} + m_panel->EnterMovesOn());
 
-    connect(m_context.events.get(), &DataEvents::CommitPendingEdits, this, [this] {
+    connect(m_context.document.get(), &Document::CommitPendingEdits, this, [this] {
         TV->FinishEdit();
         m_panel->CommitDisplayText();
     });
-    connect(m_context.events.get(), &DataEvents::StepReplayed, this, &frmIngredients::FollowStep);
+    connect(m_context.document.get(), &Document::Changed, this, &frmIngredients::Follow);
 }
 
 frmIngredients::~frmIngredients() {
@@ -173,13 +172,7 @@ void frmIngredients::TV_AfterLabelEdit(QTreeWidgetItem* node, const QString& new
         return;
     }
 
-    m_context.Do(new RenameIngredientCommand(*m_context.db, old, candidate));
-    // Renamed in place: the node keeps its parent and the tree its selection, while the
-    // in-place editor that reported the name is still open.
-    m_reshaping = true;
-    TV->RenameNode(node, candidate);
-    m_reshaping = false;
-    SelectNode(node);
+    m_context.Do(new RenameIngredientCommand(*m_context.document, old, candidate), this);
 }
 
 void frmIngredients::AddIngredient() {
@@ -191,20 +184,13 @@ void frmIngredients::AddIngredient() {
     }
     TV->setFocus();
 
-    const QString newName = AddIngredientCommand::NewName;
     // The placeholder still there is selected instead, without a step in the history.
-    if (!m_context.db->colIngredients.Contains(newName))
-        m_context.Do(new AddIngredientCommand(*m_context.db, parent ? parent->Name() : QString()));
-    const auto record = m_context.db->colIngredients.Item(newName);
-    if (!record) return;
-    QTreeWidgetItem* node = TV->Node(record->Name());
-    if (!node) node = AddNodeFor(*record);
-    if (node) {
-        for (QTreeWidgetItem* up = node->parent(); up; up = up->parent()) up->setExpanded(true);
-        SelectNode(node);
-        TV->scrollToItem(node);
-    }
-    SetCaption();
+    if (const auto record = m_context.db->colIngredients.Item(AddIngredientCommand::NewName))
+        ShowNode(record->Name());
+    else
+        m_context.Do(
+            new AddIngredientCommand(*m_context.document, parent ? parent->Name() : QString()),
+            this);
 }
 
 QTreeWidgetItem* frmIngredients::AddNodeFor(const Ingredient& record) {
@@ -215,46 +201,53 @@ QTreeWidgetItem* frmIngredients::AddNodeFor(const Ingredient& record) {
     return TV->AddNode(parentNode, record.Name(), TV->IsRoot(parentNode));
 }
 
-void frmIngredients::FollowStep(const RecordCommand* step, bool undone) {
-    TV->AbandonEdit();
+void frmIngredients::Follow(const DataChange& change) {
+    if (change.record != DataChange::Record::Ingredient) return;
+    const Document& document = *m_context.document;
+    const bool mine = document.MadeBy(this);
+    // The panel shows its own changes of the values.
+    if (change.kind == DataChange::Kind::Changed && !document.Replaying()) return;
+    // A name editor left open would write its text over the record the step brought back;
+    // the one that reported this window's own rename is still closing.
+    if (!mine) TV->AbandonEdit();
     const KeyedCollection<Ingredient>& ingredients = m_context.db->colIngredients;
-    QString key = step->Key();
-    if (const auto* rename = dynamic_cast<const RenameIngredientCommand*>(step)) {
-        const QString from = undone ? rename->NewName() : rename->Key();
-        key = undone ? rename->Key() : rename->NewName();
-        if (const auto record = ingredients.Item(key)) key = record->Name();
-        if (QTreeWidgetItem* node = TV->Node(from)) {
+    QString key = change.Key();
+    if (change.kind == DataChange::Kind::Renamed) {
+        // Renamed in place: the node keeps its parent and the tree its selection.
+        if (QTreeWidgetItem* node = TV->Node(change.oldKey)) {
             const QScopedValueRollback reshaping(m_reshaping, true);
             TV->RenameNode(node, key);
         }
-    } else if (dynamic_cast<const AddIngredientCommand*>(step)) {
-        const auto record = ingredients.Item(key);
-        QTreeWidgetItem* node = TV->Node(key);
-        if (record && !node) {
-            AddNodeFor(*record);
-        } else if (!record && node) {
-            // The ingredient it was added under is shown again.
-            QTreeWidgetItem* parent = node->parent() ? node->parent() : TV->Root();
-            key = TV->IsRoot(parent) ? QString() : IngredientTreeView::KeyOf(parent);
-            const QScopedValueRollback reshaping(m_reshaping, true);
-            TV->setCurrentItem(parent);
-            TV->RemoveNode(node);
-        }
-        SetCaption();
-    } else if (const auto* remove = dynamic_cast<const RemoveIngredientCommand*>(step)) {
+    } else if (change.kind == DataChange::Kind::Added) {
         const QScopedValueRollback reshaping(m_reshaping, true);
-        if (undone) {
-            // The subtree comes back in the places a fresh tree gives its nodes.
-            modCellarix::FillIngredientTree(TV, ingredients);
+        if (change.keys.size() == 1) {
+            if (const auto record = ingredients.Item(key); record && !TV->Node(key))
+                AddNodeFor(*record);
         } else {
-            TV->setCurrentItem(TV->Root());
-            for (const QString& gone : remove->Removed()) TV->RemoveNode(TV->Node(gone));
+            // A subtree comes back in the places a fresh tree gives its nodes; its top, named
+            // first, is shown.
+            modCellarix::FillIngredientTree(TV, ingredients);
+            key = change.keys.first();
         }
         SetCaption();
-    } else if (!dynamic_cast<const SetIngredientValueCommand*>(step)) {
-        return;  // not an ingredient: nothing of it shows here
+    } else if (change.kind == DataChange::Kind::Removed) {
+        // One record taken back shows the ingredient it was under; a removal the root.
+        QTreeWidgetItem* gone = TV->Node(change.keys.value(0));
+        QTreeWidgetItem* parent = gone ? gone->parent() : nullptr;
+        key = document.Replaying() && change.keys.size() == 1 && parent && !TV->IsRoot(parent)
+                  ? IngredientTreeView::KeyOf(parent)
+                  : QString();
+        // The root first, so the tree does not move its selection through the removed nodes.
+        const QScopedValueRollback reshaping(m_reshaping, true);
+        TV->setCurrentItem(TV->Root());
+        for (const QString& name : change.keys) TV->RemoveNode(TV->Node(name));
+        SetCaption();
     }
+    if (!document.Replaying() && !mine) return;
+    ShowNode(key);
+}
 
+void frmIngredients::ShowNode(const QString& key) {
     QTreeWidgetItem* node = key.isEmpty() ? nullptr : TV->Node(key);
     if (!node) node = TV->Root();
     for (QTreeWidgetItem* up = node->parent(); up; up = up->parent()) up->setExpanded(true);
@@ -276,16 +269,5 @@ void frmIngredients::RemoveIngredient() {
     TV->setFocus();
     if (!yes) return;
 
-    const QStringList removed = RemoveIngredientCommand::Subtree(*m_context.db, name);
-    m_context.Do(new RemoveIngredientCommand(*m_context.db, name));
-
-    // Select the root first, so the tree does not move its selection through the removed
-    // nodes; then drop the nodes of every removed record.
-    m_reshaping = true;
-    TV->setCurrentItem(TV->Root());
-    for (const QString& gone : removed) TV->RemoveNode(TV->Node(gone));
-    m_reshaping = false;
-
-    SelectNode(TV->Root());
-    SetCaption();
+    m_context.Do(new RemoveIngredientCommand(*m_context.document, name), this);
 }

@@ -37,7 +37,11 @@ private:
     void SelectNode(QTreeWidgetItem* node);
     void SetCaption();
     // Shows what an undone or redone step changed, and selects the ingredient it names.
-    void FollowStep(const RecordCommand* step, bool undone);
+    // Shows what a change of the ingredients changed; after undo and redo, and after this
+    // window's own edits, selects the ingredient it names.
+    void Follow(const DataChange& change);
+    // Selects an ingredient's node (none: the root), opening the nodes above it.
+    void ShowNode(const QString& key);
     // Puts the node of a newly added ingredient under its parent's node.
     QTreeWidgetItem* AddNodeFor(const Ingredient& record);
 

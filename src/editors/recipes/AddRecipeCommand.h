@@ -7,21 +7,24 @@
 // already there.
 class AddRecipeCommand : public RecordCommand {
 public:
-    AddRecipeCommand(Database& db, const QString& name)
-        : RecordCommand(QStringLiteral("Add Recipe"), name, File::Recipes), m_db(db) {}
+    AddRecipeCommand(Document& document, const QString& name)
+        : RecordCommand(document, QStringLiteral("Add Recipe"), name, File::Recipes) {}
 
     void redo() override {
-        if (m_db.colRecipes.Contains(Key())) return;
+        if (Data().colRecipes.Contains(Key())) return;
         auto recipe = std::make_shared<Recipe>();
         recipe->Name = Key();
-        m_added = m_db.colRecipes.Add(recipe, recipe->Name);
+        m_added = Data().colRecipes.Add(recipe, recipe->Name);
+        if (m_added) Announce(DataChange::Kind::Added, DataChange::Record::Recipe, {Key()});
     }
     void undo() override {
-        if (m_added) m_db.colRecipes.Remove(Key());
+        if (m_added) {
+            Data().colRecipes.Remove(Key());
+            Announce(DataChange::Kind::Removed, DataChange::Record::Recipe, {Key()});
+        }
         m_added = false;
     }
 
 private:
-    Database& m_db;
     bool m_added = false;  // false when a recipe of the name was there already
 };

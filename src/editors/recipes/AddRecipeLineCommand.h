@@ -6,15 +6,14 @@
 // Appends an ingredient line (priority 1, no amount) to a recipe under a given line key.
 class AddRecipeLineCommand : public RecordCommand {
 public:
-    AddRecipeLineCommand(Database& db, const QString& recipe, const QString& lineKey,
+    AddRecipeLineCommand(Document& document, const QString& recipe, const QString& lineKey,
                          const QString& ingredient)
-        : RecordCommand(QStringLiteral("Add Ingredient"), recipe, File::Recipes),
-          m_db(db),
+        : RecordCommand(document, QStringLiteral("Add Ingredient"), recipe, File::Recipes),
           m_lineKey(lineKey),
           m_ingredient(ingredient) {}
 
     void redo() override {
-        const auto recipe = m_db.colRecipes.Item(Key());
+        const auto recipe = Data().colRecipes.Item(Key());
         if (!recipe) return;
         auto line = std::make_shared<RecipeIngredient>();
         line->Name = m_ingredient;
@@ -22,16 +21,19 @@ public:
         line->Priority = 0;
         line->Amount = 0;
         recipe->RecipeIngredients.Add(line, m_lineKey);
+        Announce(DataChange::Kind::LineAdded, DataChange::Record::Recipe, {Key()}, {}, m_lineKey);
     }
     void undo() override {
-        if (const auto recipe = m_db.colRecipes.Item(Key()))
+        if (const auto recipe = Data().colRecipes.Item(Key())) {
             recipe->RecipeIngredients.Remove(m_lineKey);
+            Announce(DataChange::Kind::LineRemoved, DataChange::Record::Recipe, {Key()}, {},
+                     m_lineKey);
+        }
     }
 
     const QString& LineKey() const { return m_lineKey; }
 
 private:
-    Database& m_db;
     QString m_lineKey;
     QString m_ingredient;
 };

@@ -39,6 +39,7 @@ frmAddIngredient::frmAddIngredient(AppContext& context, QWidget* parent)
     connect(cmdOK, &QPushButton::clicked, this, &frmAddIngredient::cmdOK_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmAddIngredient::cmdClose_Click);
     connect(TV, &QTreeWidget::itemCollapsed, this, &frmAddIngredient::TV_Collapse);
+    connect(m_context.document.get(), &Document::Changed, this, &frmAddIngredient::Follow);
     for (QWidget* w :
          {static_cast<QWidget*>(TV), static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdClose)})
         w->installEventFilter(this);
@@ -46,7 +47,22 @@ frmAddIngredient::frmAddIngredient(AppContext& context, QWidget* parent)
 
 void frmAddIngredient::Load() {
     modCellarix::FillIngredientTree(TV, m_context.db->colIngredients);
+    m_loaded = true;
     TV->setFocus();
+}
+
+void frmAddIngredient::Follow(const DataChange& change) {
+    // Values of an ingredient do not show here; names and the tree's shape do.
+    if (!m_loaded || change.record != DataChange::Record::Ingredient ||
+        change.kind == DataChange::Kind::Changed)
+        return;
+    const QList<QTreeWidgetItem*> selected = TV->selectedItems();
+    QString key = selected.isEmpty() || TV->IsRoot(selected.first())
+                      ? QString()
+                      : IngredientTreeView::KeyOf(selected.first());
+    if (change.kind == DataChange::Kind::Renamed && key == change.oldKey) key = change.Key();
+    modCellarix::FillIngredientTree(TV, m_context.db->colIngredients);
+    if (QTreeWidgetItem* node = key.isEmpty() ? nullptr : TV->Node(key)) TV->setCurrentItem(node);
 }
 
 void frmAddIngredient::TV_Collapse(QTreeWidgetItem* node) {

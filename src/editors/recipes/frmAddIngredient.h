@@ -35,7 +35,10 @@ protected:
 
 private:
     void TV_Collapse(QTreeWidgetItem* node);
+    // Follows a change of the ingredients' names or tree, once the tree is built.
+    void Follow(const DataChange& change);
 
     AppContext& m_context;
     QString m_selected;
+    bool m_loaded = false;
 };

@@ -29,15 +29,11 @@
 #include "LoadReportText.h"
 #include "MessageBoxes.h"
 #include "NewUniqueKey.h"
+#include "RecipeFieldCommands.h"
 #include "RemoveRecipeCommand.h"
 #include "RemoveRecipeLineCommand.h"
 #include "RenameRecipeCommand.h"
 #include "SaveFailureFlow.h"
-#include "SetLineAmountCommand.h"
-#include "SetLinePriorityCommand.h"
-#include "SetRecipeGlassCommand.h"
-#include "SetRecipeInstructionsCommand.h"
-#include "SetRecipeLevelCommand.h"
 #include "TextBoxText.h"
 #include "TextBoxUndo.h"
 #include "Twips.h"
@@ -190,11 +186,11 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
         PublishPending();
     });
 
-    connect(m_context.events.get(), &DataEvents::CommitPendingEdits, this, [this] {
+    connect(m_context.document.get(), &Document::CommitPendingEdits, this, [this] {
         lvRecipes->EndLabelEdit();
         CommitPendingEdits();
     });
-    connect(m_context.events.get(), &DataEvents::StepReplayed, this, &frmRecipes::FollowStep);
+    connect(m_context.document.get(), &Document::Changed, this, &frmRecipes::Follow);
 
     SetRecipeControlsEnabled(false);
     SetLineControlsEnabled(false);
@@ -361,6 +357,7 @@ void frmRecipes::ShowCurrentRecipe() {
     const auto recipe = CurrentRecipe();
     QScopedValueRollback<bool> showing(m_showing, true);
     m_shownRecipe = recipe;
+    ++m_listVisit;
 
     if (!recipe) {
         SetRecipeControlsEnabled(false);
@@ -401,6 +398,7 @@ void frmRecipes::ShowCurrentLine() {
     const auto line = CurrentIngredient();
     QScopedValueRollback<bool> showing(m_showing, true);
     m_shownLine = line;
+    ++m_listVisit;
     if (!line) {
         SetLineControlsEnabled(false);
         cboAmount->setCurrentIndex(0);
@@ -424,23 +422,23 @@ void frmRecipes::CommitPendingEdits() {
         const QString text = TextBoxText::ForRecord(txtInstructions->document()->toRawText());
         if (m_shownRecipe && m_shownRecipe->Instructions != text)
             m_context.Do(
-                new SetRecipeInstructionsCommand(*m_context.db, m_shownRecipe->Name, text));
+                new SetRecipeInstructionsCommand(*m_context.document, m_shownRecipe->Name, text),
+                this);
     }
     if (m_amountPending) {
         m_amountPending = false;
         const int amount = cboAmount->currentIndex();
         if (m_shownRecipe && m_shownLine && amount >= 0 && m_shownLine->Amount != amount) {
-            const QString recipeKey = m_shownRecipe->Name;
-            m_context.Do(
-                new SetLineAmountCommand(*m_context.db, recipeKey, m_shownLine->ThisKey, amount));
-            RefreshTotal(recipeKey);
+            m_context.Do(new SetLineAmountCommand(*m_context.document, m_shownRecipe->Name,
+                                                  m_shownLine->ThisKey, amount),
+                         this);
         }
     }
     PublishPending();
 }
 
 void frmRecipes::PublishPending() {
-    m_context.events->SetEditPending(this, m_instructionsPending || m_amountPending);
+    m_context.document->SetEditPending(this, m_instructionsPending || m_amountPending);
 }
 
 void frmRecipes::RefreshTotal(const QString& recipeKey) {
@@ -460,7 +458,9 @@ void frmRecipes::cboGlass_Click() {
     }
     const auto recipe = CurrentRecipe();
     if (recipe && recipe->Glass != glass->Name)
-        m_context.Do(new SetRecipeGlassCommand(*m_context.db, recipe->Name, glass->Name));
+        m_context.Do(
+            new SetRecipeGlassCommand(*m_context.document, recipe->Name, glass->Name, m_listVisit),
+            this);
 }
 
 void frmRecipes::cboLevel_Click() {
@@ -472,8 +472,9 @@ void frmRecipes::cboLevel_Click() {
         return;
     }
     if (recipe->Level != index)
-        m_context.Do(
-            new SetRecipeLevelCommand(*m_context.db, recipe->Name, static_cast<quint8>(index)));
+        m_context.Do(new SetRecipeLevelCommand(*m_context.document, recipe->Name,
+                                               static_cast<quint8>(index), m_listVisit),
+                     this);
 }
 
 void frmRecipes::cboPriority_Click() {
@@ -482,10 +483,9 @@ void frmRecipes::cboPriority_Click() {
     const auto line = CurrentIngredient();
     if (index < 0 || !line) return;
     if (line->Priority != index)
-        m_context.Do(new SetLinePriorityCommand(*m_context.db, recipe->Name, line->ThisKey,
-                                                static_cast<quint8>(index)));
-    const int row = lvRecipeIng->IndexOfKey(line->ThisKey);
-    if (row >= 0) lvRecipeIng->SetSubItemAt(row, 1, PriorityText(line->Priority));
+        m_context.Do(new SetLinePriorityCommand(*m_context.document, recipe->Name, line->ThisKey,
+                                                static_cast<quint8>(index), m_listVisit),
+                     this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -500,17 +500,11 @@ void frmRecipes::AddRecipe() {
 
     // A recipe of that name that was there already (in any letter case) is selected instead,
     // and the history gets no step that changes nothing.
-    if (!m_context.db->colRecipes.Contains(NewRecipeName))
-        m_context.Do(new AddRecipeCommand(*m_context.db, NewRecipeName));
-    const auto recipe = m_context.db->colRecipes.Item(NewRecipeName);
-    if (!recipe) return;
-    if (lvRecipes->IndexOfKey(recipe->Name) < 0)
-        lvRecipes->AddRow(recipe->Name, recipe->Name, {TotalOuncesText(*recipe)}, 0);
-    lvRecipes->SelectKey(recipe->Name);
-    lvRecipes->EnsureRowVisible(lvRecipes->SelectedIndex());
-    modCellarix::AutoSizeColumns(lvRecipes);
-    ShowCurrentRecipe();
-    SetTitle();
+    if (!m_context.db->colRecipes.Contains(NewRecipeName)) {
+        m_context.Do(new AddRecipeCommand(*m_context.document, NewRecipeName), this);
+        return;
+    }
+    SelectRecipe(m_context.db->colRecipes.Item(NewRecipeName)->Name);
 }
 
 void frmRecipes::RemoveRecipe() {
@@ -527,12 +521,7 @@ void frmRecipes::RemoveRecipe() {
     if (!yes) return;
     CommitPendingEdits();
 
-    const QString key = recipe->Name;
-    m_context.Do(new RemoveRecipeCommand(*m_context.db, key));
-    SyncRecipeRow(key);
-    modCellarix::AutoSizeColumns(lvRecipes);
-    ShowCurrentRecipe();
-    SetTitle();
+    m_context.Do(new RemoveRecipeCommand(*m_context.document, recipe->Name), this);
 }
 
 bool frmRecipes::RenameRecipe(const QString& key, const QString& newText) {
@@ -550,19 +539,9 @@ bool frmRecipes::RenameRecipe(const QString& key, const QString& newText) {
         return false;
     }
     // The edited row names the recipe, whichever row is selected by now.
-    const int row = lvRecipes->IndexOfKey(key);
-    const auto recipe = row < 0 ? nullptr : recipes.Item(key);
-    if (!recipe) return false;
+    if (lvRecipes->IndexOfKey(key) < 0 || !recipes.Contains(key)) return false;
     CommitPendingEdits();
-
-    m_context.Do(new RenameRecipeCommand(*m_context.db, key, name));
-    // The row keeps its place and takes the new key and name (the list is not kept sorted).
-    lvRecipes->SetKeyAt(row, recipe->Name);
-    lvRecipes->SetTextAt(row, recipe->Name);
-    lvRecipes->SetSubItemAt(row, 1, TotalOuncesText(*recipe));
-    lvRecipes->SelectIndex(row);
-    modCellarix::AutoSizeColumns(lvRecipes);
-    ShowCurrentRecipe();
+    m_context.Do(new RenameRecipeCommand(*m_context.document, key, name), this);
     return true;
 }
 
@@ -570,14 +549,14 @@ void frmRecipes::StartRename() {
     if (CurrentRecipe() && !lvRecipes->IsEditing()) lvRecipes->StartLabelEdit();
 }
 
-void frmRecipes::SyncRecipeRow(const QString& key) {
+void frmRecipes::SyncRecipeRow(const QString& key, bool atTop) {
     const auto recipe = m_context.db->colRecipes.Item(key);
     const int row = lvRecipes->IndexOfKey(key);
     if (recipe && row < 0) {
         const auto removed = m_removedRows.constFind(key);
         const int at = removed != m_removedRows.constEnd()
                            ? std::clamp(*removed, 0, lvRecipes->Count())
-                           : PlaceByName(recipe->Name);
+                           : (atTop ? 0 : PlaceByName(recipe->Name));
         m_removedRows.remove(key);
         lvRecipes->AddRow(recipe->Name, recipe->Name, {TotalOuncesText(*recipe)}, at);
     } else if (!recipe && row >= 0) {
@@ -609,65 +588,111 @@ int frmRecipes::PlaceByName(const QString& name) const {
     return next >= 0 ? next : 0;
 }
 
-void frmRecipes::FollowStep(const RecordCommand* step, bool undone) {
-    // The frame stored the pending edits before the step ran; what the boxes hold now is
-    // replaced by what the records hold.
-    m_instructionsPending = false;
-    m_amountPending = false;
-    PublishPending();
-    lvRecipes->EndLabelEdit();
+void frmRecipes::SelectRecipe(const QString& key) {
+    const int row = lvRecipes->IndexOfKey(key);
+    if (row < 0) return;
+    if (lvRecipes->SelectedIndex() == row)
+        ShowCurrentRecipe();
+    else
+        lvRecipes->SelectIndex(row);
+    lvRecipes->EnsureRowVisible(row);
+}
 
-    QString key = step->Key();
-    QString lineKey;
-    if (const auto* rename = dynamic_cast<const RenameRecipeCommand*>(step)) {
-        const QString from = undone ? rename->NewName() : rename->Key();
-        key = undone ? rename->Key() : rename->NewName();
-        if (const auto recipe = m_context.db->colRecipes.Item(key)) {
-            key = recipe->Name;
-            const int row = lvRecipes->IndexOfKey(from);
-            if (row >= 0) {
-                lvRecipes->SetKeyAt(row, key);
-                lvRecipes->SetTextAt(row, key);
-            }
-        }
-    } else if (dynamic_cast<const AddRecipeCommand*>(step) ||
-               dynamic_cast<const RemoveRecipeCommand*>(step)) {
-        SyncRecipeRow(key);
-        SetTitle();
-    } else if (const auto* add = dynamic_cast<const AddRecipeLineCommand*>(step)) {
-        lineKey = add->LineKey();
-    } else if (const auto* remove = dynamic_cast<const RemoveRecipeLineCommand*>(step)) {
-        lineKey = remove->LineKey();
-    } else if (const auto* amount = dynamic_cast<const SetLineAmountCommand*>(step)) {
-        lineKey = amount->LineKey();
-    } else if (const auto* priority = dynamic_cast<const SetLinePriorityCommand*>(step)) {
-        lineKey = priority->LineKey();
-    } else if (!dynamic_cast<const SetRecipeGlassCommand*>(step) &&
-               !dynamic_cast<const SetRecipeLevelCommand*>(step) &&
-               !dynamic_cast<const SetRecipeInstructionsCommand*>(step)) {
+void frmRecipes::Follow(const DataChange& change) {
+    using Kind = DataChange::Kind;
+    const Document& document = *m_context.document;
+    // Undo and redo, and this window's own edits, select the record the step changed.
+    const bool select = document.Replaying() || document.MadeBy(this);
+    if (document.Replaying()) {
+        // The frame stored the pending edits before the step ran; what the boxes hold now
+        // is replaced by what the records hold.
+        m_instructionsPending = false;
+        m_amountPending = false;
+        PublishPending();
+    }
+    if (change.record != DataChange::Record::Recipe) {
         // A glass or an ingredient changed: the choice lists and the panel show them.
-        FillChoiceLists();
+        if (change.record == DataChange::Record::Glass) FillChoiceLists();
         ShowCurrentRecipe();
         return;
     }
 
-    // The record the step changed is selected and shown again, with the line it changed.
-    const int row = lvRecipes->IndexOfKey(key);
-    if (row >= 0) {
-        if (lvRecipes->SelectedIndex() == row)
-            ShowCurrentRecipe();
-        else
-            lvRecipes->SelectIndex(row);
-        lvRecipes->EnsureRowVisible(row);
-        RefreshTotal(key);
-        if (!lineKey.isEmpty() && lvRecipeIng->IndexOfKey(lineKey) >= 0) {
-            lvRecipeIng->SelectKey(lineKey);
-            ShowCurrentLine();
+    const QString key = change.Key();
+    switch (change.kind) {
+        case Kind::Added:
+        case Kind::Removed:
+            // A recipe this window adds goes at the top, where the user sees it.
+            for (const QString& recipe : change.keys) SyncRecipeRow(recipe, document.MadeBy(this));
+            SetTitle();
+            if (select && change.kind == Kind::Added && !key.isEmpty())
+                SelectRecipe(key);
+            else
+                ShowCurrentRecipe();
+            break;
+        case Kind::Renamed: {
+            // The row keeps its place and takes the new key and name (the list is not kept
+            // sorted).
+            const int row = lvRecipes->IndexOfKey(change.oldKey);
+            if (row >= 0) {
+                lvRecipes->SetKeyAt(row, key);
+                lvRecipes->SetTextAt(row, key);
+            }
+            RefreshTotal(key);
+            if (select) SelectRecipe(key);
+            break;
         }
-    } else {
-        ShowCurrentRecipe();
+        case Kind::Changed:
+            // This window's own choice of a value already shows in its controls.
+            if (document.MadeBy(this)) break;
+            if (select && !key.isEmpty())
+                SelectRecipe(key);
+            else if (m_shownRecipe && change.keys.contains(m_shownRecipe->Name))
+                ShowCurrentRecipe();
+            break;
+        case Kind::LineAdded:
+        case Kind::LineRemoved:
+        case Kind::LineChanged:
+            RefreshTotal(key);
+            if (document.MadeBy(this) && m_shownRecipe && m_shownRecipe->Name == key)
+                FollowOwnLineEdit(change);
+            else if (document.Replaying())
+                SelectLine(key, change.lineKey);
+            else if (m_shownRecipe && m_shownRecipe->Name == key)
+                ShowCurrentRecipe();
+            break;
     }
     modCellarix::AutoSizeColumns(lvRecipes);
+}
+
+void frmRecipes::FollowOwnLineEdit(const DataChange& change) {
+    // The line list keeps its order: a new line goes at the top, selected.
+    if (change.kind == DataChange::Kind::LineAdded) {
+        const auto line = m_shownRecipe->RecipeIngredients.Item(change.lineKey);
+        if (!line) return;
+        lvRecipeIng->SelectIndex(
+            lvRecipeIng->AddRow(line->ThisKey, line->Name, {PriorityText(line->Priority)}, 0));
+        modCellarix::AutoSizeColumns(lvRecipeIng);
+        ShowCurrentLine();
+    } else if (change.kind == DataChange::Kind::LineRemoved) {
+        lvRecipeIng->RemoveRow(change.lineKey);
+        modCellarix::AutoSizeColumns(lvRecipeIng);
+        ShowCurrentLine();
+    } else {
+        RefreshLine(change.lineKey);
+    }
+}
+
+void frmRecipes::SelectLine(const QString& recipe, const QString& lineKey) {
+    SelectRecipe(recipe);
+    if (lvRecipeIng->IndexOfKey(lineKey) < 0) return;
+    lvRecipeIng->SelectKey(lineKey);
+    ShowCurrentLine();
+}
+
+void frmRecipes::RefreshLine(const QString& lineKey) {
+    const auto line = m_shownRecipe ? m_shownRecipe->RecipeIngredients.Item(lineKey) : nullptr;
+    const int row = lvRecipeIng->IndexOfKey(lineKey);
+    if (line && row >= 0) lvRecipeIng->SetSubItemAt(row, 1, PriorityText(line->Priority));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -687,16 +712,8 @@ void frmRecipes::AddIngredient() {
 
     const QString lineKey = NewUniqueKey();
     if (lineKey.isEmpty()) return;
-    m_context.Do(new AddRecipeLineCommand(*m_context.db, recipe->Name, lineKey, chosen));
-    const auto line = recipe->RecipeIngredients.Item(lineKey);
-    if (!line) return;
-
-    const int row =
-        lvRecipeIng->AddRow(line->ThisKey, line->Name, {PriorityText(line->Priority)}, 0);
-    lvRecipeIng->SelectIndex(row);
-    modCellarix::AutoSizeColumns(lvRecipeIng);
-    ShowCurrentLine();
-    RefreshTotal(recipe->Name);
+    m_context.Do(new AddRecipeLineCommand(*m_context.document, recipe->Name, lineKey, chosen),
+                 this);
 }
 
 void frmRecipes::RemoveIngredient() {
@@ -719,12 +736,8 @@ void frmRecipes::RemoveIngredient() {
     if (!yes) return;
     CommitPendingEdits();
 
-    const QString key = line->ThisKey;
-    m_context.Do(new RemoveRecipeLineCommand(*m_context.db, recipe->Name, key));
-    lvRecipeIng->RemoveRow(key);
-    modCellarix::AutoSizeColumns(lvRecipeIng);
-    ShowCurrentLine();
-    RefreshTotal(recipe->Name);
+    m_context.Do(new RemoveRecipeLineCommand(*m_context.document, recipe->Name, line->ThisKey),
+                 this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -786,7 +799,7 @@ void frmRecipes::LoadDatabase() {
 
     // What the user typed last belongs to the database being left.
     lvRecipes->EndLabelEdit();
-    emit m_context.events->CommitPendingEdits();
+    emit m_context.document->CommitPendingEdits();
     CommitPendingEdits();
     // The history starts again from the saved state below, so everything it could take back
     // is written first: the glasses and ingredients as well as the recipes.
@@ -818,7 +831,7 @@ void frmRecipes::LoadDatabase() {
     m_context.undoStack->clear();
     const LoadReport report = db.LoadRecipes();
     Load();
-    emit m_context.events->RecipesReloaded();
+    emit m_context.document->RecipesReloaded();
     if (report.HasProblems()) ReportLoadProblems(report);
     lvRecipes->setFocus();
 }
@@ -846,6 +859,8 @@ bool frmRecipes::eventFilter(QObject* watched, QEvent* event) {
         return ChildForm::eventFilter(watched, event);
     }
 
+    // Each time a list is entered, its choices start a new step.
+    if (watched == cboGlass || watched == cboLevel || watched == cboPriority) ++m_listVisit;
     if (watched == cboGlass)
         m_context.ShowHint(QStringLiteral("Select the glass used by the current recipe here ..."));
     else if (watched == cboLevel)

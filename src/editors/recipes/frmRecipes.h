@@ -87,11 +87,17 @@ private:
     void StartRename();
     // The recipe's "Total Ounces" cell, after its lines or amounts changed.
     void RefreshTotal(const QString& recipeKey);
-    // Shows what an undone or redone step changed, and selects the record it names.
-    void FollowStep(const RecordCommand* step, bool undone);
+    // Shows what a change of the data changed. After undo and redo, and after this window's
+    // own edits, it selects the record the change names.
+    void Follow(const DataChange& change);
+    void FollowOwnLineEdit(const DataChange& change);
+    void SelectRecipe(const QString& key);
+    void SelectLine(const QString& recipe, const QString& lineKey);
+    // A line's priority cell, after its priority changed.
+    void RefreshLine(const QString& lineKey);
     // Brings the recipe list's row of a recipe in line with the collection: added back where
-    // it was when the recipe returned, removed when it went.
-    void SyncRecipeRow(const QString& key);
+    // it was when the recipe returned (atTop: a new recipe at the top), removed when it went.
+    void SyncRecipeRow(const QString& key, bool atTop = false);
     // Where a recipe's row goes in the list when it has no remembered place.
     int PlaceByName(const QString& name) const;
     // Tells the frame whether an edit is still pending here.
@@ -114,6 +120,9 @@ private:
     // Rows of recipes removed from the list, by name, so that taking a removal back puts
     // the row where it was.
     QHash<QString, int> m_removedRows;
+    // Counts the visits to the Glass, Level and Priority lists: the choices of one visit
+    // (arrowing through a list) are one step.
+    int m_listVisit = 1;
     // Set while the panel fills its controls, so that those changes are not taken as edits.
     bool m_showing = false;
 };

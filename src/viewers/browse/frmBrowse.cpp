@@ -105,7 +105,9 @@ frmBrowse::frmBrowse(AppContext& context, QWidget* parent) : ChildForm(context, 
     // that recipe as it is now (the editor may have changed it since).
     connect(lvRecipes, &QAbstractItemView::clicked, this, &frmBrowse::ShowRecipe);
     // Another recipe database makes this list stale: list the recipes now in memory.
-    connect(m_context.events.get(), &DataEvents::RecipesReloaded, this, &frmBrowse::Load);
+    connect(m_context.document.get(), &Document::RecipesReloaded, this, &frmBrowse::Load);
+    // Edits, their undo and redo: the list and the page follow at once.
+    connect(m_context.document.get(), &Document::Changed, this, &frmBrowse::Follow);
     ShowHintOnFocus(lvRecipes, m_context, Hint, false);
     connect(cmdPrint, &QPushButton::clicked, this, &frmBrowse::PrintRecipe);
     connect(print, &QAction::triggered, this, &frmBrowse::PrintRecipe);
@@ -140,6 +142,34 @@ std::shared_ptr<Recipe> frmBrowse::RecipeOfEntry(int index) const {
     // record, in constant time; once positions have moved (records renamed, removed, another
     // file loaded) only the name still finds the record the entry stands for.
     return m_context.db->colRecipes.Item(lvRecipes->KeyAt(index));
+}
+
+void frmBrowse::Follow(const DataChange& change) {
+    if (change.record != DataChange::Record::Recipe) return;
+    switch (change.kind) {
+        case DataChange::Kind::Added:
+            // Where the recipe stands in the collection: a removal taken back returns to its
+            // place, a new recipe goes last.
+            for (const QString& key : change.keys) {
+                if (lvRecipes->IndexOfKey(key) >= 0) continue;
+                const int at = m_context.db->colRecipes.PositionOf(key) - 1;
+                lvRecipes->AddRow(key, key, {}, std::clamp(at, 0, lvRecipes->Count()));
+            }
+            break;
+        case DataChange::Kind::Removed:
+            for (const QString& key : change.keys) lvRecipes->RemoveRow(key);
+            break;
+        case DataChange::Kind::Renamed:
+            // The entry keeps its place and takes the new name, by which it finds its recipe.
+            if (const int row = lvRecipes->IndexOfKey(change.oldKey); row >= 0) {
+                lvRecipes->SetKeyAt(row, change.Key());
+                lvRecipes->SetTextAt(row, change.Key());
+            }
+            break;
+        default:
+            break;
+    }
+    ShowRecipe();
 }
 
 void frmBrowse::ClearPage() {

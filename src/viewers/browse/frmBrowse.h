@@ -13,7 +13,7 @@ class QPushButton;
 
 // The recipe browser: a list of the recipe names, and the selected recipe laid out as a small
 // page (name, glass, ingredient lines with their amounts, instructions) that can be printed
-// as the screen shows it. It only reads colRecipes.
+// as the screen shows it. It only reads colRecipes, and follows every change of them.
 class frmBrowse : public ChildForm {
     Q_OBJECT
 public:
@@ -42,6 +42,8 @@ private:
     // The recipe an entry names; null when no recipe has that name any more.
     std::shared_ptr<Recipe> RecipeOfEntry(int index) const;
     void ClearPage();
+    // Follows a change of the recipes: entries added, removed and renamed, and the page.
+    void Follow(const DataChange& change);
 
     KeyedListView* lvRecipes;
     QLabel* lblName;
