@@ -130,14 +130,18 @@ QList<Problem> DataCheck::Check(const QString& glassesFile, const QString& ingre
     for (const LoadProblem& p : ingredients.report.problems) {
         if (p.kind == LoadProblem::Kind::ParentAfter) toldAfter.insert(p.record);
     }
+    QHash<QString, qint32> numberOf;  // by case-folded name
+    numberOf.reserve(ingredients.records.Count());
     size_t position = 0;
+    for (const auto& record : ingredients.records)
+        numberOf.insert(record->Name().toCaseFolded(), ingredients.numbers[position++]);
+    position = 0;
     for (const auto& record : ingredients.records) {
         const Ingredient& ingredient = *record;
         const qint32 number = ingredients.numbers[position++];
         const QString parent = ingredient.ParentItem();
         if (parent.isEmpty()) continue;
-        const int found = ingredients.records.PositionOf(parent);
-        const qint32 at = found > 0 ? ingredients.numbers[static_cast<size_t>(found - 1)] : 0;
+        const qint32 at = numberOf.value(parent.toCaseFolded(), 0);
         QString what;
         if (at == 0)
             what = QStringLiteral("its parent %1 names no ingredient").arg(Quoted(parent));
