@@ -3,156 +3,23 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QTextStream>
-#include <QtEndian>
-#include <memory>
+#include <type_traits>
+#include <vector>
 
-#include "DataReader.h"
 #include "Database.h"
-#include "FixedText.h"
-#include "Glass.h"
-#include "HelpTopic.h"
-#include "Ingredient.h"
-#include "IngredientTreeOrder.h"
+#include "FieldTable.h"
 #include "JsonWriter.h"
-#include "Recipe.h"
-#include "RecordLayout.h"
 
 namespace {
 
 using Problem = DataCheck::Problem;
 
-// The highest values the editor's lists can show: "Level 20" and "Garnish".
-constexpr int kHighestLevel = 19;
-constexpr int kHighestPriority = 9;
-
-QString NameOf(const Glass& g) { return g.Name; }
-QString NameOf(const Ingredient& i) { return i.Name(); }
-QString NameOf(const Recipe& r) { return r.Name; }
-QString NameOf(const HelpTopic& h) { return h.Name; }
-
 QString Quoted(const QString& text) {
     QByteArray quoted;
     JsonWriter::AppendString(quoted, text);
     return QString::fromUtf8(quoted);
-}
-
-// Damage a record can carry and still be read.
-template <class T>
-QString ReadableDamage(DataReader&) {
-    return QString();
-}
-
-template <>
-QString ReadableDamage<Ingredient>(DataReader& reader) {
-    const char* record = reader.Peek(Ingredient::FixedSize);
-    if (!record) return QString();
-    const qint32 length = qFromLittleEndian<qint32>(record + IngredientLayout::DisplayTextLength);
-    if (length >= 0) return QString();
-    return QStringLiteral("display text length %1 is negative; the editor reads it as empty")
-        .arg(length);
-}
-
-// A record read, with its number in the file: records that could not be read leave gaps.
-template <class T>
-struct Scanned {
-    int number;  // 1-based
-    std::shared_ptr<T> record;
-};
-
-// The records of one data file, one by one, as the editor's loader reads them, with every
-// damage found on the way. A record that cannot be read is not loaded, and the next one is read
-// from wherever its read stopped.
-template <class T>
-QList<Scanned<T>> Scan(const QString& file, const QByteArray& bytes, QList<Problem>& problems) {
-    QList<Scanned<T>> records;
-    if (bytes.isEmpty()) return records;  // as the editor creates a missing file
-    DataReader reader(bytes);
-    qint32 count = 0;
-    if (!reader.ReadInt32(count)) {
-        problems << Problem{file, 0, QString(),
-                            QStringLiteral("the file is %1 bytes long, too short for its record "
-                                           "count")
-                                .arg(bytes.size())};
-        return records;
-    }
-    if (count < 0) {
-        problems << Problem{file, 0, QString(),
-                            QStringLiteral("the record count %1 is negative").arg(count)};
-        return records;
-    }
-    for (qint32 i = 1; i <= count; ++i) {
-        if (reader.AtEnd()) {
-            problems << Problem{
-                file, 0, QString(),
-                QStringLiteral("the file ends after %1 of its %2 records").arg(i - 1).arg(count)};
-            return records;
-        }
-        const qint64 start = reader.Position();
-        const QString damage = ReadableDamage<T>(reader);
-        auto record = std::make_shared<T>();
-        if (!record->LoadFromFile(reader)) {
-            // The name, as far as the record holds one.
-            QByteArray field = bytes.mid(start, FixedText::Width);
-            field.append(QByteArray(FixedText::Width - field.size(), ' '));
-            const QString error =
-                reader.Error().isEmpty()
-                    ? QStringLiteral("the record at offset %1 cannot be read").arg(start)
-                    : reader.Error();
-            problems << Problem{file, static_cast<int>(i), FixedText::Decode(field.constData()),
-                                error + QStringLiteral("; the editor does not load it")};
-            if (reader.Position() != start) continue;
-            // Nothing was read: every later record fails the same way at the same place.
-            if (i + 1 == count) {
-                problems << Problem{file, 0, QString(),
-                                    QStringLiteral("record %1 at offset %2 cannot be read for the "
-                                                   "same reason; the editor does not load it")
-                                        .arg(count)
-                                        .arg(start)};
-            } else if (i < count) {
-                problems << Problem{file, 0, QString(),
-                                    QStringLiteral("records %1 to %2 at offset %3 cannot be read "
-                                                   "for the same reason; the editor does not load "
-                                                   "them")
-                                        .arg(i + 1)
-                                        .arg(count)
-                                        .arg(start)};
-            }
-            return records;
-        }
-        if (!damage.isEmpty())
-            problems << Problem{file, static_cast<int>(i), NameOf(*record), damage};
-        records.append(Scanned<T>{static_cast<int>(i), std::move(record)});
-    }
-    if (!reader.AtEnd()) {
-        problems << Problem{file, 0, QString(),
-                            QStringLiteral("%1 bytes left over after the last record, at offset %2")
-                                .arg(reader.Remaining())
-                                .arg(reader.Position())};
-    }
-    return records;
-}
-
-// Folded name -> number of the first record of that name; later records of the same name
-// (compared as the editor's collections compare keys) are reported.
-template <class T>
-QHash<QString, int> Names(const QString& file, const QList<Scanned<T>>& records,
-                          QList<Problem>& problems) {
-    QHash<QString, int> names;
-    for (const Scanned<T>& scanned : records) {
-        const QString name = NameOf(*scanned.record);
-        const QString folded = name.toCaseFolded();
-        const auto it = names.constFind(folded);
-        if (it == names.constEnd()) {
-            names.insert(folded, scanned.number);
-        } else {
-            problems << Problem{file, scanned.number, name,
-                                QStringLiteral("the name is already used by record %1; the "
-                                               "editor loads it under another name")
-                                    .arg(it.value())};
-        }
-    }
-    return names;
 }
 
 // Reads one data file; false when it could not be read (reported).
@@ -176,80 +43,127 @@ bool Read(const QString& file, QByteArray& bytes, QList<Problem>& problems) {
     return true;
 }
 
+// The records that values may name, where their file could be read.
+struct Known {
+    const KeyedCollection<Glass>* glasses;
+    const KeyedCollection<Ingredient>* ingredients;
+};
+
+// Holds each field of a record against what its table says of it: a value that names no
+// record, one higher than the editor can show. A recipe's lines are held against theirs, each
+// named first. Amounts need no check: every code of the amount byte, 0 ("(NONE)", as
+// garnishes have) to 255, is an entry of the editor's amount list.
+template <class T, class Report>
+void CheckFields(const T& record, const Known& known, const QString& prefix, const Report& report) {
+    for (const Field<T>& field : FieldsOf<T>()) {
+        if (field.names != Field<T>::Names::Nothing) {
+            const QString value = field.text(record);
+            const bool unknown = field.names == Field<T>::Names::Glass
+                                     ? known.glasses && !known.glasses->Contains(value)
+                                     : known.ingredients && !known.ingredients->Contains(value);
+            if (unknown && !(field.emptyIsUnset && value.isEmpty())) {
+                // A line's words leave its name to the prefix, which names it.
+                const QString what = QString::fromUtf8(field.namesNothing);
+                report(prefix +
+                       (what.contains(QLatin1String("%1")) ? what.arg(Quoted(value)) : what));
+            }
+        }
+        if (field.highest >= 0 && field.number(record) > field.highest) {
+            report(prefix +
+                   QString::fromUtf8(field.tooHigh).arg(field.number(record)).arg(field.highest));
+        }
+        if constexpr (std::is_same_v<T, Recipe>) {
+            if (field.type != Field<T>::Type::Lines) continue;
+            int line = 0;
+            for (const auto& item : record.RecipeIngredients) {
+                const QString which =
+                    QStringLiteral("line %1 %2: ").arg(++line).arg(Quoted(item->Name));
+                CheckFields(*item, known, which, report);
+            }
+        }
+    }
+}
+
+// One data file read by the editor's own loader, its problems told in the loader's words. The
+// collection holds the records the editor would hold, and numbers[k] is the number in the file
+// of its k-th record.
+template <class T>
+struct Loaded {
+    bool read = false;
+    KeyedCollection<T> records;
+    LoadReport report;
+    std::vector<qint32> numbers;
+};
+
+template <class T>
+Loaded<T> Load(const QString& file,
+               LoadReport (*parse)(const QByteArray&, KeyedCollection<T>&,
+                                   const Database::YieldFunction&),
+               QList<Problem>& problems) {
+    Loaded<T> loaded;
+    QByteArray bytes;
+    loaded.read = Read(file, bytes, problems);
+    if (!loaded.read) return loaded;
+    loaded.report = parse(bytes, loaded.records, {});
+    for (const LoadProblem& p : loaded.report.problems) {
+        if (p.OfOneRecord())
+            problems << Problem{file, p.record, p.name, p.What()};
+        else
+            problems << Problem{file, 0, QString(), p.What()};
+    }
+    loaded.numbers = loaded.report.problems.NumbersOfLoaded(loaded.records.Count());
+    return loaded;
+}
+
 }  // namespace
 
 QList<Problem> DataCheck::Check(const QString& glassesFile, const QString& ingredientsFile,
                                 const QString& recipesFile, const QString& helpFile) {
     QList<Problem> problems;
-    QByteArray bytes;
 
-    const bool haveGlasses = Read(glassesFile, bytes, problems);
-    const auto glasses = Scan<Glass>(glassesFile, bytes, problems);
-    const auto glassNames = Names(glassesFile, glasses, problems);
+    const auto glasses = Load(glassesFile, &Database::ParseGlasses, problems);
 
-    bytes.clear();
-    const bool haveIngredients = Read(ingredientsFile, bytes, problems);
-    const auto ingredients = Scan<Ingredient>(ingredientsFile, bytes, problems);
-    const auto ingredientNames = Names(ingredientsFile, ingredients, problems);
-    for (const Scanned<Ingredient>& scanned : ingredients) {
-        const Ingredient& ingredient = *scanned.record;
-        const int number = scanned.number;
+    const auto ingredients = Load(ingredientsFile, &Database::ParseIngredients, problems);
+    // The loader tells a parent listed after its child, but not within a loop of parents,
+    // which the tree shows under its root: the checker tells that one too.
+    QSet<qint32> toldAfter;
+    for (const LoadProblem& p : ingredients.report.problems) {
+        if (p.kind == LoadProblem::Kind::ParentAfter) toldAfter.insert(p.record);
+    }
+    QHash<QString, qint32> numberOf;  // by case-folded name
+    numberOf.reserve(ingredients.records.Count());
+    size_t position = 0;
+    for (const auto& record : ingredients.records)
+        numberOf.insert(record->Name().toCaseFolded(), ingredients.numbers[position++]);
+    position = 0;
+    for (const auto& record : ingredients.records) {
+        const Ingredient& ingredient = *record;
+        const qint32 number = ingredients.numbers[position++];
         const QString parent = ingredient.ParentItem();
         if (parent.isEmpty()) continue;
-        const int at = ingredientNames.value(parent.toCaseFolded(), 0);
+        const qint32 at = numberOf.value(parent.toCaseFolded(), 0);
         QString what;
         if (at == 0)
             what = QStringLiteral("its parent %1 names no ingredient").arg(Quoted(parent));
         else if (at == number)
             what = QStringLiteral("its parent is itself");
-        else if (at > number)
-            what = IngredientTreeOrder::ParentComesAfter(Quoted(parent), at);
+        else if (at > number && !toldAfter.contains(number))
+            what = LoadProblem{0, number, at, LoadProblem::Kind::ParentAfter, {}, parent}.What();
         if (!what.isEmpty()) problems << Problem{ingredientsFile, number, ingredient.Name(), what};
     }
 
-    bytes.clear();
-    if (Read(recipesFile, bytes, problems)) {
-        const auto recipes = Scan<Recipe>(recipesFile, bytes, problems);
-        Names(recipesFile, recipes, problems);
-        for (const Scanned<Recipe>& scanned : recipes) {
-            const Recipe& recipe = *scanned.record;
-            auto report = [&](const QString& what) {
-                problems << Problem{recipesFile, scanned.number, recipe.Name, what};
-            };
-            // An empty glass is a recipe whose glass was not chosen yet, not a broken name.
-            if (haveGlasses && !recipe.Glass.isEmpty() &&
-                !glassNames.contains(recipe.Glass.toCaseFolded()))
-                report(QStringLiteral("its glass %1 names no glass").arg(Quoted(recipe.Glass)));
-            if (recipe.Level > kHighestLevel) {
-                report(QStringLiteral("level %1 is outside 0 to %2 (\"Level 1\" to \"Level %3\")")
-                           .arg(recipe.Level)
-                           .arg(kHighestLevel)
-                           .arg(kHighestLevel + 1));
-            }
-            // Amounts need no check: every code of the amount byte, 0 ("(NONE)", as garnishes
-            // have) to 255, is an entry of the editor's amount list.
-            int number = 0;
-            for (const auto& line : recipe.RecipeIngredients) {
-                ++number;
-                const QString which =
-                    QStringLiteral("line %1 %2: ").arg(number).arg(Quoted(line->Name));
-                if (haveIngredients && !ingredientNames.contains(line->Name.toCaseFolded()))
-                    report(which + QStringLiteral("names no ingredient"));
-                if (line->Priority > kHighestPriority) {
-                    report(which + QStringLiteral("priority %1 is outside 0 to %2 (\"Priority "
-                                                  "1\" to \"Garnish\")")
-                                       .arg(line->Priority)
-                                       .arg(kHighestPriority));
-                }
-            }
-        }
+    const auto recipes = Load(recipesFile, &Database::ParseRecipes, problems);
+    const Known known{glasses.read ? &glasses.records : nullptr,
+                      ingredients.read ? &ingredients.records : nullptr};
+    position = 0;
+    for (const auto& record : recipes.records) {
+        const qint32 number = recipes.numbers[position++];
+        CheckFields(*record, known, QString(), [&](const QString& what) {
+            problems << Problem{recipesFile, number, record->Name, what};
+        });
     }
 
-    bytes.clear();
-    if (Read(helpFile, bytes, problems)) {
-        const auto topics = Scan<HelpTopic>(helpFile, bytes, problems);
-        Names(helpFile, topics, problems);
-    }
+    Load(helpFile, &Database::ParseHelpTopics, problems);
     return problems;
 }
 

@@ -7,12 +7,13 @@
 #include <QTextStream>
 #include <QtEndian>
 #include <functional>
+#include <type_traits>
 
 #include "Database.h"
+#include "FieldTable.h"
 #include "FixedText.h"
 #include "JsonWriter.h"
 #include "RecordLayout.h"
-#include "modGeneralAmounts.h"
 
 namespace {
 
@@ -27,6 +28,60 @@ void StoredField(JsonWriter& json, const char* key, const QString& field) {
     qsizetype end = field.size();
     while (end > 0 && field.at(end - 1) == QLatin1Char(' ')) --end;
     json.Text(key, QStringView(field).first(end));
+}
+
+// A recipe's ingredient lines, each on a line of its own.
+void WriteLines(JsonWriter& json, const char* key, const Recipe& recipe) {
+    json.BeginList(key);
+    for (const auto& line : recipe.RecipeIngredients) {
+        json.BeginListItem();
+        for (const Field<RecipeIngredient>& field : FieldsOf<RecipeIngredient>()) {
+            if (field.text)
+                json.ItemText(field.key.data(), field.text(*line));
+            else
+                json.ItemNumber(field.key.data(), field.number(*line));
+        }
+        json.EndListItem();
+    }
+    json.EndList();
+}
+
+// The records of a collection, each field as its table says. names: the names to write
+// instead of the records' own, where not null.
+template <class T>
+QByteArray RecordsJson(const KeyedCollection<T>& records, const QStringList& names = {}) {
+    JsonWriter json;
+    qsizetype k = 0;
+    for (const auto& record : records) {
+        const QString name = names.value(k++);
+        json.BeginRecord();
+        for (const Field<T>& field : FieldsOf<T>()) {
+            const char* key = field.key.data();
+            switch (field.type) {
+                case Field<T>::Type::Text50:
+                case Field<T>::Type::Text:
+                    json.Text(key, &field == FieldsOf<T>().data() && !name.isNull()
+                                       ? name
+                                       : field.text(*record));
+                    break;
+                case Field<T>::Type::Stored50:
+                    StoredField(json, key, field.text(*record));
+                    break;
+                case Field<T>::Type::Byte:
+                case Field<T>::Type::Int32:
+                    json.Number(key, field.number(*record));
+                    break;
+                case Field<T>::Type::Flag:
+                    json.Flag(key, static_cast<quint8>(field.number(*record)));
+                    break;
+                case Field<T>::Type::Lines:
+                    if constexpr (std::is_same_v<T, Recipe>) WriteLines(json, key, *record);
+                    break;
+            }
+        }
+        json.EndRecord();
+    }
+    return json.Finish();
 }
 
 struct DataFile {
@@ -63,71 +118,15 @@ bool WriteFile(const QString& path, const QByteArray& bytes, QString& problem) {
 }  // namespace
 
 QByteArray DataExport::GlassesJson(const KeyedCollection<Glass>& glasses) {
-    JsonWriter json;
-    for (const auto& glass : glasses) {
-        json.BeginRecord();
-        json.Text("Name", glass->Name);
-        json.Text("Cursor", glass->Cursor);
-        json.Text("OpacityMap", glass->OpacityMap);
-        json.Text("Shadow", glass->Shadow);
-        json.Text("Highlight", glass->Highlight);
-        json.Text("Zoom", glass->Zoom);
-        json.Text("Animation", glass->Animation);
-        json.Text("HelpTopic", glass->HelpTopic);
-        json.Number("HotSpotID", glass->HotSpotID);
-        json.Text("DisplayText", glass->DisplayText);
-        json.EndRecord();
-    }
-    return json.Finish();
+    return RecordsJson(glasses);
 }
 
 QByteArray DataExport::IngredientsJson(const KeyedCollection<Ingredient>& ingredients) {
-    JsonWriter json;
-    for (const auto& ingredient : ingredients) {
-        const Ingredient& i = *ingredient;
-        json.BeginRecord();
-        StoredField(json, "Name", i.StoredField(0));
-        json.Flag("Ounces", i.OuncesByte());
-        json.Flag("Action", i.ActionByte());
-        json.Number("Color", i.Color());
-        json.Number("Opacity", i.Opacity());
-        StoredField(json, "ParentItem", i.StoredField(1));
-        StoredField(json, "Shadow", i.StoredField(2));
-        StoredField(json, "Highlight", i.StoredField(3));
-        StoredField(json, "Cursor", i.StoredField(4));
-        StoredField(json, "Zoom", i.StoredField(5));
-        StoredField(json, "Animation", i.StoredField(6));
-        StoredField(json, "HelpTopic", i.StoredField(7));
-        json.Number("HotSpotID", i.HotSpotID());
-        json.Text("DisplayText", i.DisplayText());
-        json.EndRecord();
-    }
-    return json.Finish();
+    return RecordsJson(ingredients);
 }
 
 QByteArray DataExport::RecipesJson(const KeyedCollection<Recipe>& recipes) {
-    JsonWriter json;
-    for (const auto& recipe : recipes) {
-        json.BeginRecord();
-        json.Text("Name", recipe->Name);
-        json.Number("Category", recipe->Category);
-        json.Text("Glass", recipe->Glass);
-        json.Number("Level", recipe->Level);
-        json.Text("Instructions", recipe->Instructions);
-        json.BeginList("RecipeIngredients");
-        for (const auto& line : recipe->RecipeIngredients) {
-            json.BeginListItem();
-            json.ItemText("Name", line->Name);
-            // Loaded lines hold whole codes; a line of any other origin is written as its saver
-            // would write it.
-            json.ItemNumber("Amount", RoundHalfEven(line->Amount));
-            json.ItemNumber("Priority", line->Priority);
-            json.EndListItem();
-        }
-        json.EndList();
-        json.EndRecord();
-    }
-    return json.Finish();
+    return RecordsJson(recipes);
 }
 
 QStringList DataExport::StoredHelpNames(const QByteArray& bytes,
@@ -155,16 +154,7 @@ QStringList DataExport::StoredHelpNames(const QByteArray& bytes,
 
 QByteArray DataExport::HelpJson(const KeyedCollection<HelpTopic>& topics,
                                 const QStringList& storedNames) {
-    JsonWriter json;
-    qsizetype i = 0;
-    for (const auto& topic : topics) {
-        const QString stored = storedNames.value(i++);
-        json.BeginRecord();
-        json.Text("Name", stored.isNull() ? topic->Name : stored);
-        json.Text("Data", topic->Data);
-        json.EndRecord();
-    }
-    return json.Finish();
+    return RecordsJson(topics, storedNames);
 }
 
 int DataExport::Run(const QString& dataDir, const QString& outDir, const QString& recipesFile,

@@ -25,6 +25,7 @@
 #include <new>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "DataFolderLock.h"
 #include "DataWriter.h"
 #include "Database.h"
+#include "FieldTable.h"
 #include "FileSwap.h"
 #include "FixedText.h"
 #include "FolderLocks.h"
@@ -481,158 +483,141 @@ bool DataImport::ReadInput(const QString& path, QByteArray& bytes, QString& prob
     return true;
 }
 
+namespace {
+
+template <class T>
+bool ReadField(RecordFields& f, const Field<T>& field, T& record, Place& place,
+               ProblemList& errors);
+
+// A recipe's ingredient lines, each checked as its table says.
+bool ReadLines(RecordFields& f, const char* key, Recipe& recipe, Place& place,
+               ProblemList& errors) {
+    const Value* lines = f.List(key);
+    if (lines && lines->Size() > static_cast<unsigned>(std::numeric_limits<qint32>::max())) {
+        f.Error(QStringLiteral("field \"%1\" has more lines than a recipe holds")
+                    .arg(QLatin1String(key)));
+        lines = nullptr;
+    }
+    bool valid = lines != nullptr;
+    const auto count = static_cast<qint32>(lines ? lines->Size() : 0);
+    // The lines of a recipe share one allocation, as the store's loader makes them.
+    const auto block = std::make_shared<RecipeIngredient[]>(static_cast<size_t>(count));
+    recipe.RecipeIngredients.Reserve(count);
+    for (qint32 i = 0; i < count; ++i) {
+        const Value& item = (*lines)[static_cast<rapidjson::SizeType>(i)];
+        place.line = i + 1;
+        if (!item.IsObject()) {
+            errors.Add([&] { return place.Text() + QStringLiteral(": must be a record ({...})"); });
+            valid = false;
+            continue;
+        }
+        RecordFields lf(item, KeysOf<RecipeIngredient>(), place, errors);
+        const std::shared_ptr<RecipeIngredient> line(block, &block[static_cast<size_t>(i)]);
+        bool lineValid = true;
+        for (const Field<RecipeIngredient>& field : FieldsOf<RecipeIngredient>())
+            lineValid = ReadField(lf, field, *line, place, errors) && lineValid;
+        if (!lineValid) {
+            valid = false;
+            continue;
+        }
+        line->ThisKey = NewUniqueKey();
+        // Keys are random; a collision gets a new one rather than losing the line.
+        while (!recipe.RecipeIngredients.Add(line, line->ThisKey)) line->ThisKey = NewUniqueKey();
+    }
+    place.line = 0;
+    return valid;
+}
+
+template <class T>
+bool ReadField(RecordFields& f, const Field<T>& field, T& record, Place& place,
+               ProblemList& errors) {
+    const char* key = field.key.data();
+    QString text;
+    qint64 number = 0;
+    quint8 byte = 0;
+    switch (field.type) {
+        case Field<T>::Type::Text50:
+            if (!f.Text(key, text, FixedText::Width)) return false;
+            field.setText(record, text);
+            return true;
+        case Field<T>::Type::Text:
+            if (!f.Text(key, text)) return false;
+            field.setText(record, text);
+            return true;
+        case Field<T>::Type::Stored50:
+            if (!f.StoredField(key, text)) return false;
+            field.setText(record, text);
+            return true;
+        case Field<T>::Type::Byte:
+            if (!f.Byte(key, byte)) return false;
+            field.setNumber(record, byte);
+            return true;
+        case Field<T>::Type::Flag:
+            if (!f.Flag(key, byte)) return false;
+            field.setNumber(record, byte);
+            return true;
+        case Field<T>::Type::Int32:
+            if (!f.Integer(key, std::numeric_limits<qint32>::min(),
+                           std::numeric_limits<qint32>::max(), number))
+                return false;
+            field.setNumber(record, number);
+            return true;
+        case Field<T>::Type::Lines:
+            if constexpr (std::is_same_v<T, Recipe>)
+                return ReadLines(f, key, record, place, errors);
+            return false;
+    }
+    return false;
+}
+
+// Reads a JSON file of records of one kind, each field as its table says: the name first,
+// then the others, every one checked so that all of a record's problems are told at once.
+template <class T>
+void ReadTable(const QByteArray& json, const QString& fileName, KeyedCollection<T>& into,
+               ProblemList& errors) {
+    using Result = std::pair<std::shared_ptr<T>, QString>;
+    ReadRecords(json, fileName, into, errors, [&](const Value& value, Place& place) {
+        place.line = 0;
+        auto record = std::make_shared<T>();
+        const std::span<const Field<T>> fields = FieldsOf<T>();
+        RecordFields f(value, KeysOf<T>(), place, errors);
+        if (!ReadField(f, fields[0], *record, place, errors)) return Result(nullptr, QString());
+        QString key;
+        if constexpr (std::is_same_v<T, Ingredient>) {
+            key = record->Name();
+            Named(place, key);
+        } else {
+            const QString name = fields[0].text(*record);
+            Named(place, name);
+            key = FixedText::StoredForm(name);
+        }
+        bool valid = true;
+        for (const Field<T>& field : fields.subspan(1))
+            valid = ReadField(f, field, *record, place, errors) && valid;
+        return Result(valid ? std::move(record) : nullptr, key);
+    });
+}
+
+}  // namespace
+
 void DataImport::ParseGlasses(const QByteArray& json, const QString& fileName,
                               KeyedCollection<Glass>& into, ProblemList& errors) {
-    using Result = std::pair<std::shared_ptr<Glass>, QString>;
-    ReadRecords(json, fileName, into, errors, [&](const Value& record, Place& place) {
-        auto glass = std::make_shared<Glass>();
-        static constexpr std::string_view kFields[] = {
-            "Name", "Cursor",    "OpacityMap", "Shadow",    "Highlight",
-            "Zoom", "Animation", "HelpTopic",  "HotSpotID", "DisplayText"};
-        RecordFields f(record, kFields, place, errors);
-        if (!f.Text("Name", glass->Name, FixedText::Width)) return Result(nullptr, QString());
-        Named(place, glass->Name);
-        bool valid = f.Text("Cursor", glass->Cursor, FixedText::Width);
-        valid = f.Text("OpacityMap", glass->OpacityMap, FixedText::Width) && valid;
-        valid = f.Text("Shadow", glass->Shadow, FixedText::Width) && valid;
-        valid = f.Text("Highlight", glass->Highlight, FixedText::Width) && valid;
-        valid = f.Text("Zoom", glass->Zoom, FixedText::Width) && valid;
-        valid = f.Text("Animation", glass->Animation, FixedText::Width) && valid;
-        valid = f.Text("HelpTopic", glass->HelpTopic, FixedText::Width) && valid;
-        valid = f.Byte("HotSpotID", glass->HotSpotID) && valid;
-        valid = f.Text("DisplayText", glass->DisplayText) && valid;
-        const QString key = FixedText::StoredForm(glass->Name);
-        return Result(valid ? std::move(glass) : nullptr, key);
-    });
+    ReadTable(json, fileName, into, errors);
 }
 
 void DataImport::ParseIngredients(const QByteArray& json, const QString& fileName,
                                   KeyedCollection<Ingredient>& into, ProblemList& errors) {
-    using Result = std::pair<std::shared_ptr<Ingredient>, QString>;
-    ReadRecords(json, fileName, into, errors, [&](const Value& record, Place& place) {
-        auto ingredient = std::make_shared<Ingredient>();
-        static constexpr std::string_view kFields[] = {
-            "Name",      "Ounces", "Action", "Color",     "Opacity",   "ParentItem", "Shadow",
-            "Highlight", "Cursor", "Zoom",   "Animation", "HelpTopic", "HotSpotID",  "DisplayText"};
-        RecordFields f(record, kFields, place, errors);
-        QString field;
-        if (!f.StoredField("Name", field)) return Result(nullptr, QString());
-        ingredient->SetStoredField(0, field);
-        Named(place, ingredient->Name());
-        bool valid = true;
-        const char* keys[] = {"ParentItem", "Shadow",    "Highlight", "Cursor",
-                              "Zoom",       "Animation", "HelpTopic"};
-        for (int i = 0; i < 7; ++i) {
-            if (f.StoredField(keys[i], field))
-                ingredient->SetStoredField(i + 1, field);
-            else
-                valid = false;
-        }
-        quint8 byte = 0;
-        if (f.Flag("Ounces", byte))
-            ingredient->SetOuncesByte(byte);
-        else
-            valid = false;
-        if (f.Flag("Action", byte))
-            ingredient->SetActionByte(byte);
-        else
-            valid = false;
-        qint64 color = 0;
-        if (f.Integer("Color", std::numeric_limits<qint32>::min(),
-                      std::numeric_limits<qint32>::max(), color))
-            ingredient->SetColor(static_cast<qint32>(color));
-        else
-            valid = false;
-        if (f.Byte("Opacity", byte))
-            ingredient->SetOpacity(byte);
-        else
-            valid = false;
-        if (f.Byte("HotSpotID", byte))
-            ingredient->SetHotSpotID(byte);
-        else
-            valid = false;
-        QString text;
-        if (f.Text("DisplayText", text))
-            ingredient->SetDisplayText(text);
-        else
-            valid = false;
-        const QString key = ingredient->Name();
-        return Result(valid ? std::move(ingredient) : nullptr, key);
-    });
+    ReadTable(json, fileName, into, errors);
 }
 
 void DataImport::ParseRecipes(const QByteArray& json, const QString& fileName,
                               KeyedCollection<Recipe>& into, ProblemList& errors) {
-    using Result = std::pair<std::shared_ptr<Recipe>, QString>;
-    ReadRecords(json, fileName, into, errors, [&](const Value& record, Place& place) {
-        place.line = 0;
-        auto recipe = std::make_shared<Recipe>();
-        static constexpr std::string_view kFields[] = {
-            "Name", "Category", "Glass", "Level", "Instructions", "RecipeIngredients"};
-        RecordFields f(record, kFields, place, errors);
-        if (!f.Text("Name", recipe->Name, FixedText::Width)) return Result(nullptr, QString());
-        Named(place, recipe->Name);
-        bool valid = f.Byte("Category", recipe->Category);
-        valid = f.Text("Glass", recipe->Glass, FixedText::Width) && valid;
-        valid = f.Byte("Level", recipe->Level) && valid;
-        valid = f.Text("Instructions", recipe->Instructions) && valid;
-        const Value* lines = f.List("RecipeIngredients");
-        if (lines && lines->Size() > static_cast<unsigned>(std::numeric_limits<qint32>::max())) {
-            f.Error(
-                QStringLiteral("field \"RecipeIngredients\" has more lines than a recipe "
-                               "holds"));
-            lines = nullptr;
-        }
-        if (!lines) valid = false;
-        const auto count = static_cast<qint32>(lines ? lines->Size() : 0);
-        // The lines of a recipe share one allocation, as the store's loader makes them.
-        const auto block = std::make_shared<RecipeIngredient[]>(static_cast<size_t>(count));
-        recipe->RecipeIngredients.Reserve(count);
-        for (qint32 i = 0; i < count; ++i) {
-            const Value& item = (*lines)[static_cast<rapidjson::SizeType>(i)];
-            place.line = i + 1;
-            if (!item.IsObject()) {
-                errors.Add(
-                    [&] { return place.Text() + QStringLiteral(": must be a record ({...})"); });
-                valid = false;
-                continue;
-            }
-            static constexpr std::string_view kLineFields[] = {"Name", "Amount", "Priority"};
-            RecordFields lf(item, kLineFields, place, errors);
-            const std::shared_ptr<RecipeIngredient> line(block, &block[static_cast<size_t>(i)]);
-            quint8 amount = 0;
-            bool lineValid = lf.Text("Name", line->Name, FixedText::Width);
-            lineValid = lf.Byte("Amount", amount) && lineValid;
-            lineValid = lf.Byte("Priority", line->Priority) && lineValid;
-            if (!lineValid) {
-                valid = false;
-                continue;
-            }
-            line->Amount = amount;
-            line->ThisKey = NewUniqueKey();
-            // Keys are random; a collision gets a new one rather than losing the line.
-            while (!recipe->RecipeIngredients.Add(line, line->ThisKey))
-                line->ThisKey = NewUniqueKey();
-        }
-        place.line = 0;
-        const QString key = FixedText::StoredForm(recipe->Name);
-        return Result(valid ? std::move(recipe) : nullptr, key);
-    });
+    ReadTable(json, fileName, into, errors);
 }
 
 void DataImport::ParseHelpTopics(const QByteArray& json, const QString& fileName,
                                  KeyedCollection<HelpTopic>& into, ProblemList& errors) {
-    using Result = std::pair<std::shared_ptr<HelpTopic>, QString>;
-    ReadRecords(json, fileName, into, errors, [&](const Value& record, Place& place) {
-        auto topic = std::make_shared<HelpTopic>();
-        static constexpr std::string_view kFields[] = {"Name", "Data"};
-        RecordFields f(record, kFields, place, errors);
-        if (!f.Text("Name", topic->Name, FixedText::Width)) return Result(nullptr, QString());
-        Named(place, topic->Name);
-        const bool valid = f.Text("Data", topic->Data);
-        const QString key = FixedText::StoredForm(topic->Name);
-        return Result(valid ? std::move(topic) : nullptr, key);
-    });
+    ReadTable(json, fileName, into, errors);
 }
 
 namespace {

@@ -20,7 +20,6 @@
 #include "DataWriter.h"
 #include "FixedText.h"
 #include "HashingDevice.h"
-#include "IngredientDepth.h"
 #include "IngredientTreeOrder.h"
 #include "RecordLayout.h"
 #include "RegularFile.h"
@@ -52,17 +51,31 @@ struct RecordName<Ingredient> {
 
 // Damage a record can carry and still be read: reported, the record kept.
 template <class T>
-QString ReadableDamage(DataReader&) {
-    return QString();
-}
+void ReadableDamage(DataReader&, qint32, LoadProblems&) {}
 
 template <>
-QString ReadableDamage<Ingredient>(DataReader& reader) {
+void ReadableDamage<Ingredient>(DataReader& reader, qint32 number, LoadProblems& problems) {
+    const qint64 start = reader.Position();
     const char* record = reader.Peek(Ingredient::FixedSize);
-    if (!record) return QString();
+    if (!record) return;
     const qint32 length = ByteOrder::Int32At(record + IngredientLayout::DisplayTextLength);
-    if (length >= 0) return QString();
-    return QStringLiteral("display text length %1 is negative; read as empty").arg(length);
+    if (length >= 0) return;
+    problems.Add({start,
+                  number,
+                  length,
+                  LoadProblem::Kind::NegativeDisplayTextLength,
+                  FixedText::Decode(record + IngredientLayout::Name),
+                  {}});
+}
+
+// Every record begins with its name. The bytes where it would be, as far as the file has them,
+// filled up with spaces: a record that cannot be read is named by them.
+void CopyNameField(DataReader& reader, char (&field)[FixedText::Width]) {
+    const auto have = static_cast<qsizetype>(qMin<qint64>(FixedText::Width, reader.Remaining()));
+    const char* bytes = reader.Peek(have);
+    if (!bytes) return;
+    std::copy(bytes, bytes + have, field);
+    std::fill(field + have, field + FixedText::Width, ' ');
 }
 
 // Gives the later records that repeat an earlier record's name names used nowhere in the file:
@@ -135,13 +148,16 @@ LoadReport ParseFile(DataReader& reader, KeyedCollection<T>& into,
 
     qint32 count = 0;
     if (!reader.ReadInt32(count)) {
-        report.problems << QStringLiteral(
-                               "the file is %1 bytes long, too short for its record count")
-                               .arg(reader.Size());
+        report.problems.Add({0,
+                             0,
+                             static_cast<qint32>(reader.Size()),
+                             LoadProblem::Kind::TooShortForCount,
+                             {},
+                             {}});
         return report;
     }
     if (count < 0) {
-        report.problems << QStringLiteral("the record count %1 is negative").arg(count);
+        report.problems.Add({0, 0, count, LoadProblem::Kind::NegativeCount, {}, {}});
         return report;
     }
     // Room for the declared records, as far as the file can hold them.
@@ -158,39 +174,31 @@ LoadReport ParseFile(DataReader& reader, KeyedCollection<T>& into,
     bool failed = false;
     for (qint32 i = 1; i <= count; ++i) {
         if (reader.AtEnd()) {
-            report.problems
-                << QStringLiteral("the file ends after %1 of its %2 records").arg(i - 1).arg(count);
+            report.problems.Add({0, i - 1, count, LoadProblem::Kind::EndsEarly, {}, {}});
             failed = true;
             break;
         }
         const qint64 start = reader.Position();
-        const QString damage = ReadableDamage<T>(reader);
-        if (!damage.isEmpty()) {
-            report.problems
-                << QStringLiteral("record %1 at offset %2: %3").arg(i).arg(start).arg(damage);
-        }
+        ReadableDamage<T>(reader, i, report.problems);
+        char nameField[FixedText::Width];
+        CopyNameField(reader, nameField);
         auto record = std::make_shared<T>();
         if (!record->LoadFromFile(reader)) {
             // The record is left out and the next one read from wherever this one's read
             // stopped: no record boundary is guessed. Every read is bounds-checked, so
             // records read from a wrong position fail cleanly or load as what they hold.
-            report.problems.AddDropped(i, start, reader.Error());
+            const QString why =
+                reader.Error().isEmpty()
+                    ? QStringLiteral("the record at offset %1 cannot be read").arg(start)
+                    : reader.Error();
+            report.problems.Add(
+                {start, i, 0, LoadProblem::Kind::Dropped, FixedText::Decode(nameField), why});
             if (reader.Position() == start) {
                 // Nothing was read: every later record would fail the same way at the same
                 // place, as many times as the count says.
-                if (i + 1 == count) {
-                    report.problems << QStringLiteral(
-                                           "record %1 at offset %2 could not be read for the same "
-                                           "reason; it was not loaded")
-                                           .arg(count)
-                                           .arg(start);
-                } else if (i < count) {
-                    report.problems << QStringLiteral(
-                                           "records %1 to %2 at offset %3 could not be read for "
-                                           "the same reason; they were not loaded")
-                                           .arg(i + 1)
-                                           .arg(count)
-                                           .arg(start);
+                if (i < count) {
+                    report.problems.Add(
+                        {start, i + 1, count, LoadProblem::Kind::DroppedForSameReason, {}, {}});
                 }
                 failed = true;
                 break;
@@ -216,9 +224,12 @@ LoadReport ParseFile(DataReader& reader, KeyedCollection<T>& into,
         if (yield && i % kYieldEvery == 0) yield(QString(), i, count);
     }
     if (!failed && !reader.AtEnd()) {
-        report.problems << QStringLiteral("%1 bytes left over after the last record, at offset %2")
-                               .arg(reader.Remaining())
-                               .arg(reader.Position());
+        report.problems.Add({reader.Position(),
+                             0,
+                             static_cast<qint32>(reader.Remaining()),
+                             LoadProblem::Kind::LeftOver,
+                             {},
+                             {}});
     }
     if (report.problems.DuplicateCount() != 0) {
         // into holds every name of the file now: build the collection again in file order,
@@ -270,30 +281,28 @@ void CheckRecords<Ingredient>(const KeyedCollection<Ingredient>& into, LoadRepor
         if (place.shownUnder < 0 && !place.record->ParentItem().isEmpty())
             atTheRoot.insert(place.record);
     }
-    QHash<QString, int> positions;  // by case-folded name, 1-based as the file's records
-    positions.reserve(into.Count());
-    int position = 0;
+    // The records are named by their numbers in the file, which records left out skip.
+    const std::vector<qint32> numbers = report.problems.NumbersOfLoaded(into.Count());
+    QHash<QString, qint32> numberOf;  // by case-folded name
+    numberOf.reserve(into.Count());
+    size_t position = 0;
     for (const auto& ingredient : into)
-        positions.insert(ingredient->Name().toCaseFolded(), ++position);
+        numberOf.insert(ingredient->Name().toCaseFolded(), numbers[position++]);
     position = 0;
     for (const auto& ingredient : into) {
-        ++position;
+        const qint32 number = numbers[position++];
         const QString parent = ingredient->ParentItem();
         if (parent.isEmpty() || atTheRoot.contains(ingredient.get())) continue;
-        const int at = positions.value(parent.toCaseFolded(), 0);
-        if (at <= position) continue;
-        report.problems << QStringLiteral("record %1 \"%2\": ")
-                                   .arg(QString::number(position), ingredient->Name()) +
-                               IngredientTreeOrder::ParentComesAfter(
-                                   QStringLiteral("\"%1\"").arg(parent), at);
+        const qint32 at = numberOf.value(parent.toCaseFolded(), 0);
+        if (at <= number) continue;
+        report.problems.Add(
+            {0, number, at, LoadProblem::Kind::ParentAfter, ingredient->Name(), parent});
     }
     for (const IngredientTreeOrder::Place& place : order) {
         if (!place.tooDeep) continue;
-        report.problems << QStringLiteral(
-                               "the ingredient \"%1\" lies more than %2 levels below the top of "
-                               "the tree; the tree shows it under its root")
-                               .arg(place.record->Name(),
-                                    QString::number(IngredientDepth::MaxDepth));
+        const QString name = place.record->Name();
+        report.problems.Add(
+            {0, numberOf.value(name.toCaseFolded()), 0, LoadProblem::Kind::TooDeep, name, {}});
     }
 }
 
@@ -430,7 +439,7 @@ LoadReport LoadFile(const QString& path, KeyedCollection<T>& into,
         into.Clear();
         report = LoadReport();
         report.fileName = path;
-        report.problems << problem;
+        report.problems.Add({0, 0, 0, LoadProblem::Kind::Unreadable, {}, problem});
         backupsOwed.remove(path);  // nothing of it was read, so nothing may replace it
         if (keepBackup && RegularFile::KindOf(path) != RegularFile::Kind::Missing)
             unprotected.insert(path, QStringLiteral("the file could not be read when it was "
@@ -474,9 +483,7 @@ LoadReport LoadFile(const QString& path, KeyedCollection<T>& into,
     if (report.backupPath.isEmpty()) {
         unprotected.insert(path, QStringLiteral("the file loaded with problems and its original "
                                                 "could not be kept, so it was left as it was"));
-        report.problems << QStringLiteral(
-            "the original could not be kept as a backup, so the file will not be saved over until "
-            "it can be");
+        report.problems.Add({0, 0, 0, LoadProblem::Kind::BackupNotKept, {}, {}});
         // Each save tries again, and saves once it is kept.
         backupsOwed.insert(path);
     } else {

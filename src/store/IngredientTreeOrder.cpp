@@ -101,9 +101,4 @@ std::vector<Place> Build(const KeyedCollection<Ingredient>& ingredients) {
     return order;
 }
 
-QString ParentComesAfter(const QString& quotedParent, int parentRecord) {
-    return QStringLiteral("its parent %1 comes after it, as record %2")
-        .arg(quotedParent, QString::number(parentRecord));
-}
-
 }  // namespace IngredientTreeOrder

@@ -25,9 +25,4 @@ struct Place {
 
 std::vector<Place> Build(const KeyedCollection<Ingredient>& ingredients);
 
-// What is said of an ingredient listed before the parent it names (found as record number
-// parentRecord), by the checker and at loading alike. quotedParent is the parent's name as
-// the teller quotes names.
-QString ParentComesAfter(const QString& quotedParent, int parentRecord);
-
 }  // namespace IngredientTreeOrder

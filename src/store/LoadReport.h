@@ -7,7 +7,7 @@
 // What went wrong while one data file was read. Empty problems: the file loaded cleanly.
 struct LoadReport {
     QString fileName;       // full path of the file
-    LoadProblems problems;  // one line each: what, at which record or offset
+    LoadProblems problems;  // each as its parts: which record, where, what kind
     QString backupPath;     // where the original was kept, when it was damaged
     int recordsLoaded = 0;
 

@@ -21,8 +21,10 @@
 #include "DataExport.h"
 #include "DataFolderLock.h"
 #include "DataImport.h"
+#include "Database.h"
 #include "FileBytes.h"
 #include "FileSwap.h"
+#include "LoadReportText.h"
 #include "SampleDatabase.h"
 #include "TmpfsMount.h"
 
@@ -308,6 +310,22 @@ private slots:
   }
 ]
 )"));
+    }
+
+    // The export of every file, byte for byte: what a database kept in git as its export
+    // diffs against. Any change to a key, its order, a value's form or the layout shows here.
+    void exportIsTheSameBytesAsTheExportItWasImportedFrom() {
+        QTemporaryDir dir;
+        const QString in = dir.path() + QStringLiteral("/in");
+        const QString data = dir.path() + QStringLiteral("/data");
+        const QString out = dir.path() + QStringLiteral("/out");
+        WriteInputs(in);
+        QCOMPARE(Run({QStringLiteral("import"), in, data}).status, 0);
+        const Outcome outcome = Run({QStringLiteral("export"), data, out});
+        QCOMPARE(outcome.err, QString());
+        QCOMPARE(outcome.status, 0);
+        for (const auto& [name, text] : kInputs)
+            QCOMPARE(ReadAll(out + QLatin1Char('/') + QLatin1String(name)), QByteArray(text));
     }
 
     void importWritesTheDataFiles() {
@@ -669,19 +687,22 @@ private slots:
         const QString r = data + QStringLiteral("/Recipes.Dat");
         const QString h = data + QStringLiteral("/Help.Dat");
         const QStringList expected = {
-            g + R"(: record 3 "HIGHBALL": the name is already used by record 1; the editor loads it under another name)",
-            i + R"(: record 7 "Mint": display text length -5 is negative; the editor reads it as empty)",
+            g + ": record 3 \"HIGHBALL\": the name \"HIGHBALL\" is already used by an earlier "
+                "record; it was loaded as \"HIGHBALL (2)\"",
+            i + R"(: record 7 "Mint": display text length -5 is negative; read as empty)",
             i + R"(: record 3 "Rum": its parent "100% %2 Spirits" comes after it, as record 4)",
             i + R"(: record 5 "Lime": its parent "Citrus" names no ingredient)",
             i + R"(: record 6 "Loop": its parent is itself)",
-            r + R"(: record 5 "Broken": 3 ingredient lines need 156 bytes, only 52 are left at offset 814; the editor does not load it)",
+            r + ": record 4 \"martini\": the name \"martini\" is already used by an earlier "
+                "record; it was loaded as \"martini (2)\"",
+            r + R"(: record 5 "Broken": 3 ingredient lines need 156 bytes, only 52 are left at offset 814; it was not loaded)",
             r + R"(: 52 bytes left over after the last record, at offset 814)",
-            r + R"(: record 4 "martini": the name is already used by record 1; the editor loads it under another name)",
             r + R"(: record 2 "Daiquiri": its glass "Hurricane" names no glass)",
             r + R"(: record 3 "Mojito": level 20 is outside 0 to 19 ("Level 1" to "Level 20"))",
             r + R"(: record 3 "Mojito": line 2 "Basil": names no ingredient)",
             r + R"(: record 3 "Mojito": line 3 "Gin": priority 10 is outside 0 to 9 ("Priority 1" to "Garnish"))",
-            h + R"(: record 2 "using": the name is already used by record 1; the editor loads it under another name)",
+            h + ": record 2 \"using\": the name \"using\" is already used by an earlier record; it "
+                "was loaded as \"using (2)\"",
             QString()};
         QCOMPARE(outcome.out.split(QLatin1Char('\n')), expected);
         QCOMPARE(outcome.status, 1);
@@ -701,6 +722,129 @@ private slots:
         QCOMPARE(loop.value(QStringLiteral("name")).toString(), QStringLiteral("Loop"));
         QCOMPARE(loop.value(QStringLiteral("problem")).toString(),
                  QStringLiteral("its parent is itself"));
+    }
+
+    // A damaged file as the editor reports it at start-up and as check lists it: the same
+    // problems, each in the same words after the place it names (the editor names a record by
+    // where it starts, check by its name).
+    void editorAndCheckTellTheSameProblems_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("editor");
+        QTest::addColumn<QStringList>("check");
+        const auto same = [](const QString& text) { return QStringList{text}; };
+        QTest::newRow("too short for a count")
+            << "Recipes.Dat" << QByteArray("\x01\x00", 2)
+            << same("the file is 2 bytes long, too short for its record count")
+            << same("the file is 2 bytes long, too short for its record count");
+        QTest::newRow("negative count")
+            << "Recipes.Dat" << ByteBuilder().Int32(-1).Bytes()
+            << same("the record count -1 is negative") << same("the record count -1 is negative");
+        QTest::newRow("fewer records than counted")
+            << "Recipes.Dat" << ByteBuilder().Int32(2).Recipe("Martini").Bytes()
+            << same("the file ends after 1 of its 2 records")
+            << same("the file ends after 1 of its 2 records");
+        QTest::newRow("bytes after the last record")
+            << "Recipes.Dat" << ByteBuilder().Int32(1).Recipe("Martini").Raw("xyz").Bytes()
+            << same("3 bytes left over after the last record, at offset 114")
+            << same("3 bytes left over after the last record, at offset 114");
+        QTest::newRow("a record cut short, and the rest for the same reason")
+            << "Recipes.Dat" << ByteBuilder().Int32(4).Recipe("Martini").Raw("Short").Bytes()
+            << QStringList{
+                   "record 2 at offset 114: the file ends inside the record at offset 114 (110 "
+                   "bytes needed, 5 left); it was not loaded",
+                   "records 3 to 4 at offset 114 could not be read for the same reason; they "
+                   "were not loaded"}
+            << QStringList{
+                   R"(record 2 "Short": the file ends inside the record at offset 114 (110 bytes needed, 5 left); it was not loaded)",
+                   "records 3 to 4 at offset 114 could not be read for the same reason; they "
+                   "were not loaded"};
+        QTest::newRow("a repeated recipe name")
+            << "Recipes.Dat" << ByteBuilder().Int32(2).Recipe("Martini").Recipe("MARTINI").Bytes()
+            << same(
+                   "record 2 at offset 114: the name \"MARTINI\" is already used by an earlier "
+                   "record; it was loaded as \"MARTINI (2)\"")
+            << same(
+                   "record 2 \"MARTINI\": the name \"MARTINI\" is already used by an earlier "
+                   "record; it was loaded as \"MARTINI (2)\"");
+        QTest::newRow("a repeated glass name")
+            << "Glasses.Dat" << ByteBuilder().Int32(2).Glass("Coupe").Glass("coupe").Bytes()
+            << same(
+                   "record 2 at offset 409: the name \"coupe\" is already used by an earlier "
+                   "record; it was loaded as \"coupe (2)\"")
+            << same(
+                   "record 2 \"coupe\": the name \"coupe\" is already used by an earlier record; "
+                   "it was loaded as \"coupe (2)\"");
+        QTest::newRow("a repeated help topic")
+            << "Help.Dat" << ByteBuilder().Int32(2).HelpTopic("Using").HelpTopic(" Using").Bytes()
+            << same(
+                   "record 2 at offset 58: the name \"Using\" is already used by an earlier "
+                   "record; it was loaded as \"Using (2)\"")
+            << same(
+                   "record 2 \"Using\": the name \"Using\" is already used by an earlier record; "
+                   "it was loaded as \"Using (2)\"");
+        ByteBuilder mint;
+        mint.Int32(1).Fixed("Mint").U8(0).U8(0).Int32(0).U8(0);
+        for (int i = 0; i < 7; ++i) mint.Fixed("");
+        QTest::newRow("a negative display text length")
+            << "Ingredients.Dat" << mint.U8(0).Int32(-5).Bytes()
+            << same("record 1 at offset 4: display text length -5 is negative; read as empty")
+            << same(R"(record 1 "Mint": display text length -5 is negative; read as empty)");
+        // The records after one left out keep their numbers in the file.
+        ByteBuilder broken;
+        broken.Int32(3).Fixed("Broken").U8(0).U8(0).Int32(0).U8(0);
+        for (int i = 0; i < 7; ++i) broken.Fixed("");
+        broken.U8(0).Int32(1000).Ingredient("Gin", "Spirits").Ingredient("Spirits");
+        QTest::newRow("a child before its parent, after a record left out")
+            << "Ingredients.Dat" << broken.Bytes()
+            << QStringList{"record 1 at offset 4: text length 1000 is more than the 824 bytes "
+                           "left at offset 416; it was not loaded",
+                           R"(record 2 "Gin": its parent "Spirits" comes after it, as record 3)"}
+            << QStringList{R"(record 1 "Broken": text length 1000 is more than the 824 bytes left at offset 416; it was not loaded)",
+                           R"(record 2 "Gin": its parent "Spirits" comes after it, as record 3)"};
+    }
+
+    void editorAndCheckTellTheSameProblems() {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, editor);
+        QFETCH(QStringList, check);
+        QTemporaryDir dir;
+        const QString data = dir.path() + QStringLiteral("/data");
+        QVERIFY(SampleDatabase::Write(data));
+        const QString path = data + QLatin1Char('/') + file;
+        QVERIFY(WriteAll(path, bytes));
+
+        // check: the lines of this file (the others may name what it no longer holds).
+        const Outcome outcome = Run({QStringLiteral("check"), data});
+        QCOMPARE(outcome.status, 1);
+        QStringList checked;
+        for (const QString& line : outcome.out.split(QLatin1Char('\n'))) {
+            if (line.startsWith(path + QStringLiteral(": "))) checked << line.mid(path.size() + 2);
+        }
+        QCOMPARE(checked, check);
+
+        // The editor: the details of the report it shows after loading.
+        Database db;
+        db.strDataPath = data + QLatin1Char('/');
+        db.strRecipeDatabase = db.DefaultRecipesFile();
+        const LoadReport report = file == QLatin1String("Glasses.Dat")       ? db.LoadGlasses()
+                                  : file == QLatin1String("Ingredients.Dat") ? db.LoadIngredients()
+                                  : file == QLatin1String("Help.Dat")        ? db.LoadHelpTopics()
+                                                                             : db.LoadRecipes();
+        QStringList told = LoadReportText::Build({report}).details.split(QLatin1Char('\n'));
+        QCOMPARE(told.takeFirst(), path + QLatin1Char(':'));
+        for (QString& line : told) {
+            QVERIFY(line.startsWith(QStringLiteral("  - ")));
+            line.remove(0, 4);
+        }
+        QCOMPARE(told, editor);
+
+        // The same words after the place.
+        static const QRegularExpression place(
+            QStringLiteral("^record \\d+ (at offset \\d+|\"[^\"]*\"): "));
+        for (qsizetype k = 0; k < told.size(); ++k)
+            QCOMPARE(QString(told[k]).remove(place), QString(checked[k]).remove(place));
     }
 
     void checkReportsDamagedFiles_data() {
@@ -753,19 +897,20 @@ private slots:
                    .Recipe("martini")
                    .Bytes()
             << QStringList{
-                   R"(record 2 "Broken": text length -2 is negative at offset 280; the editor does not load it)",
-                   R"(record 4 "martini": the name is already used by record 1; the editor loads it under another name)",
+                   R"(record 2 "Broken": text length -2 is negative at offset 280; it was not loaded)",
+                   "record 4 \"martini\": the name \"martini\" is already used by an earlier "
+                   "record; it was loaded as \"martini (2)\"",
                    R"(record 3 "Daiquiri": its glass "Hurricane" names no glass)"};
         QTest::newRow("the file ends inside a record, more counted")
             << ByteBuilder().Int32(4).Recipe("Martini").Raw("Short").Bytes()
             << QStringList{
-                   R"(record 2 "Short": the file ends inside the record at offset 114 (110 bytes needed, 5 left); the editor does not load it)",
-                   R"(records 3 to 4 at offset 114 cannot be read for the same reason; the editor does not load them)"};
+                   R"(record 2 "Short": the file ends inside the record at offset 114 (110 bytes needed, 5 left); it was not loaded)",
+                   R"(records 3 to 4 at offset 114 could not be read for the same reason; they were not loaded)"};
         QTest::newRow("the file ends inside a record, one more counted")
             << ByteBuilder().Int32(3).Recipe("Martini").Raw("Short").Bytes()
             << QStringList{
-                   R"(record 2 "Short": the file ends inside the record at offset 114 (110 bytes needed, 5 left); the editor does not load it)",
-                   R"(record 3 at offset 114 cannot be read for the same reason; the editor does not load it)"};
+                   R"(record 2 "Short": the file ends inside the record at offset 114 (110 bytes needed, 5 left); it was not loaded)",
+                   R"(record 3 at offset 114 could not be read for the same reason; it was not loaded)"};
     }
 
     void checkGoesOnAfterARecordItCannotRead() {
