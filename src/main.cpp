@@ -58,7 +58,7 @@ int Run(Database& db, int argc, char* argv[], TimingReport* timing) {
                      &frmMain::CloseUnattended);
     // Ended by exit() with the frame still up (the X server gone): what was changed is saved
     // where the next start finds it.
-    LastResortSave lastResort([&frame] { frame.EndAbruptly(); });
+    LastResortSave lastResort([&context] { context.session->EndAbruptly(); });
     frame.Start();
     if (timing) timing->Watch(frame);
     LastResortSave::Arm();

@@ -9,6 +9,7 @@
 
 #include "DataEvents.h"
 #include "RecordCommand.h"
+#include "Session.h"
 
 class ColorDialog;
 class Database;
@@ -27,6 +28,9 @@ struct AppContext {
                              events->Follow(*stack, index);
                          });
     }
+    // The session holds on to this context.
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
 
     Database* db = nullptr;
     MessageBoxes* messages = nullptr;
@@ -45,6 +49,8 @@ struct AppContext {
     std::shared_ptr<QUndoStack> undoStack = std::make_shared<QUndoStack>();
     // Changes of the data that other windows must follow.
     std::shared_ptr<DataEvents> events = std::make_shared<DataEvents>();
+    // The life of the data files: load, save, the recipe database, locks, recovery.
+    std::shared_ptr<Session> session = std::make_shared<Session>(*this);
 
     // Makes an edit: the stack runs the command's redo() and keeps it.
     void Do(RecordCommand* command) const { events->Push(*undoStack, command); }
