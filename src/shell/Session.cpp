@@ -199,11 +199,7 @@ SaveFailureFlow::Outcome Session::SaveAll(const SaveFailureFlow::Texts& texts, b
                                           bool showBusy) {
     Database& db = *m_context.db;
     if (showBusy) emit BusyChanged(true);
-    // The last save of the session: nothing will compare the files with what they now are.
-    const Database::AfterSave after =
-        atEnd ? Database::AfterSave::Ending : Database::AfterSave::KeepEditing;
-    QList<SaveResult> results = {db.SaveGlasses({}, after), db.SaveIngredients({}, after),
-                                 db.SaveRecipes({}, after)};
+    QList<SaveResult> results = {db.SaveGlasses(), db.SaveIngredients(), db.SaveRecipes()};
     if (showBusy) emit BusyChanged(false);
     SaveFailureFlow flow(m_context, texts);
     const QList<SaveFailureFlow::File> files = SaveFailureFlow::DataFiles(db);
