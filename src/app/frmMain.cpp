@@ -236,7 +236,7 @@ frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget*
     session->SetFrame(this, [this] { return m_busy || m_closing; });
 #if QT_CONFIG(sessionmanager)
     connect(qApp, &QGuiApplication::commitDataRequest, this,
-            [this](QSessionManager&) { EndOfSession(); });
+            [session](QSessionManager&) { session->EndOfSession(); });
 #endif
 }
 
