@@ -54,11 +54,11 @@ int Run(Database& db, int argc, char* argv[], TimingReport* timing) {
     frame.processEndsOnClose = true;
     // Told to end by the system: end as a close of the frame, saving what was edited.
     SignalCloseBridge systemSignals;
-    QObject::connect(&systemSignals, &SignalCloseBridge::Received, &frame,
-                     &frmMain::CloseUnattended);
+    QObject::connect(&systemSignals, &SignalCloseBridge::Received, context.session.get(),
+                     &Session::CloseUnattended);
     // Ended by exit() with the frame still up (the X server gone): what was changed is saved
     // where the next start finds it.
-    LastResortSave lastResort([&frame] { frame.EndAbruptly(); });
+    LastResortSave lastResort([&context] { context.session->EndAbruptly(); });
     frame.Start();
     if (timing) timing->Watch(frame);
     LastResortSave::Arm();

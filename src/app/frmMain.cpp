@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -21,14 +20,8 @@
 #include "AppIdentity.h"
 #include "ChildForm.h"
 #include "Database.h"
-#include "EditedFiles.h"
 #include "FocusHint.h"
-#include "FolderLocks.h"
-#include "LoadReportText.h"
 #include "MessageBoxes.h"
-#include "RecoveryFolder.h"
-#include "SaveFailureFlow.h"
-#include "Saveability.h"
 #include "Twips.h"
 #include "WindowKeys.h"
 #include "frmBrowse.h"
@@ -234,10 +227,16 @@ frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget*
     m_progressIdle.setSingleShot(true);
     connect(&m_progressIdle, &QTimer::timeout, this, &frmMain::ResetProgress);
 
-    m_recoveryBase = RecoveryFolder::UserBase();
+    Session* session = m_context.session.get();
+    connect(session, &Session::BusyChanged, this, [this](bool busy) {
+        if (!busy) ResetProgress();
+        SetBusy(busy);
+    });
+    // An unattended close waits while a load, a save or a close runs.
+    session->SetFrame(this, [this] { return m_busy || m_closing; });
 #if QT_CONFIG(sessionmanager)
     connect(qApp, &QGuiApplication::commitDataRequest, this,
-            [this](QSessionManager&) { EndOfSession(); });
+            [session](QSessionManager&) { session->EndOfSession(); });
 #endif
 }
 
@@ -246,6 +245,8 @@ frmMain::~frmMain() {
     mdiArea->disconnect(this);
     // The database outlives the frame: it must not call back into a destroyed window.
     m_context.db->Yield = nullptr;
+    m_context.session->disconnect(this);
+    m_context.session->SetFrame(nullptr, [] { return false; });
     m_context.ShowHint = [](const QString&) {};
 }
 
@@ -308,164 +309,21 @@ void frmMain::Start() {
     show();
     FitToScreen();
     SetBusy(true);
-    Database& db = *m_context.db;
-    m_problems.clear();
-    if (!db.InitDataPath(m_applicationFolder)) {
+    const Session::Opened opened = m_context.session->Start(m_applicationFolder);
+    if (opened == Session::Opened::NoDataFolder) {
         // With nothing loaded and nothing to save into, an edit could only be lost: no window
         // that edits or shows the data opens.
         for (QPushButton* button : {cmdRecipes, cmdBrowse, cmdShowHelp, cmdGlasses, cmdIngredients})
             button->setEnabled(false);
         mnuSave->setEnabled(false);
-        SetBusy(false);
-        m_context.messages->Information(
-            QStringLiteral("LOAD ERROR"),
-            QStringLiteral("The data folder %1 could not be created. Nothing was loaded, and "
-                           "nothing will be saved. No edits are accepted.")
-                .arg(QDir::toNativeSeparators(db.strDataPath)));
-        return;
     }
-    if (!TakeDataFolderLock()) return;
-    QString lockProblem;
-    if (m_context.locks && !m_context.locks->Holds(db.strDataPath))
-        lockProblem = QStringLiteral(
-                          "no lock can be taken in the data folder %1, so another "
-                          "copy of the editor could save over these files")
-                          .arg(QDir::toNativeSeparators(QDir::cleanPath(db.strDataPath)));
-    const auto keep = [this](const LoadReport& report) {
-        if (report.HasProblems()) m_problems.append(report);
-    };
-    keep(db.LoadGlasses());
-    keep(db.LoadIngredients());
-    keep(db.LoadHelpTopics());
-    db.strRecipeDatabase = db.DefaultRecipesFile();
-    keep(db.LoadRecipes());
-    m_loaded = true;
     ResetProgress();
     SetBusy(false);
     // The disabled toolbox lost the focus during the load (or the window was activated
     // while nothing could take it): the first button takes it now.
-    cmdRecipes->setFocus();
-    ReportRecoveredFiles();
-    ReportLoadProblems();
-    ReportSaveProblems(lockProblem);
-}
-
-bool frmMain::TakeDataFolderLock() {
-    if (!m_context.locks) return true;
-    const QString folder = m_context.db->strDataPath;
-    QString holder;
-    QString problem;
-    const DataFolderLock::Result result = m_context.locks->Lock(folder, &holder, &problem);
-    if (result != DataFolderLock::Result::InUse && result != DataFolderLock::Result::Unknown)
-        return true;
-    // Another copy edits this folder, or may: whatever this one saved would silently undo its
-    // work or be undone by it. Touch nothing and end.
-    m_lockedOut = true;
-    SetBusy(false);
-    const QString shown = QDir::toNativeSeparators(QDir::cleanPath(folder));
-    m_context.messages->Information(
-        QStringLiteral("FOLDER IN USE"),
-        result == DataFolderLock::Result::InUse
-            ? QStringLiteral("The data folder %1 is in use by another copy of the editor (%2)."
-                             "\n\nThis copy has changed nothing there and ends now.")
-                  .arg(shown, holder)
-            : QStringLiteral("The data folder %1 may be in use by another copy of the editor: "
-                             "%2.\n\nIf no copy of the editor uses this folder, remove %3 and "
-                             "start the editor again. This copy has changed nothing there and "
-                             "ends now.")
-                  .arg(shown, problem,
-                       QDir::toNativeSeparators(QDir::cleanPath(folder) + QLatin1Char('/') +
-                                                DataFolderLock::LockFileName())));
-    QTimer::singleShot(0, this, &QWidget::close);
-    return false;
-}
-
-void frmMain::ReportSaveProblems(const QString& lockProblem) {
-    const Database& db = *m_context.db;
-    // Files with the same problem (a folder that cannot be written) are named together.
-    QStringList problems;
-    QHash<QString, QStringList> files;
-    for (const QString& path : {db.GlassesFile(), db.IngredientsFile(), db.strRecipeDatabase}) {
-        const QString problem = Saveability::Problem(path);
-        if (problem.isEmpty()) continue;
-        if (!files.contains(problem)) problems << problem;
-        files[problem] << QFileInfo(path).fileName();
-    }
-    QStringList lines;
-    for (const QString& problem : std::as_const(problems))
-        lines << QStringLiteral("%1: %2").arg(files[problem].join(QStringLiteral(", ")), problem);
-    if (!lockProblem.isEmpty()) lines << lockProblem;
-    if (lines.isEmpty()) return;
-    m_context.messages->Information(
-        QStringLiteral("SAVE ERROR"),
-        QStringLiteral("These files in %1 cannot be saved where they are:\n\n")
-                .arg(QDir::toNativeSeparators(QDir::cleanPath(db.strDataPath))) +
-            lines.join(QLatin1Char('\n')) +
-            QStringLiteral("\n\nWhen you quit, you can retry or save them to another folder."));
-}
-
-void frmMain::ReportRecoveredFiles() {
-    const QList<RecoveryFolder::Note> notes =
-        RecoveryFolder::Notes(RecoveryBases(), m_context.db->strDataPath);
-    if (notes.isEmpty()) return;
-    QStringList paragraphs;
-    for (const RecoveryFolder::Cause cause :
-         {RecoveryFolder::Cause::SaveFailed, RecoveryFolder::Cause::EndedAbruptly}) {
-        QStringList lines;
-        bool lost = false;
-        for (const RecoveryFolder::Note& note : notes) {
-            if (note.cause != cause) continue;
-            const QString from = QDir::toNativeSeparators(note.from);
-            for (const RecoveryFolder::Saved& saved : note.saved)
-                lines << from + QStringLiteral(" -> ") + QDir::toNativeSeparators(saved.folder) +
-                             (saved.files.size() < 3
-                                  ? QStringLiteral(" (only %1)")
-                                        .arg(saved.files.join(QStringLiteral(", ")))
-                                  : QString());
-            if (!note.lost.isEmpty()) {
-                lost = true;
-                lines << QStringLiteral(
-                             "%1: the changes to %2 could not be saved anywhere and "
-                             "are lost")
-                             .arg(from, note.lost.join(QStringLiteral(", ")));
-            }
-        }
-        if (lines.isEmpty()) continue;
-        QString head;
-        if (cause == RecoveryFolder::Cause::SaveFailed)
-            head = lost ? QStringLiteral(
-                              "When the editor was last ended by the system, its files "
-                              "could not be saved in their folder, and not all of "
-                              "them could be saved elsewhere (folder -> recovery "
-                              "folder):\n\n")
-                        : QStringLiteral(
-                              "When the editor was last ended by the system, its files "
-                              "could not be saved in their folder. They were saved "
-                              "here instead (folder -> recovery folder):\n\n");
-        else
-            head = lost ? QStringLiteral(
-                              "When the editor last ended without its window being "
-                              "closed (its display was lost, for example), not all "
-                              "of its unsaved changes could be saved (folder -> "
-                              "recovery folder):\n\n")
-                        : QStringLiteral(
-                              "When the editor last ended without its window being "
-                              "closed (its display was lost, for example), its "
-                              "unsaved changes were saved here (folder -> recovery "
-                              "folder):\n\n");
-        paragraphs << head + lines.join(QLatin1Char('\n'));
-    }
-    m_context.messages->Information(QStringLiteral("SAVE ERROR"),
-                                    paragraphs.join(QStringLiteral("\n\n")));
-    // Only once it was seen: ended while it is open, the next start says it again.
-    for (const RecoveryFolder::Note& note : notes) RecoveryFolder::Forget(note);
-}
-
-void frmMain::ReportLoadProblems() {
-    if (m_problems.isEmpty()) return;
-    const LoadReportText report = LoadReportText::Build(m_problems);
-    m_context.messages->InformationWithDetails(QStringLiteral("LOAD ERROR"), report.text,
-                                               report.details);
+    if (opened == Session::Opened::Loaded) cmdRecipes->setFocus();
+    m_context.session->ReportStart();
+    if (opened == Session::Opened::LockedOut) QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void frmMain::Yield(const QString& file, qint64 done, qint64 total) {
@@ -670,25 +528,8 @@ void frmMain::Redo() {
 }
 
 bool frmMain::Save() {
-    if (!m_loaded || m_busy || m_closing) return false;
-    emit m_context.document->CommitPendingEdits();
-    SetBusy(true);
-    Database& db = *m_context.db;
-    QList<SaveResult> results = {db.SaveGlasses(), db.SaveIngredients(), db.SaveRecipes()};
-    ResetProgress();
-    SetBusy(false);
-    // The edits stay in memory either way, so there is nothing to go on without.
-    SaveFailureFlow flow(m_context, {});
-    bool ok = true;
-    if (std::any_of(results.cbegin(), results.cend(),
-                    [](const SaveResult& result) { return !result.ok; })) {
-        const SaveFailureFlow::Outcome outcome = flow.Run(SaveFailureFlow::DataFiles(db), results);
-        // Saved elsewhere, the files of the data folder still lack the edits.
-        ok = outcome == SaveFailureFlow::Outcome::Saved;
-    }
-    SaveFailureFlow::TellKeptVersions(*m_context.messages, results, flow.ElsewhereResults());
-    if (ok) m_context.undoStack->setClean();
-    return ok;
+    if (m_busy || m_closing) return false;
+    return m_context.session->Save();
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
@@ -707,137 +548,12 @@ void frmMain::closeEvent(QCloseEvent* event) {
             return;
         }
     }
-    if (m_loaded && !SaveAtClose()) {
+    if (!m_context.session->SaveAtClose()) {
         // The user chose to go back to the data in memory.
         m_closing = false;
         event->ignore();
         return;
     }
-    if (m_loaded) {
-        if (!processEndsOnClose) m_context.db->ClearCollections();
-        m_loaded = false;
-    }
-    if (m_context.locks) m_context.locks->UnlockAll();
+    m_context.session->Close(processEndsOnClose);
     event->accept();
-}
-
-bool frmMain::SaveAtClose() {
-    Database& db = *m_context.db;
-    SetBusy(true);
-    // The last save of the session: nothing will compare the files with what they now are.
-    constexpr Database::AfterSave kEnding = Database::AfterSave::Ending;
-    QList<SaveResult> results = {db.SaveGlasses({}, kEnding), db.SaveIngredients({}, kEnding),
-                                 db.SaveRecipes({}, kEnding)};
-    ResetProgress();
-    SetBusy(false);
-    SaveFailureFlow flow(m_context,
-                         {QStringLiteral("Quit without saving"), QStringLiteral("QUIT"),
-                          QStringLiteral("Quit without saving? The changes that could not "
-                                         "be saved will be lost.")});
-    const QList<SaveFailureFlow::File> files = SaveFailureFlow::DataFiles(db);
-    // A file that was not edited loses nothing when it could not be written.
-    const bool failed = flow.WouldLose(files, results);
-    // Only what would be lost goes to a recovery folder.
-    const RecordCommand::Files edited = EditedFiles::Of(*m_context.undoStack);
-    QList<bool> notSaved;
-    for (qsizetype i = 0; i < files.size() && i < results.size(); ++i)
-        notSaved << (!results[i].ok && edited.testFlag(files[i].kind));
-    if (m_unattended) {
-        if (failed) SaveToRecoveryFolder(notSaved, RecoveryFolder::Cause::SaveFailed);
-        return true;
-    }
-    if (failed) {
-        const SaveFailureFlow::Outcome outcome = flow.Run(files, results);
-        if (outcome == SaveFailureFlow::Outcome::Cancelled) {
-            // Closed without a choice: by the user, or by the system ending the program,
-            // which then comes back here unattended.
-            if (!m_unattended) return false;
-            SaveToRecoveryFolder(notSaved, RecoveryFolder::Cause::SaveFailed);
-            return true;
-        }
-    }
-    SaveFailureFlow::TellKeptVersions(*m_context.messages, results, flow.ElsewhereResults());
-    return true;
-}
-
-QStringList frmMain::RecoveryBases() const {
-    return RecoveryFolder::Bases(m_recoveryBase, m_context.db->strDataPath);
-}
-
-void frmMain::SaveToRecoveryFolder(const QList<bool>& needed, RecoveryFolder::Cause cause) {
-    const RecoveryFolder::Note note =
-        RecoveryFolder::Save(*m_context.db, RecoveryBases(), needed, cause);
-    // Nobody may be there to read the next start's message: the log says it too.
-    for (const RecoveryFolder::Saved& saved : note.saved)
-        qWarning("%s saved in the recovery folder %s.", qPrintable(saved.files.join(", ")),
-                 qPrintable(QDir::toNativeSeparators(saved.folder)));
-    if (!note.lost.isEmpty())
-        qWarning("%s could not be saved anywhere.", qPrintable(note.lost.join(", ")));
-}
-
-void frmMain::EndAbruptly() {
-    if (m_endedAbruptly) return;
-    m_endedAbruptly = true;
-    // No event may run now: the program is ending, and the window system may be gone.
-    m_context.db->Yield = nullptr;
-    // Only what was loaded whole and changed since the last save; never over the files in
-    // place, as the end may have come in the middle of anything.
-    const RecordCommand::Files edited = EditedFiles::Of(*m_context.undoStack);
-    if (m_loaded && edited)
-        SaveToRecoveryFolder({edited.testFlag(RecordCommand::File::Glasses),
-                              edited.testFlag(RecordCommand::File::Ingredients),
-                              edited.testFlag(RecordCommand::File::Recipes)},
-                             RecoveryFolder::Cause::EndedAbruptly);
-    if (m_context.locks) m_context.locks->UnlockAll();
-}
-
-void frmMain::CloseUnattended() {
-    m_unattended = true;
-    if (m_closeQueued) return;
-    m_closeQueued = true;
-    QTimer::singleShot(0, this, &frmMain::TryCloseUnattended);
-}
-
-void frmMain::EndOfSession() {
-    m_unattended = true;
-    if (!m_busy && !m_closing && !QApplication::activeModalWidget() &&
-        !QApplication::activePopupWidget()) {
-        // Now: the session may not wait for the event loop. A box the close opens is
-        // answered by the rounds.
-        m_closeQueued = true;
-        QTimer::singleShot(20, this, &frmMain::TryCloseUnattended);
-        close();
-        return;
-    }
-    CloseUnattended();
-}
-
-void frmMain::TryCloseUnattended() {
-    if (!isVisible()) {  // closed meanwhile
-        m_closeQueued = false;
-        return;
-    }
-    // Whatever is open is answered as if cancelled; its own loop must end before the close,
-    // so the close waits for the next turn. (Closed inside a box shown at start-up, the frame
-    // would end the program before its event loop runs, and the loop would then run on.)
-    bool answered = false;
-    if (QWidget* popup = QApplication::activePopupWidget()) {
-        popup->close();
-        answered = true;
-    }
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->reject();
-        else
-            modal->close();
-        answered = true;
-    }
-    if (answered || m_busy || m_closing) {
-        QTimer::singleShot(20, this, &frmMain::TryCloseUnattended);
-        return;
-    }
-    // The close itself may open a box (a child window refusing what is still typed in it):
-    // the rounds go on answering until the frame is gone.
-    QTimer::singleShot(20, this, &frmMain::TryCloseUnattended);
-    close();
 }

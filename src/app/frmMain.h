@@ -10,7 +10,7 @@
 
 #include "AppContext.h"
 #include "LoadReport.h"
-#include "RecoveryFolder.h"
+#include "Session.h"
 
 class ChildForm;
 class QLabel;
@@ -21,8 +21,8 @@ class QProgressBar;
 class QPushButton;
 
 // The program's frame: the toolbox with its hint box on the left, the child windows in the
-// middle, the progress bar at the bottom. It runs the start-up (data folder, every loader)
-// and the shut-down (children closed first, then every saver).
+// middle, the progress bar at the bottom. It runs the start-up and the shut-down through the
+// session (children closed first, then every saver), and shows the progress meanwhile.
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -84,25 +84,17 @@ public:
     // the end of the process, which frees them all at once, instead of freed one by one.
     bool processEndsOnClose = false;
 
-    // Ends the program as a close of the frame would, with nobody there to answer: a load
-    // under way finishes first, open messages and dialogs are closed as if cancelled, and
-    // files that cannot be saved in place go to a recovery folder. For the system's signals
+    // The session's close with nobody there to answer (see Session), for the system's signals
     // to end and the end of the desktop session.
-    void CloseUnattended();
-    // The desktop session is ending: as CloseUnattended, done at once when nothing is open.
-    void EndOfSession();
+    void CloseUnattended() { m_context.session->CloseUnattended(); }
+    void EndOfSession() { m_context.session->EndOfSession(); }
     // Another copy held the data folder at start-up: nothing was loaded, the frame closes.
-    bool LockedOut() const { return m_lockedOut; }
-    // The process ends without the frame having closed (Qt ends it when the connection to
-    // the X server breaks): what was changed since the last save goes to a recovery folder,
-    // which the next start names, and the folder locks are given back. Runs no events.
-    void EndAbruptly();
-    // The first place for files that cannot be saved when nobody can be asked (Recovery/
-    // under it); the data folder's parent and the temporary folder come after it.
-    void SetRecoveryBase(const QString& folder) { m_recoveryBase = folder; }
-
+    bool LockedOut() const { return m_context.session->LockedOut(); }
+    void SetRecoveryBase(const QString& folder) { m_context.session->SetRecoveryBase(folder); }
     // Reports of the files that loaded with problems at the last start-up.
-    const QList<LoadReport>& StartupProblems() const { return m_problems; }
+    const QList<LoadReport>& StartupProblems() const {
+        return m_context.session->StartupProblems();
+    }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -121,15 +113,6 @@ private:
     void Yield(const QString& file, qint64 done, qint64 total);
     void SetBusy(bool busy);
     void ResetProgress();
-    void ReportLoadProblems();
-    bool TakeDataFolderLock();
-    void ReportSaveProblems(const QString& lockProblem);
-    void ReportRecoveredFiles();
-    bool SaveAtClose();
-    QStringList RecoveryBases() const;
-    // needed: glasses, ingredients, recipes not saved in place.
-    void SaveToRecoveryFolder(const QList<bool>& needed, RecoveryFolder::Cause cause);
-    void TryCloseUnattended();
 
     AppContext& m_context;
     QString m_applicationFolder;
@@ -137,18 +120,11 @@ private:
     QList<QAction*> m_childMenuActions;
     QList<QPointer<QAction>>
         m_childShortcuts;  // the active child's menu actions, added to the frame
-    QList<LoadReport> m_problems;
     QElapsedTimer m_sinceEvents;
     QTimer m_progressIdle;
     QString m_progressFile;  // the file the bar shows, and its record count
     qint64 m_progressTotal = -1;
-    bool m_loaded = false;  // nothing is saved unless everything was loaded
     bool m_busy = false;
     QPointer<QWidget> m_focusBeforeBusy;  // the control that had the focus when it began
     bool m_closing = false;
-    bool m_unattended = false;  // ending on the system's word: nothing may be asked
-    bool m_closeQueued = false;
-    bool m_lockedOut = false;
-    bool m_endedAbruptly = false;
-    QString m_recoveryBase;
 };

@@ -9,6 +9,7 @@
 
 #include "Document.h"
 #include "RecordCommand.h"
+#include "Session.h"
 
 class ColorDialog;
 class Database;
@@ -44,6 +45,8 @@ struct AppContext {
     // The platform's keys for a standard action; they differ between platforms and themes.
     std::function<QList<QKeySequence>(QKeySequence::StandardKey)> KeyBindings =
         &QKeySequence::keyBindings;
+    // The life of the data files: load, save, the recipe database, locks, recovery.
+    std::shared_ptr<Session> session = std::make_shared<Session>(*this);
 
     // Makes an edit: the stack runs the command's redo() and keeps it. origin is the window
     // making it, which then selects what the edit changed.

@@ -510,8 +510,7 @@ template <class T>
 SaveResult SaveFile(const QString& path, const QString& message,
                     QHash<QString, QString>& unprotected, QSet<QString>& backupsOwed,
                     QHash<QString, FileState>& states, bool keepUnknown,
-                    const std::vector<const T*>& records, const Database::YieldFunction& yield,
-                    Database::AfterSave after = Database::AfterSave::KeepEditing) {
+                    const std::vector<const T*>& records, const Database::YieldFunction& yield) {
     auto failure = [&](const QString& detail, bool canRetry = true) {
         return SaveResult{false, message, QStringLiteral("%1: %2").arg(path, detail), {}, canRetry};
     };
@@ -560,8 +559,7 @@ SaveResult SaveFile(const QString& path, const QString& message,
     // The bytes written are hashed on the way, so that the next save can tell this file,
     // which is the editor's own, from a version another program writes meanwhile.
     FileState::Hasher hasher;
-    const bool hashed = after == Database::AfterSave::KeepEditing;
-    DataWriter writer(&file, hashed ? &hasher : nullptr, kWriteBuffer);
+    DataWriter writer(&file, &hasher, kWriteBuffer);
     QString detail;
     if (!WriteRecords(writer, detail, path, records, yield) || !writer.Flush()) {
         if (detail.isEmpty()) detail = file.errorString();
@@ -580,8 +578,7 @@ SaveResult SaveFile(const QString& path, const QString& message,
     // at path is the one just written; otherwise any doubt counts as a change.
     if (tracked) {
         FileState now = FileState::Examine(path);
-        if (hashed && now.SameInode(written) && now.Size() == hasher.Count())
-            now.SetHash(hasher.Result());
+        if (now.SameInode(written) && now.Size() == hasher.Count()) now.SetHash(hasher.Result());
         states.insert(path, now);
     }
     SaveResult saved;
@@ -681,13 +678,13 @@ std::vector<const T*> InOrder(const KeyedCollection<T>& collection) {
 
 }  // namespace
 
-SaveResult Database::SaveGlasses(const QString& to, AfterSave after) {
+SaveResult Database::SaveGlasses(const QString& to) {
     return SaveFile(to.isEmpty() ? GlassesFile() : to, QStringLiteral("Error saving glasses."),
                     m_unprotected, m_backupsOwed, m_states, !to.isEmpty(), InOrder(colGlasses),
-                    Yield, after);
+                    Yield);
 }
 
-SaveResult Database::SaveIngredients(const QString& to, AfterSave after) {
+SaveResult Database::SaveIngredients(const QString& to) {
     // In the tree's order: top-level ingredients first, and every parent before its children.
     std::vector<const Ingredient*> records;
     records.reserve(static_cast<size_t>(colIngredients.Count()));
@@ -695,7 +692,7 @@ SaveResult Database::SaveIngredients(const QString& to, AfterSave after) {
         records.push_back(place.record);
     return SaveFile(to.isEmpty() ? IngredientsFile() : to,
                     QStringLiteral("Error saving ingredients."), m_unprotected, m_backupsOwed,
-                    m_states, !to.isEmpty(), records, Yield, after);
+                    m_states, !to.isEmpty(), records, Yield);
 }
 
 Database::OwnFile Database::OwnFileAt(const QString& path) const {
@@ -736,7 +733,7 @@ Database::OwnFile Database::OwnFileAt(const QString& path) const {
     return {};
 }
 
-SaveResult Database::SaveRecipes(const QString& to, AfterSave after) {
+SaveResult Database::SaveRecipes(const QString& to) {
     const QString path = to.isEmpty() ? strRecipeDatabase : to;
     const OwnFile other = OwnFileAt(path);
     if (other.kind != OwnFile::Kind::None) {
@@ -748,7 +745,7 @@ SaveResult Database::SaveRecipes(const QString& to, AfterSave after) {
                           false};
     }
     return SaveFile(path, QStringLiteral("Error saving recipes."), m_unprotected, m_backupsOwed,
-                    m_states, !to.isEmpty(), InOrder(colRecipes), Yield, after);
+                    m_states, !to.isEmpty(), InOrder(colRecipes), Yield);
 }
 
 void Database::ClearCollections() {

@@ -49,16 +49,10 @@ public:
     // program changed since it was loaded is kept as a backup before it is replaced.
     //
     // After a save the editor remembers what the file now is, its bytes hashed as they are
-    // written, so that the next save tells a file merely touched from one really changed. At
-    // the end of a session there is no next save: Ending leaves the hashing out, and should
-    // the data be saved again after all, a file touched meanwhile is kept as a backup.
-    enum class AfterSave { KeepEditing, Ending };
-    SaveResult SaveGlasses(const QString& path = QString(),
-                           AfterSave after = AfterSave::KeepEditing);
-    SaveResult SaveIngredients(const QString& path = QString(),
-                               AfterSave after = AfterSave::KeepEditing);
-    SaveResult SaveRecipes(const QString& path = QString(),
-                           AfterSave after = AfterSave::KeepEditing);
+    // written, so that the next save tells a file merely touched from one really changed.
+    SaveResult SaveGlasses(const QString& path = QString());
+    SaveResult SaveIngredients(const QString& path = QString());
+    SaveResult SaveRecipes(const QString& path = QString());
 
     void ClearCollections();
 

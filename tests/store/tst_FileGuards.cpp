@@ -98,8 +98,7 @@ class tst_FileGuards : public QObject {
 
 private slots:
     // Another program's change after the load, or after a save by the editor: what the
-    // editor wrote itself is never taken for a change made elsewhere. After a save that
-    // ended the session nothing was hashed, so a file merely touched since counts as changed.
+    // editor wrote itself is never taken for a change made elsewhere.
     void changedFileIsKeptBeforeItIsReplaced_data() {
         QTest::addColumn<QString>("savedFirst");  // how the editor saved before the change
         QTest::addColumn<QString>("change");      // what another program does meanwhile
@@ -115,15 +114,12 @@ private slots:
             {"removed", "remove"},
         };
         const QSet<QString> keptChanges = {"rewrite-same-time", "replace-other", "grow"};
-        const QSet<QString> keptUnhashed = keptChanges + QSet<QString>{"touch", "replace-same"};
         const QList<std::pair<const char*, const char*>> firstSaves = {
-            {"", "none"}, {"after a save: ", "editing"}, {"after the last save: ", "ending"}};
+            {"", "none"}, {"after a save: ", "editing"}};
         for (const auto& [prefix, savedFirst] : firstSaves) {
             for (const auto& [name, change] : changes) {
-                const bool hashed = QString(savedFirst) != "ending";
                 QTest::addRow("%s%s", prefix, name)
-                    << QString(savedFirst) << QString(change)
-                    << (hashed ? keptChanges : keptUnhashed).contains(change);
+                    << QString(savedFirst) << QString(change) << keptChanges.contains(change);
             }
         }
     }
@@ -144,9 +140,7 @@ private slots:
         QVERIFY(!db.LoadGlasses().HasProblems());
         if (savedFirst != "none") {
             db.colGlasses.Item(1)->DisplayText = "saved first";
-            const SaveResult first =
-                db.SaveGlasses({}, savedFirst == "ending" ? Database::AfterSave::Ending
-                                                          : Database::AfterSave::KeepEditing);
+            const SaveResult first = db.SaveGlasses();
             QVERIFY2(first.ok, qPrintable(first.detail));
             QVERIFY(first.keptChangedAs.isEmpty());
             ours = ReadAll(path);

@@ -3,8 +3,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,17 +21,14 @@
 #include "FileOpenDialog.h"
 #include "FixedText.h"
 #include "FocusHint.h"
-#include "FolderLocks.h"
 #include "KeyCommand.h"
 #include "KeyedListView.h"
-#include "LoadReportText.h"
 #include "MessageBoxes.h"
 #include "NewUniqueKey.h"
 #include "RecipeFieldCommands.h"
 #include "RemoveRecipeCommand.h"
 #include "RemoveRecipeLineCommand.h"
 #include "RenameRecipeCommand.h"
-#include "SaveFailureFlow.h"
 #include "TextBoxText.h"
 #include "TextBoxUndo.h"
 #include "Twips.h"
@@ -191,6 +186,8 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
         CommitPendingEdits();
     });
     connect(m_context.document.get(), &Document::Changed, this, &frmRecipes::Follow);
+    // Another recipe database was opened: the lists show its recipes.
+    connect(m_context.document.get(), &Document::RecipesReloaded, this, &frmRecipes::Load);
 
     SetRecipeControlsEnabled(false);
     SetLineControlsEnabled(false);
@@ -744,102 +741,16 @@ void frmRecipes::RemoveIngredient() {
 // Another recipe database
 
 void frmRecipes::LoadDatabase() {
-    Database& db = *m_context.db;
     FileOpenRequest request;
     request.title = QStringLiteral("Select the recipe database to edit ...");
     request.filter = QStringLiteral("All Files (*.*)");
-    request.initialFile = db.strRecipeDatabase;
+    request.initialFile = m_context.db->strRecipeDatabase;
     request.mustExist = true;
     request.mustBeWritable = true;
     const QString chosen = m_context.fileOpen->GetOpenFileName(request);
-    if (chosen.isEmpty()) {
-        lvRecipes->setFocus();
-        return;
-    }
-    // Saving recipes over a data file, a backup or a lock file would destroy it.
-    const Database::OwnFile other = db.OwnFileAt(chosen);
-    if (other.kind != Database::OwnFile::Kind::None) {
-        const QString what =
-            other.kind == Database::OwnFile::Kind::DataFile ? QStringLiteral("data file")
-            : other.kind == Database::OwnFile::Kind::Backup ? QStringLiteral("backup")
-                                                            : QStringLiteral("lock file");
-        m_context.messages->Information(
-            InputError,
-            QStringLiteral("\"%1\" is the editor's own %2 %3, not a recipe database. The "
-                           "recipe database in use stays open.")
-                .arg(QDir::toNativeSeparators(chosen), what, QFileInfo(other.path).fileName()));
-        lvRecipes->setFocus();
-        return;
-    }
-
-    // A database in another folder is claimed there too, so that another copy of the editor
-    // whose data folder that is cannot save over it, nor this copy over that one's.
-    const QString oldFolder = QFileInfo(db.strRecipeDatabase).absolutePath();
-    const QString newFolder = QFileInfo(chosen).absolutePath();
-    bool lockedNewFolder = false;
-    if (m_context.locks && !m_context.locks->Holds(newFolder)) {
-        QString holder;
-        QString problem;
-        const DataFolderLock::Result lock = m_context.locks->Lock(newFolder, &holder, &problem);
-        if (lock == DataFolderLock::Result::InUse || lock == DataFolderLock::Result::Unknown) {
-            m_context.messages->Information(
-                QStringLiteral("FOLDER IN USE"),
-                lock == DataFolderLock::Result::InUse
-                    ? QStringLiteral("The folder %1 is in use by another copy of the editor "
-                                     "(%2).\n\nThe recipe database there was not opened.")
-                          .arg(QDir::toNativeSeparators(newFolder), holder)
-                    : QStringLiteral("The folder %1 may be in use by another copy of the "
-                                     "editor: %2.\n\nThe recipe database there was not opened.")
-                          .arg(QDir::toNativeSeparators(newFolder), problem));
-            lvRecipes->setFocus();
-            return;
-        }
-        lockedNewFolder = lock == DataFolderLock::Result::Locked;
-    }
-
-    // What the user typed last belongs to the database being left.
-    lvRecipes->EndLabelEdit();
-    emit m_context.document->CommitPendingEdits();
-    CommitPendingEdits();
-    // The history starts again from the saved state below, so everything it could take back
-    // is written first: the glasses and ingredients as well as the recipes.
-    QList<SaveResult> saved = {db.SaveGlasses(), db.SaveIngredients(), db.SaveRecipes()};
-    QList<SaveResult> elsewhere;
-    if (!std::all_of(saved.cbegin(), saved.cend(),
-                     [](const SaveResult& result) { return result.ok; })) {
-        // Going on would release recipes that were never written: the user decides.
-        SaveFailureFlow flow(
-            m_context, {QStringLiteral("Open without saving"), QStringLiteral("OPEN DATABASE"),
-                        QStringLiteral("Open the other recipe database without saving? The "
-                                       "changes that could not be saved will be lost.")});
-        if (flow.Run(SaveFailureFlow::DataFiles(db), saved) ==
-            SaveFailureFlow::Outcome::Cancelled) {
-            if (lockedNewFolder) m_context.locks->Unlock(newFolder);
-            lvRecipes->setFocus();
-            return;
-        }
-        elsewhere = flow.ElsewhereResults();
-    }
-    SaveFailureFlow::TellKeptVersions(*m_context.messages, saved, elsewhere);
-
-    db.strRecipeDatabase = QFileInfo(chosen).absoluteFilePath();
-    // The claim on the folder left goes with its database; the data folder's stays.
-    if (m_context.locks && FolderLocks::Key(oldFolder) != FolderLocks::Key(newFolder) &&
-        FolderLocks::Key(oldFolder) != FolderLocks::Key(db.strDataPath))
-        m_context.locks->Unlock(oldFolder);
-    // No step may run on the new recipes: the keys it names belong to the old ones.
-    m_context.undoStack->clear();
-    const LoadReport report = db.LoadRecipes();
-    Load();
-    emit m_context.document->RecipesReloaded();
-    if (report.HasProblems()) ReportLoadProblems(report);
+    // The list follows the new recipes as they are announced.
+    if (!chosen.isEmpty()) m_context.session->SwitchRecipeDatabase(chosen);
     lvRecipes->setFocus();
-}
-
-void frmRecipes::ReportLoadProblems(const LoadReport& report) {
-    const LoadReportText text = LoadReportText::Build({report});
-    m_context.messages->InformationWithDetails(QStringLiteral("LOAD ERROR"), text.text,
-                                               text.details);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,7 +9,6 @@
 #include "RecipeIngredient.h"
 
 class IngredientPicker;
-struct LoadReport;
 class KeyedListView;
 class QAction;
 class QComboBox;
@@ -80,7 +79,6 @@ private:
     void SetTitle();
     QString TotalOuncesText(const Recipe& recipe) const;
     void SelectGlass(const QString& name);
-    void ReportLoadProblems(const LoadReport& report);
 
     // The rename path of lvRecipes: renames the recipe and its row, or refuses.
     bool RenameRecipe(const QString& key, const QString& newText);
