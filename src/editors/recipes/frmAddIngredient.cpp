@@ -1,9 +1,9 @@
 #include "frmAddIngredient.h"
 
-#include <QEvent>
 #include <QPushButton>
 
 #include "Database.h"
+#include "FocusHint.h"
 #include "IngredientTreeView.h"
 #include "MessageBoxes.h"
 #include "Twips.h"
@@ -39,9 +39,11 @@ frmAddIngredient::frmAddIngredient(AppContext& context, QWidget* parent)
     connect(cmdOK, &QPushButton::clicked, this, &frmAddIngredient::cmdOK_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmAddIngredient::cmdClose_Click);
     connect(TV, &QTreeWidget::itemCollapsed, this, &frmAddIngredient::TV_Collapse);
-    for (QWidget* w :
-         {static_cast<QWidget*>(TV), static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdClose)})
-        w->installEventFilter(this);
+    ShowHintOnFocus(TV, m_context, QStringLiteral("Select the ingredient to add here ..."));
+    ShowHintOnFocus(cmdOK, m_context,
+                    QStringLiteral("Click here to add the selected ingredient ..."));
+    ShowHintOnFocus(cmdClose, m_context,
+                    QStringLiteral("Click here to cancel adding an ingredient ..."));
 }
 
 void frmAddIngredient::Load() {
@@ -69,18 +71,4 @@ void frmAddIngredient::cmdOK_Click() {
 void frmAddIngredient::cmdClose_Click() {
     m_selected.clear();
     reject();
-}
-
-bool frmAddIngredient::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) {
-        if (watched == TV)
-            m_context.ShowHint(QStringLiteral("Select the ingredient to add here ..."));
-        else if (watched == cmdOK)
-            m_context.ShowHint(QStringLiteral("Click here to add the selected ingredient ..."));
-        else if (watched == cmdClose)
-            m_context.ShowHint(QStringLiteral("Click here to cancel adding an ingredient ..."));
-    } else if (event->type() == QEvent::FocusOut) {
-        m_context.ShowHint(QString());
-    }
-    return QDialog::eventFilter(watched, event);
 }
