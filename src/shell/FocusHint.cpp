@@ -8,27 +8,38 @@
 
 namespace {
 
+// Watches a control's focus, or a window's closing.
 class FocusHintFilter : public QObject {
 public:
-    FocusHintFilter(QWidget* control, const AppContext& context, QString hint, bool clearOnLeave)
-        : QObject(control),
+    enum class Watch { Focus, Close };
+
+    FocusHintFilter(QWidget* watched, const AppContext& context, Watch watch, QString hint = {},
+                    bool clearOnLeave = true)
+        : QObject(watched),
           m_context(context),
+          m_watch(watch),
           m_hint(std::move(hint)),
           m_clearOnLeave(clearOnLeave) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if ((type == QEvent::FocusIn || type == QEvent::FocusOut) &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        if (m_watch == Watch::Close) {
+            if (type == QEvent::Close) m_context.ShowHint(QString());
+        } else if ((type == QEvent::FocusIn || type == QEvent::FocusOut) &&
+                   static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
             // The context's hint function is looked up now: the frame sets it after the
             // windows may have been made.
+            auto* control = static_cast<QWidget*>(parent());
             if (type == QEvent::FocusIn) {
-                m_context.ShowHint(m_hint);
+                if (watched == control) m_context.ShowHint(m_hint);
             } else if (m_clearOnLeave) {
-                // The control's own in-place editor taking the focus is no leaving.
-                const QWidget* now = QApplication::focusWidget();
-                if (!now || !static_cast<QWidget*>(watched)->isAncestorOf(now))
+                // The control's own in-place editor taking the focus is no leaving; the focus
+                // going from that editor to anywhere else is, so the editor is watched too.
+                QWidget* now = QApplication::focusWidget();
+                if (!now || (now != control && !control->isAncestorOf(now)))
                     m_context.ShowHint(QString());
+                else if (now != control)
+                    now->installEventFilter(this);
             }
         }
         return QObject::eventFilter(watched, event);
@@ -36,6 +47,7 @@ public:
 
 private:
     const AppContext& m_context;
+    Watch m_watch;
     QString m_hint;
     bool m_clearOnLeave;
 };
@@ -44,5 +56,10 @@ private:
 
 void ShowHintOnFocus(QWidget* control, const AppContext& context, const QString& hint,
                      bool clearOnLeave) {
-    control->installEventFilter(new FocusHintFilter(control, context, hint, clearOnLeave));
+    control->installEventFilter(
+        new FocusHintFilter(control, context, FocusHintFilter::Watch::Focus, hint, clearOnLeave));
+}
+
+void ClearHintOnClose(QWidget* window, const AppContext& context) {
+    window->installEventFilter(new FocusHintFilter(window, context, FocusHintFilter::Watch::Close));
 }

@@ -5,8 +5,13 @@
 struct AppContext;
 class QWidget;
 
+// Every window's hints go through here.
+//
 // Shows a hint in the main window's hint box while a control has the focus. When leaving
 // clears the box, the control's leaving empties it again; a drop-down list opening its own
 // list, or a list or tree opening its in-place editor, does not count as leaving.
 void ShowHintOnFocus(QWidget* control, const AppContext& context, const QString& hint,
                      bool clearOnLeave = true);
+
+// Empties the hint box when the window is asked to close, wherever the focus is then.
+void ClearHintOnClose(QWidget* window, const AppContext& context);

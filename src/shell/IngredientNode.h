@@ -33,6 +33,9 @@ public:
     }
     void SetKey(const QString& key) { m_key = key; }
 
+    // An edit of the text goes to the tree's rename handler (see IngredientTreeView).
+    void setData(int column, int role, const QVariant& value) override;
+
     // Scratch space of a bulk build: the node's place in the build order.
     int buildIndex = 0;
 

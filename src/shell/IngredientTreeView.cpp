@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "CodePageDelegate.h"
 #include "IngredientNode.h"
 
 namespace {
@@ -21,6 +22,9 @@ IngredientTreeView::IngredientTreeView(QWidget* parent) : QTreeWidget(parent) {
     setSortingEnabled(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformRowHeights(true);
+    setItemDelegate(new CodePageDelegate(this, CodePageDelegate::EditorKeys::KeepAll));
+    // Editing starts only through EditNode, which the windows call on F2.
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& collapsed) {
         for (QModelIndex up = currentIndex().parent(); up.isValid(); up = up.parent()) {
             if (up == collapsed) {

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QPersistentModelIndex>
 #include <QTreeWidget>
+#include <functional>
 
 // The ingredient tree: a root node "Ingredients" and one node per ingredient, key and text
 // its name. The root's key is kept apart from ingredient names, so an ingredient may itself
@@ -23,7 +24,6 @@ public:
     // Adds a child under parent (the root when null); null when the key is taken.
     QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& key, bool sorted = false);
     QTreeWidgetItem* Node(const QString& key) const;  // an ingredient's node, or null
-    QTreeWidgetItem* NodeOf(const QModelIndex& index) const { return itemFromIndex(index); }
     // Removes the node with its subtree; the index forgets every removed key.
     void RemoveNode(QTreeWidgetItem* node);
     // Gives a node a new key and text, keeping its place rule. False (nothing changed) when
@@ -39,6 +39,13 @@ public:
         bool sorted = false;
     };
     void FillNodes(QList<NodeSpec> nodes);
+
+    // In-place editing of a node's name, as in the lists: the text typed into the editor goes
+    // to the model, which hands it to the rename handler with the node's key. The handler
+    // renames the record and the node (RenameNode) and returns true, or refuses and returns
+    // false, leaving the node as it was. Without a handler the node simply takes the text.
+    using RenameHandler = std::function<bool(const QString& key, const QString& newText)>;
+    void SetRenameHandler(RenameHandler handler) { m_rename = std::move(handler); }
 
     // Opens the in-place editor on a node, scrolled into view first. The node is editable only
     // while that editor is open, so nothing else (a key, a click, the end of another edit)
@@ -61,6 +68,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    friend class IngredientNode;  // hands edits to m_rename
+
     static QTreeWidgetItem* MakeItem(const QString& key, bool sorted);
     static QTreeWidgetItem* MakeRoot();
     static int SortedPosition(const QTreeWidgetItem* parent, const QString& text);
@@ -73,4 +82,5 @@ private:
     bool m_pressEndedEdit = false;
     bool m_swallowingPress = false;   // until the swallowed press's button is released
     QPersistentModelIndex m_editing;  // the node EditNode made editable
+    RenameHandler m_rename;
 };

@@ -104,6 +104,7 @@ frmGlasses::frmGlasses(AppContext& context, QWidget* parent) : ChildForm(context
     connect(AddKeyCommand(LV, Qt::Key_F2, QStringLiteral("Rename Glass")), &QAction::triggered,
             this, &frmGlasses::StartRename);
     ShowHintOnFocus(LV, m_context, ListHint);
+    ClearHintOnClose(this, m_context);
     EnterMovesFocus({LV, cboHotspotID});
     connect(cboHotspotID, &QComboBox::activated, this, &frmGlasses::cboHotspotID_Click);
     connect(txtDisplayText, &QPlainTextEdit::textChanged, this, &frmGlasses::txtDisplayText_Change);
@@ -308,6 +309,5 @@ bool frmGlasses::eventFilter(QObject* watched, QEvent* event) {
 void frmGlasses::closeEvent(QCloseEvent* event) {
     // A name still being typed is taken as if the user had pressed Enter.
     LV->EndLabelEdit();
-    m_context.ShowHint(QString());
     ChildForm::closeEvent(event);
 }

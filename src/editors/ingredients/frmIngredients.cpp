@@ -14,7 +14,6 @@
 #include "KeyCommand.h"
 #include "MessageBoxes.h"
 #include "RemoveIngredientCommand.h"
-#include "RenameDelegate.h"
 #include "RenameIngredientCommand.h"
 #include "Twips.h"
 #include "modCellarix.h"
@@ -41,13 +40,9 @@ frmIngredients::frmIngredients(AppContext& context, QWidget* parent) : ChildForm
     TV->setObjectName(QStringLiteral("TV"));
     TV->setGeometry(Twips::ToPixels(0, 0, ClientWidth, TreeHeight));
     TV->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Label editing starts through F2 only, which the window checks first.
-    TV->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TV->setItemDelegate(new RenameDelegate(
-        [this](const QModelIndex& index, const QString& text) {
-            if (QTreeWidgetItem* node = TV->NodeOf(index)) TV_AfterLabelEdit(node, text);
-        },
-        TV));
+    // Label editing starts through F2 only (StartRename), which the window checks first.
+    TV->SetRenameHandler(
+        [this](const QString& key, const QString& text) { return TV_AfterLabelEdit(key, text); });
     // The panel and the commands follow the highlighted node: a click below the last node
     // takes the highlight away, and with it the current ingredient.
     connect(TV, &QTreeWidget::itemSelectionChanged, this, [this] {
@@ -60,6 +55,7 @@ frmIngredients::frmIngredients(AppContext& context, QWidget* parent) : ChildForm
     connect(AddKeyCommand(TV, Qt::Key_F2, QStringLiteral("Rename Ingredient")), &QAction::triggered,
             this, &frmIngredients::StartRename);
     ShowHintOnFocus(TV, m_context, TreeHint);
+    ClearHintOnClose(this, m_context);
 
     m_panel = new IngredientPropertyPanel(context, this);
     m_panel->setGeometry(Twips::ToPixels(0, TreeHeight, IngredientPropertyPanel::WidthTwips,
@@ -78,6 +74,7 @@ frmIngredients::~frmIngredients() {
     // The tree still signals while QWidget takes it down, and an open name editor would
     // report its text on losing the focus; this window is gone by then.
     TV->AbandonEdit();
+    TV->SetRenameHandler({});
     TV->disconnect(this);
 }
 
@@ -112,7 +109,6 @@ void frmIngredients::closeEvent(QCloseEvent* event) {
     // still being edited.
     TV->FinishEdit();
     m_panel->CommitDisplayText();
-    m_context.ShowHint(QString());
     event->accept();
 }
 
@@ -155,24 +151,25 @@ void frmIngredients::StartRename() {
     TV->EditNode(node);
 }
 
-void frmIngredients::TV_AfterLabelEdit(QTreeWidgetItem* node, const QString& newText) {
+bool frmIngredients::TV_AfterLabelEdit(const QString& old, const QString& newText) {
     KeyedCollection<Ingredient>& ingredients = m_context.db->colIngredients;
-    const QString old = IngredientTreeView::KeyOf(node);
-    if (!ingredients.Contains(old)) return;
+    QTreeWidgetItem* node = TV->Node(old);
+    if (!node || !ingredients.Contains(old)) return false;
 
     const QString candidate = FixedText::StoredForm(newText);
     // A name of nothing but blanks is taken as a change of mind.
-    if (candidate.isEmpty()) return;
+    if (candidate.isEmpty()) return false;
     if (ingredients.Contains(candidate)) {
         m_context.messages->Information(QStringLiteral("INPUT ERROR"),
                                         QStringLiteral("Ingredient already in the database."));
         // A message box takes the focus from the name editor, which may close meanwhile:
         // without this the window would give the focus to whatever follows the editor.
         TV->setFocus();
-        return;
+        return false;
     }
 
     m_context.Do(new RenameIngredientCommand(*m_context.document, old, candidate), this);
+    return true;
 }
 
 void frmIngredients::AddIngredient() {

@@ -32,7 +32,8 @@ protected:
 private:
     void TV_NodeClick();
     QTreeWidgetItem* SelectedNode() const;  // the highlighted node, or null
-    void TV_AfterLabelEdit(QTreeWidgetItem* node, const QString& newText);
+    // The name typed for the node keyed old: renames, or refuses and returns false.
+    bool TV_AfterLabelEdit(const QString& old, const QString& newText);
     void StartRename();
     void SelectNode(QTreeWidgetItem* node);
     void SetCaption();

@@ -1,9 +1,9 @@
 #include "frmAddIngredient.h"
 
-#include <QEvent>
 #include <QPushButton>
 
 #include "Database.h"
+#include "FocusHint.h"
 #include "IngredientTreeView.h"
 #include "MessageBoxes.h"
 #include "Twips.h"
@@ -40,9 +40,11 @@ frmAddIngredient::frmAddIngredient(AppContext& context, QWidget* parent)
     connect(cmdClose, &QPushButton::clicked, this, &frmAddIngredient::cmdClose_Click);
     connect(TV, &QTreeWidget::itemCollapsed, this, &frmAddIngredient::TV_Collapse);
     connect(m_context.document.get(), &Document::Changed, this, &frmAddIngredient::Follow);
-    for (QWidget* w :
-         {static_cast<QWidget*>(TV), static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdClose)})
-        w->installEventFilter(this);
+    ShowHintOnFocus(TV, m_context, QStringLiteral("Select the ingredient to add here ..."));
+    ShowHintOnFocus(cmdOK, m_context,
+                    QStringLiteral("Click here to add the selected ingredient ..."));
+    ShowHintOnFocus(cmdClose, m_context,
+                    QStringLiteral("Click here to cancel adding an ingredient ..."));
 }
 
 void frmAddIngredient::Load() {
@@ -85,18 +87,4 @@ void frmAddIngredient::cmdOK_Click() {
 void frmAddIngredient::cmdClose_Click() {
     m_selected.clear();
     reject();
-}
-
-bool frmAddIngredient::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) {
-        if (watched == TV)
-            m_context.ShowHint(QStringLiteral("Select the ingredient to add here ..."));
-        else if (watched == cmdOK)
-            m_context.ShowHint(QStringLiteral("Click here to add the selected ingredient ..."));
-        else if (watched == cmdClose)
-            m_context.ShowHint(QStringLiteral("Click here to cancel adding an ingredient ..."));
-    } else if (event->type() == QEvent::FocusOut) {
-        m_context.ShowHint(QString());
-    }
-    return QDialog::eventFilter(watched, event);
 }

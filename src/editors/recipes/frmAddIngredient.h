@@ -30,9 +30,6 @@ public slots:
     void cmdOK_Click();
     void cmdClose_Click();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void TV_Collapse(QTreeWidgetItem* node);
     // Follows a change of the ingredients' names or tree, once the tree is built.

@@ -165,6 +165,17 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
                     QStringLiteral("Press INS to add a new ingredient to the recipe, and DEL to "
                                    "delete the current ingredient from the recipe ..."));
 
+    ClearHintOnClose(this, m_context);
+    // The amount list has no hint of its own.
+    ShowHintOnFocus(cboGlass, m_context,
+                    QStringLiteral("Select the glass used by the current recipe here ..."));
+    ShowHintOnFocus(cboLevel, m_context,
+                    QStringLiteral("Select the skill level for the current ingredient here ..."));
+    ShowHintOnFocus(cboPriority, m_context,
+                    QStringLiteral("Edit the priority of the current ingredient here ..."));
+    ShowHintOnFocus(txtInstructions, m_context,
+                    QStringLiteral("Edit the instructions for the current recipe here ..."));
+
     connect(cboGlass, &QComboBox::activated, this, &frmRecipes::cboGlass_Click);
     connect(cboLevel, &QComboBox::activated, this, &frmRecipes::cboLevel_Click);
     connect(cboPriority, &QComboBox::activated, this, &frmRecipes::cboPriority_Click);
@@ -758,29 +769,16 @@ void frmRecipes::LoadDatabase() {
 
 bool frmRecipes::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type != QEvent::FocusIn && type != QEvent::FocusOut)
-        return ChildForm::eventFilter(watched, event);
     // A combo box's own drop-down takes the focus for a moment; that does not leave it.
-    if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
-        return ChildForm::eventFilter(watched, event);
-
-    if (type == QEvent::FocusOut) {
-        if (watched == txtInstructions || watched == cboAmount) CommitPendingEdits();
-        if (watched != cboAmount) m_context.ShowHint(QString());
-        return ChildForm::eventFilter(watched, event);
+    if ((type == QEvent::FocusIn || type == QEvent::FocusOut) &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        if (type == QEvent::FocusOut && (watched == txtInstructions || watched == cboAmount))
+            CommitPendingEdits();
+        // Each time a list is entered, its choices start a new step.
+        if (type == QEvent::FocusIn &&
+            (watched == cboGlass || watched == cboLevel || watched == cboPriority))
+            ++m_listVisit;
     }
-
-    // Each time a list is entered, its choices start a new step.
-    if (watched == cboGlass || watched == cboLevel || watched == cboPriority) ++m_listVisit;
-    if (watched == cboGlass)
-        m_context.ShowHint(QStringLiteral("Select the glass used by the current recipe here ..."));
-    else if (watched == cboLevel)
-        m_context.ShowHint(
-            QStringLiteral("Select the skill level for the current ingredient here ..."));
-    else if (watched == cboPriority)
-        m_context.ShowHint(QStringLiteral("Edit the priority of the current ingredient here ..."));
-    else if (watched == txtInstructions)
-        m_context.ShowHint(QStringLiteral("Edit the instructions for the current recipe here ..."));
     return ChildForm::eventFilter(watched, event);
 }
 
@@ -794,6 +792,5 @@ void frmRecipes::closeEvent(QCloseEvent* event) {
     // A name still being typed is taken as if the user had pressed Enter.
     lvRecipes->EndLabelEdit();
     CommitPendingEdits();
-    m_context.ShowHint(QString());
     ChildForm::closeEvent(event);
 }
