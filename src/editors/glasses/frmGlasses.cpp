@@ -138,7 +138,6 @@ void frmGlasses::Load() {
 }
 
 void frmGlasses::Activated() {
-    modCellarix::CheckEditorForm(this);
     if (QMdiSubWindow* sub = SubWindow()) sub->raise();
 }
 
