@@ -113,24 +113,10 @@ KeyedListModel::Row* KeyedListModel::MakeRow(const QString& key, const QString& 
 void KeyedListModel::EnsureSortKey(Row* row) const {
     if (row->keyColumn == m_sortColumn) return;
     row->sortKey = Folded(row->Text(m_sortColumn));
-    row->sortPrefix = Prefix(row->sortKey);
     row->keyColumn = m_sortColumn;
 }
 
-// The first four UTF-16 code units, the first in the highest bits and missing ones as 0:
-// where two prefixes differ they order the keys as the full comparison would, and most
-// comparisons are settled without reading the strings.
-quint64 KeyedListModel::Prefix(const QString& key) {
-    quint64 prefix = 0;
-    const qsizetype n = std::min<qsizetype>(key.size(), 4);
-    for (qsizetype i = 0; i < 4; ++i) prefix = (prefix << 16) | (i < n ? key.at(i).unicode() : 0u);
-    return prefix;
-}
-
 bool KeyedListModel::Before(const Row* a, const Row* b) const {
-    if (a->sortPrefix != b->sortPrefix)
-        return m_sortOrder == Qt::AscendingOrder ? a->sortPrefix < b->sortPrefix
-                                                 : a->sortPrefix > b->sortPrefix;
     const int c = a->sortKey.compare(b->sortKey);
     if (c != 0) return m_sortOrder == Qt::AscendingOrder ? c < 0 : c > 0;
     return a->serial < b->serial;
@@ -143,31 +129,9 @@ int KeyedListModel::SortedPosition(const Row* row) const {
     return static_cast<int>(it - m_rows.begin());
 }
 
-void KeyedListModel::Renumber() const {
-    const int n = Count();
-    for (int i = m_posValidTo; i < n; ++i) m_rows[static_cast<size_t>(i)]->slot = m_firstSlot + i;
-    m_posValidTo = n;
-}
-
-void KeyedListModel::PositionsRowInserted(int index) {
-    if (index > 0) {
-        m_posValidTo = std::min(m_posValidTo, index);
-        return;
-    }
-    // A new first row: the rows after it keep their slots and the base moves down by one, so
-    // the numbered rows stay numbered, now behind the new one.
-    --m_firstSlot;
-    m_rows.front()->slot = m_firstSlot;
-    ++m_posValidTo;
-}
-
-void KeyedListModel::PositionsRowRemoved(int index) {
-    if (index > 0) {
-        m_posValidTo = std::min(m_posValidTo, index);
-        return;
-    }
-    ++m_firstSlot;
-    m_posValidTo = std::max(m_posValidTo - 1, 0);
+int KeyedListModel::PositionOf(const Row* row) const {
+    const auto it = std::find(m_rows.begin(), m_rows.end(), row);
+    return it == m_rows.end() ? -1 : static_cast<int>(it - m_rows.begin());
 }
 
 void KeyedListModel::Relayout(const std::function<void()>& reorder) {
@@ -178,13 +142,19 @@ void KeyedListModel::Relayout(const std::function<void()>& reorder) {
     for (const QModelIndex& index : before)
         held.push_back(index.row() < Count() ? m_rows[static_cast<size_t>(index.row())] : nullptr);
     reorder();
-    m_posValidTo = 0;
-    Renumber();
+    // The new places of the held rows, in one pass over the rows.
+    QHash<const Row*, int> places;
+    for (const Row* row : held)
+        if (row) places.insert(row, -1);
+    for (size_t i = 0; i < m_rows.size() && !places.isEmpty(); ++i) {
+        const auto it = places.find(m_rows[i]);
+        if (it != places.end()) *it = static_cast<int>(i);
+    }
     QModelIndexList after;
     after.reserve(before.size());
     for (qsizetype i = 0; i < before.size(); ++i) {
         const Row* row = held[static_cast<size_t>(i)];
-        after.append(row ? index(PositionOf(row), before[i].column()) : QModelIndex());
+        after.append(row ? index(places.value(row), before[i].column()) : QModelIndex());
     }
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -211,19 +181,15 @@ void KeyedListModel::SortNow() {
             // Sorted as entries in one array holding what a comparison needs: no detour
             // through the scattered rows.
             struct Entry {
-                quint64 prefix;
                 QStringView key;
                 quint64 serial;
                 RowPtr row;
             };
             std::vector<Entry> entries;
             entries.reserve(m_rows.size());
-            for (const RowPtr& row : m_rows)
-                entries.push_back({row->sortPrefix, row->sortKey, row->serial, row});
+            for (const RowPtr& row : m_rows) entries.push_back({row->sortKey, row->serial, row});
             const bool ascending = m_sortOrder == Qt::AscendingOrder;
             std::sort(entries.begin(), entries.end(), [ascending](const Entry& a, const Entry& b) {
-                if (a.prefix != b.prefix)
-                    return ascending ? a.prefix < b.prefix : a.prefix > b.prefix;
                 const int c = a.key.compare(b.key);
                 if (c != 0) return ascending ? c < 0 : c > 0;
                 return a.serial < b.serial;
@@ -252,7 +218,6 @@ int KeyedListModel::AddRow(const QString& key, const QString& text, const QStrin
     beginInsertRows(QModelIndex(), pos, pos);
     m_rows.insert(m_rows.begin() + pos, row);
     m_byKey.insert(key, row);
-    PositionsRowInserted(pos);
     endInsertRows();
     WidthsRowAdded(row);
     return pos;
@@ -301,7 +266,6 @@ void KeyedListModel::RemoveRowAt(int index) {
     m_byKey.remove((*it)->key);
     delete *it;
     m_rows.erase(it);
-    PositionsRowRemoved(index);
     endRemoveRows();
 }
 
@@ -310,8 +274,6 @@ void KeyedListModel::Clear() {
     qDeleteAll(m_rows);
     m_rows.clear();
     m_byKey.clear();
-    m_posValidTo = 0;
-    m_firstSlot = 0;
     m_widths.clear();
     m_orderValid = false;
     endResetModel();
@@ -319,11 +281,7 @@ void KeyedListModel::Clear() {
 
 int KeyedListModel::IndexOfKey(const QString& key) const {
     const Row* row = m_byKey.value(key);
-    if (!row) return -1;
-    const qint64 pos = row->slot - m_firstSlot;
-    // A row behind the numbered ones may carry any stale slot: check before trusting it.
-    if (pos < 0 || pos >= m_posValidTo || m_rows[static_cast<size_t>(pos)] != row) Renumber();
-    return PositionOf(row);
+    return row ? PositionOf(row) : -1;
 }
 
 QString KeyedListModel::KeyAt(int index) const {
@@ -380,7 +338,6 @@ void KeyedListModel::MoveToSortedPlace(int index) {
     taken = std::move(m_rows[static_cast<size_t>(index)]);
     m_rows.erase(m_rows.begin() + index);
     m_rows.insert(m_rows.begin() + to, std::move(taken));
-    m_posValidTo = std::min({m_posValidTo, index, to});
     endMoveRows();
 }
 

@@ -13,9 +13,7 @@
 #include "KeyedListView.h"
 
 // The rows behind a KeyedListView. Rows are owned here in display order; a key -> row hash
-// gives keyed look-up, and each row remembers its slot, its position plus a common base
-// (renumbered lazily after an insertion or removal in the middle; one at the top only moves
-// the base).
+// gives keyed look-up, and a row's position is found by one pass over the rows.
 //
 // Sorting works on pre-computed keys (the sort column's text, case-folded) and breaks ties by
 // the order in which rows were added, so the order is total and the same on every sort.
@@ -73,11 +71,8 @@ private:
         QStringList subItems;
         QVariant tag;
         QString sortKey;                         // folded text of column keyColumn
-        quint64 sortPrefix = 0;                  // sortKey's first code units, see Prefix
         int keyColumn = -1;                      // -1: sortKey not computed
         quint64 serial = 0;                      // order of addition, breaks ties
-        mutable qint64 slot = 0;                 // position + m_firstSlot; valid for rows
-                                                 // before m_posValidTo
         mutable QVarLengthArray<int, 3> widths;  // per column, -1 = not measured
 
         const QString& Text(int column) const;
@@ -94,14 +89,9 @@ private:
 
     Row* MakeRow(const QString& key, const QString& text, const QStringList& subItems);
     void EnsureSortKey(Row* row) const;
-    static quint64 Prefix(const QString& key);
     bool Before(const Row* a, const Row* b) const;
     int SortedPosition(const Row* row) const;
-    void Renumber() const;
-    int PositionOf(const Row* row) const { return static_cast<int>(row->slot - m_firstSlot); }
-    // Position bookkeeping for one row inserted at or removed from index.
-    void PositionsRowInserted(int index);
-    void PositionsRowRemoved(int index);
+    int PositionOf(const Row* row) const;
     // Reorders the rows through reorder, keeping persistent indexes (selection, current
     // row, an open editor) on their rows.
     void Relayout(const std::function<void()>& reorder);
@@ -117,9 +107,6 @@ private:
     QStringList m_headerTags;
     std::vector<RowPtr> m_rows;  // owned
     QHash<QString, Row*> m_byKey;
-    mutable int m_posValidTo = 0;
-    // The slot of row 0. Rows keep their slots when a row comes or goes at the top.
-    qint64 m_firstSlot = 0;
     quint64 m_nextSerial = 0;
 
     bool m_sorted = false;

@@ -2,9 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QWidget>
 #include <cmath>
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -82,13 +80,6 @@ void SortListView(KeyedListView* lv, int column, bool Reset) {
     lv->SetSortColumn(column);
     lv->SetSorted(true);
     QApplication::restoreOverrideCursor();
-}
-
-void CheckEditorForm(QWidget* form) {
-    const QString name = form ? form->objectName() : QString();
-    if (name != QLatin1String("frmGlasses") && name != QLatin1String("frmIngredients") &&
-        name != QLatin1String("frmRecipes"))
-        std::_Exit(1);
 }
 
 }  // namespace modCellarix

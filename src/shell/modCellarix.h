@@ -5,7 +5,6 @@
 
 class IngredientTreeView;
 class KeyedListView;
-class QWidget;
 
 // Window procedures that every editor and viewer shares.
 namespace modCellarix {
@@ -23,8 +22,5 @@ void AutoSizeColumns(KeyedListView* lv);
 // Sorts by a column (0-based), alternating ascending and descending on repeated calls, kept
 // in the header tags "ASC"/"DSC". Reset clears the tags first, so the sort is ascending.
 void SortListView(KeyedListView* lv, int column, bool Reset);
-
-// Ends the program at once unless the form is one of the three editors.
-void CheckEditorForm(QWidget* form);
 
 }  // namespace modCellarix

@@ -138,16 +138,16 @@ QString DataReader::SharedFixedText(const char* data) {
     qsizetype end = 0;
     FixedText::TrimmedRange(data, &begin, &end);
     if (end == begin) return QString();
-    char16_t chars[FixedText::Width];
-    CodePage::DecodeInto(data + begin, end - begin, chars);
-    const QString text = QString::fromRawData(reinterpret_cast<const QChar*>(chars), end - begin);
-    const auto found = m_texts.constFind(text);
+    // Looked up by the field's bytes, before any decoding: equal bytes decode to equal text.
+    const QByteArray bytes = QByteArray::fromRawData(data + begin, end - begin);
+    const auto found = m_texts.constFind(bytes);
     if (found != m_texts.constEnd()) return *found;
-    QString decoded(text.constData(), text.size());  // a copy that owns its characters
+    const QString text = CodePage::Decode(bytes.constData(), bytes.size());
     // Enough for the distinct names of any real file; past that, texts are decoded anew.
     constexpr qsizetype kMaxTexts = 1 << 16;
-    if (m_texts.size() < kMaxTexts) m_texts.insert(decoded);
-    return decoded;
+    if (m_texts.size() < kMaxTexts)
+        m_texts.insert(QByteArray(bytes.constData(), bytes.size()), text);
+    return text;
 }
 
 QString DataReader::LineKey(qsizetype index) {

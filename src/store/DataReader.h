@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QSet>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -55,9 +55,9 @@ public:
 private:
     bool Check(qint64 count, const char* what);
 
-    // The shared texts, looked up by their characters: a look-up decodes the field on the
-    // stack, so only a text met for the first time is allocated.
-    QSet<QString> m_texts;
+    // The shared texts, by the bytes they were decoded from: only a text met for the first
+    // time is decoded and allocated.
+    QHash<QByteArray, QString> m_texts;
     QStringList m_lineKeys;
 
     // Makes the count bytes at the position available in m_window; false when they cannot

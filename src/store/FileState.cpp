@@ -65,46 +65,32 @@ quint64 Mix(quint64 hash, quint64 word) {
 
 }  // namespace
 
-void FileState::Hasher::AddBlocks(const char* data, qint64 blocks) {
-    // Four named lanes, not an array: they stay in registers through the loop.
-    quint64 a = m_lanes[0], b = m_lanes[1], c = m_lanes[2], d = m_lanes[3];
-    for (qint64 i = 0; i < blocks; ++i, data += kBlock) {
-        quint64 words[kLanes];
-        memcpy(words, data, kBlock);
-        a = Mix(a, words[0]);
-        b = Mix(b, words[1]);
-        c = Mix(c, words[2]);
-        d = Mix(d, words[3]);
-    }
-    m_lanes[0] = a;
-    m_lanes[1] = b;
-    m_lanes[2] = c;
-    m_lanes[3] = d;
-}
-
 void FileState::Hasher::Add(const char* data, qint64 count) {
     m_count += count;
-    if (m_pendingCount > 0) {
-        const qint64 taken = qMin<qint64>(count, kBlock - m_pendingCount);
-        memcpy(m_pending + m_pendingCount, data, taken);
-        m_pendingCount += static_cast<int>(taken);
+    while (count > 0) {
+        const int taken = static_cast<int>(qMin<qint64>(count, 8 - m_pendingCount));
+        if (m_pendingCount == 0 && taken == 8) {
+            quint64 word;
+            memcpy(&word, data, 8);
+            m_hash = Mix(m_hash, word);
+        } else {
+            memcpy(m_pending + m_pendingCount, data, static_cast<size_t>(taken));
+            m_pendingCount += taken;
+            if (m_pendingCount == 8) {
+                quint64 word;
+                memcpy(&word, m_pending, 8);
+                m_hash = Mix(m_hash, word);
+                m_pendingCount = 0;
+            }
+        }
         data += taken;
         count -= taken;
-        if (m_pendingCount < kBlock) return;
-        AddBlocks(m_pending, 1);
-        m_pendingCount = 0;
     }
-    const qint64 blocks = count / kBlock;
-    AddBlocks(data, blocks);
-    m_pendingCount = static_cast<int>(count - blocks * kBlock);
-    memcpy(m_pending, data + blocks * kBlock, m_pendingCount);
 }
 
 quint64 FileState::Hasher::Result() const {
-    // The lanes in their order, then the bytes after the last whole block one at a time,
-    // then the length.
-    quint64 hash = m_lanes[0];
-    for (int lane = 1; lane < kLanes; ++lane) hash = Mix(hash, m_lanes[lane]);
+    // The words, then the bytes after the last whole word one at a time, then the length.
+    quint64 hash = m_hash;
     for (int i = 0; i < m_pendingCount; ++i)
         hash = (hash ^ static_cast<unsigned char>(m_pending[i])) * kPrime;
     return (hash ^ static_cast<quint64>(m_count)) * kPrime;

@@ -23,16 +23,9 @@ public:
         qint64 Count() const { return m_count; }
 
     private:
-        void AddBlocks(const char* data, qint64 blocks);
-
-        // Four words at a time, each into a lane of its own, so that the processor works on
-        // the four at once instead of waiting for each multiply in turn.
-        static constexpr int kLanes = 4;
-        static constexpr int kBlock = kLanes * 8;
-        quint64 m_lanes[kLanes] = {0xcbf29ce484222325ULL, 0x84222325cbf29ce4ULL,
-                                   0x9ce484222325cbf2ULL, 0x2325cbf29ce48422ULL};
+        quint64 m_hash = 0xcbf29ce484222325ULL;
         qint64 m_count = 0;
-        char m_pending[kBlock] = {};  // the bytes of a block not yet complete
+        char m_pending[8] = {};  // the bytes of a word not yet complete
         int m_pendingCount = 0;
     };
 

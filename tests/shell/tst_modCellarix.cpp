@@ -8,12 +8,18 @@
 #include <cmath>
 #include <memory>
 
+#include "ChildForm.h"
+#include "Database.h"
+#include "FakeServices.h"
 #include "Ingredient.h"
 #include "IngredientTreeView.h"
 #include "KeyedCollection.h"
 #include "KeyedListView.h"
 #include "TreeDump.h"
 #include "Twips.h"
+#include "frmGlasses.h"
+#include "frmIngredients.h"
+#include "frmRecipes.h"
 #include "modCellarix.h"
 
 namespace {
@@ -54,8 +60,8 @@ private slots:
     void autoSizeColumns();
     void sortListView_data();
     void sortListView();
-    void checkEditorForm_data();
-    void checkEditorForm();
+    void editorActivatedUnderAnotherNameGoesOn_data();
+    void editorActivatedUnderAnotherNameGoesOn();
 };
 
 void tst_modCellarix::fillIngredientTree_data() {
@@ -254,32 +260,39 @@ void tst_modCellarix::sortListView() {
     QVERIFY(at == 0 || at == lv.Count() - 1);
 }
 
-void tst_modCellarix::checkEditorForm_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("exitCode");  // -1: the program goes on
-    QTest::newRow("frmGlasses") << "frmGlasses" << -1;
-    QTest::newRow("frmIngredients") << "frmIngredients" << -1;
-    QTest::newRow("frmRecipes") << "frmRecipes" << -1;
-    QTest::newRow("other form") << "frmBrowse" << 1;
-    QTest::newRow("case matters") << "frmrecipes" << 1;
+void tst_modCellarix::editorActivatedUnderAnotherNameGoesOn_data() {
+    QTest::addColumn<QString>("editor");
+    QTest::newRow("frmGlasses") << "frmGlasses";
+    QTest::newRow("frmIngredients") << "frmIngredients";
+    QTest::newRow("frmRecipes") << "frmRecipes";
 }
 
-void tst_modCellarix::checkEditorForm() {
-    QFETCH(QString, name);
-    QFETCH(int, exitCode);
-    QWidget form;
-    form.setObjectName(name);
-    // The check ends the process, so it runs in a child.
+// An editor's activation never ends the program, whatever the window is called: ending it
+// there would lose every edit not yet saved.
+void tst_modCellarix::editorActivatedUnderAnotherNameGoesOn() {
+    QFETCH(QString, editor);
+    Database db;
+    FakeServices fakes(&db);
+    std::unique_ptr<ChildForm> form;
+    if (editor == QLatin1String("frmGlasses"))
+        form = std::make_unique<frmGlasses>(fakes.context);
+    else if (editor == QLatin1String("frmIngredients"))
+        form = std::make_unique<frmIngredients>(fakes.context);
+    else
+        form = std::make_unique<frmRecipes>(fakes.context);
+    QCOMPARE(form->objectName(), editor);
+    form->setObjectName(QStringLiteral("frmBrowse"));
+    // Were the program to end, it would end the test with it: the activation runs in a child.
     const pid_t child = fork();
     QVERIFY(child >= 0);
     if (child == 0) {
-        modCellarix::CheckEditorForm(&form);
+        form->Activated();
         _exit(77);  // still running
     }
     int status = 0;
     QCOMPARE(waitpid(child, &status, 0), child);
     QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), exitCode < 0 ? 77 : exitCode);
+    QCOMPARE(WEXITSTATUS(status), 77);
 }
 
 QTEST_MAIN(tst_modCellarix)

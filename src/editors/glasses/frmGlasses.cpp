@@ -139,7 +139,6 @@ void frmGlasses::Load() {
 }
 
 void frmGlasses::Activated() {
-    modCellarix::CheckEditorForm(this);
     if (QMdiSubWindow* sub = SubWindow()) sub->raise();
 }
 

@@ -97,7 +97,6 @@ void frmIngredients::Load() {
 }
 
 void frmIngredients::Activated() {
-    modCellarix::CheckEditorForm(this);
     if (QMdiSubWindow* sub = SubWindow())
         sub->raise();
     else

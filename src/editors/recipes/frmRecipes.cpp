@@ -213,7 +213,6 @@ void frmRecipes::SetIngredientPicker(IngredientPicker* picker) {
 QList<QMenu*> frmRecipes::Menus() const { return {mnuActions}; }
 
 void frmRecipes::Activated() {
-    modCellarix::CheckEditorForm(this);
     if (QMdiSubWindow* sub = SubWindow()) sub->raise();
 }
 
