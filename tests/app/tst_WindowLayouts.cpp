@@ -164,7 +164,11 @@ private slots:
         sub->showMaximized();
         QCoreApplication::processEvents();
         QCOMPARE(sub->geometry(), f.frame->mdiArea->viewport()->rect());
-        checkGrowth(PlacesIn(form));
+        const Places maximized = PlacesIn(form);
+        checkGrowth(maximized);
+        // The browsers' lists reach the bottom of the window.
+        if (window != QLatin1String("frmRecipes"))
+            QCOMPARE(maximized[taller.first()].bottom(), form->rect().bottom());
         sub->showNormal();
         QCoreApplication::processEvents();
         QCOMPARE(sub->size(), designed);

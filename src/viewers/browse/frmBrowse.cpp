@@ -227,9 +227,15 @@ void frmBrowse::ArrangeControls(double W, double H) {
     // The amounts get the room a window taller than the design adds, as the names beside
     // them do, so that a long recipe's amounts stay beside their names.
     QRect amt = Twips::ToPixels(amtLeft, AmtTop, AmtWidth, AmtHeight);
-    amt.setHeight(amt.height() + std::max(0, height() - Twips::ToPixelsY(ClientHeight)));
+    const int extraHeight = std::max(0, height() - Twips::ToPixelsY(ClientHeight));
+    amt.setHeight(amt.height() + extraHeight);
 
-    lvRecipes->setGeometry(Twips::ToPixels(ListLeft, ListTop, ListWidth, listHeight));
+    QRect list = Twips::ToPixels(ListLeft, ListTop, ListWidth, listHeight);
+    // A window taller than the design (a maximized one has no title bar of its own to
+    // allow for) gives the list the client area's whole height.
+    if (extraHeight > 0) list.setHeight(height() - list.top());
+
+    lvRecipes->setGeometry(list);
     lblIngs->setGeometry(Twips::ToPixels(IngsLeft, IngsTop, ingsWidth, ingsHeight));
     lblAmt->setGeometry(amt);
     cmdPrint->setGeometry(Twips::ToPixels(printLeft, printTop, PrintWidth, PrintHeight));
