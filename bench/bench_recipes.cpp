@@ -311,6 +311,35 @@ BENCHMARK(BM_UndoRedo)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 
+// One step of dragging the editor's corner: the window a few pixels larger or smaller, laid
+// out and painted, with the recipe list's columns fitted again at every step.
+void BM_ResizeEditor(benchmark::State& state) {
+    frmRecipes& w = SetupFor(static_cast<int>(state.range(0))).Form();
+    w.show();
+    DrainEvents();
+    const QSize designed = w.size();
+    int step = 0;
+    for (auto _ : state) {
+        // Out to 200 pixels larger in steps of 8, and back, in both directions at once.
+        const int grow = 8 * (step < 25 ? step : 50 - step);
+        step = (step + 1) % 50;
+        QElapsedTimer timer;
+        timer.start();
+        w.resize(designed + QSize(grow, grow));
+        w.repaint();
+        state.SetIterationTime(Seconds(timer));
+        if (!w.isVisible() || w.lvRecipes->width() != designed.width() + grow)
+            state.SkipWithError("the list did not follow the window");
+    }
+    w.resize(designed);
+    w.hide();
+}
+BENCHMARK(BM_ResizeEditor)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+
 #define COMMAND_BENCHMARK(name) \
     BENCHMARK(name)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)
 

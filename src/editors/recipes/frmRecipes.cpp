@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTextDocument>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "AddRecipeCommand.h"
@@ -38,6 +39,10 @@
 namespace {
 
 const QString NewRecipeName = QStringLiteral("New Recipe (change this)");
+
+// Design values in twips.
+constexpr int ClientWidth = 7380, ClientHeight = 5835;
+constexpr int OuterWidth = 7500, OuterHeight = 6255;
 const QString InputError = QStringLiteral("INPUT ERROR");
 
 // Sorts the rows once, by a column's text. The list does not keep itself sorted afterwards:
@@ -53,37 +58,42 @@ void SortRows(KeyedListView* lv, int column, bool reset) {
 frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context, parent) {
     setObjectName(QStringLiteral("frmRecipes"));
     setFont(Twips::WindowFont());
-    resize(Twips::ToPixelsX(7380), Twips::ToPixelsY(5835));
+    resize(Twips::ToPixelsX(ClientWidth), Twips::ToPixelsY(ClientHeight));
 
     m_ownPicker = std::make_unique<DialogIngredientPicker>(m_context);
     m_picker = m_ownPicker.get();
 
-    auto label = [this](const QString& name, const QString& caption, QRect place) {
+    auto label = [this](const QString& name, const QString& caption) {
         auto* l = new QLabel(caption, this);
         l->setObjectName(name);
-        l->setGeometry(place);
         return l;
     };
-    auto combo = [this](const QString& name, QRect place) {
+    auto combo = [this](const QString& name) {
         auto* c = new QComboBox(this);
         c->setObjectName(name);
-        c->setGeometry(place);
         c->setMaxVisibleItems(16);
         c->installEventFilter(this);
         return c;
     };
 
-    lvRecipes = new KeyedListView(this);
+    // The recipe list sits in an area of its own, laid out top to bottom, so that a line
+    // above the list takes its room from the list alone.
+    recipeListArea = new QWidget(this);
+    recipeListArea->setObjectName(QStringLiteral("recipeListArea"));
+    auto* listColumn = new QVBoxLayout(recipeListArea);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(0);
+    // The window decides the area's size, never the controls in it.
+    listColumn->setSizeConstraint(QLayout::SetNoConstraint);
+    lvRecipes = new KeyedListView(recipeListArea);
     lvRecipes->setObjectName(QStringLiteral("lvRecipes"));
     lvRecipes->SetColumns({QStringLiteral("Name"), QStringLiteral("Total Ounces")});
-    lvRecipes->setGeometry(Twips::ToPixels(0, 0, 7380, 1395));
+    listColumn->addWidget(lvRecipes);
 
-    lblGlass = label(QStringLiteral("lblGlass"), QStringLiteral("&Glass :"),
-                     Twips::ToPixels(120, 1500, 675, 255));
-    cboGlass = combo(QStringLiteral("cboGlass"), Twips::ToPixels(840, 1440, 2280, 330));
-    lblLevel = label(QStringLiteral("lblLevel"), QStringLiteral("&Level :"),
-                     Twips::ToPixels(3420, 1500, 675, 255));
-    cboLevel = combo(QStringLiteral("cboLevel"), Twips::ToPixels(3960, 1440, 2475, 315));
+    lblGlass = label(QStringLiteral("lblGlass"), QStringLiteral("&Glass :"));
+    cboGlass = combo(QStringLiteral("cboGlass"));
+    lblLevel = label(QStringLiteral("lblLevel"), QStringLiteral("&Level :"));
+    cboLevel = combo(QStringLiteral("cboLevel"));
     for (int level = 1; level <= 20; ++level)
         cboLevel->addItem(QStringLiteral("Level ") + QString::number(level));
     cboLevel->setCurrentIndex(-1);
@@ -91,21 +101,17 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
     lvRecipeIng = new KeyedListView(this);
     lvRecipeIng->setObjectName(QStringLiteral("lvRecipeIng"));
     lvRecipeIng->SetColumns({QStringLiteral("Name"), QStringLiteral("Priority")});
-    lvRecipeIng->setGeometry(Twips::ToPixels(0, 1800, 7380, 1635));
     // Line names come from the picker only.
     lvRecipeIng->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    lblAmount = label(QStringLiteral("lblAmount"), QStringLiteral("&Amount :"),
-                      Twips::ToPixels(120, 3540, 675, 255));
-    cboAmount = combo(QStringLiteral("cboAmount"), Twips::ToPixels(840, 3480, 1695, 315));
-    lblPriority = label(QStringLiteral("lblPriority"), QStringLiteral("&Priority :"),
-                        Twips::ToPixels(2640, 3540, 675, 255));
-    cboPriority = combo(QStringLiteral("cboPriority"), Twips::ToPixels(3360, 3480, 4020, 315));
+    lblAmount = label(QStringLiteral("lblAmount"), QStringLiteral("&Amount :"));
+    cboAmount = combo(QStringLiteral("cboAmount"));
+    lblPriority = label(QStringLiteral("lblPriority"), QStringLiteral("&Priority :"));
+    cboPriority = combo(QStringLiteral("cboPriority"));
 
     txtInstructions = new QPlainTextEdit(this);
     CodePageTextFilter::Attach(txtInstructions);
     txtInstructions->setObjectName(QStringLiteral("txtInstructions"));
-    txtInstructions->setGeometry(Twips::ToPixels(0, 3840, 7380, 1995));
     txtInstructions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtInstructions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtInstructions->setTabChangesFocus(true);
@@ -202,6 +208,7 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
 
     SetRecipeControlsEnabled(false);
     SetLineControlsEnabled(false);
+    ArrangeControls();
 }
 
 frmRecipes::~frmRecipes() = default;
@@ -250,14 +257,18 @@ void frmRecipes::Load() {
     for (const auto& recipe : recipes) rows.append({recipe->Name, recipe->Name, {total(*recipe)}});
     lvRecipes->AddRows(rows);
 
-    if (QMdiSubWindow* sub = SubWindow()) {
+    // The window is placed when it is created; opening another recipe database later leaves
+    // it where and as large as the user put it.
+    QMdiSubWindow* sub = SubWindow();
+    if (sub && !m_placed) {
+        m_placed = true;
         if (!(sub->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
             sub->move(0, 0);
             // The designed outer size, but never less than the frame around the designed
             // client area needs, so no control is cut off under a larger title bar.
             const QMargins frame = sub->contentsMargins();
-            const QSize client(Twips::ToPixelsX(7380), Twips::ToPixelsY(5835));
-            const QSize outer(Twips::ToPixelsX(7500), Twips::ToPixelsY(6255));
+            const QSize client(Twips::ToPixelsX(ClientWidth), Twips::ToPixelsY(ClientHeight));
+            const QSize outer(Twips::ToPixelsX(OuterWidth), Twips::ToPixelsY(OuterHeight));
             sub->resize(outer.expandedTo(
                 client + QSize(frame.left() + frame.right(), frame.top() + frame.bottom())));
         }
@@ -783,6 +794,7 @@ bool frmRecipes::eventFilter(QObject* watched, QEvent* event) {
 
 void frmRecipes::resizeEvent(QResizeEvent* event) {
     ChildForm::resizeEvent(event);
+    ArrangeControls();
     modCellarix::AutoSizeColumns(lvRecipeIng);
     modCellarix::AutoSizeColumns(lvRecipes);
 }
@@ -792,4 +804,37 @@ void frmRecipes::closeEvent(QCloseEvent* event) {
     lvRecipes->EndLabelEdit();
     CommitPendingEdits();
     ChildForm::closeEvent(event);
+}
+
+void frmRecipes::ArrangeControls() {
+    // The designed places, in pixels. Room beyond the designed client area goes to the lists
+    // and the instructions, full width; the recipe list takes most of the height. A window
+    // smaller than the design keeps the designed places (the area scrolls to the rest).
+    const QSize design(Twips::ToPixelsX(ClientWidth), Twips::ToPixelsY(ClientHeight));
+    const int dw = std::max(0, width() - design.width());
+    const int dh = std::max(0, height() - design.height());
+    const int linesGrow = dh / 5;
+    const int instructionsGrow = dh / 5;
+    const int recipesGrow = dh - linesGrow - instructionsGrow;
+    const int panelTop = recipesGrow;             // the glass and level row, and below
+    const int lineRowTop = panelTop + linesGrow;  // the amount and priority row, and below
+
+    const auto place = [](QWidget* control, QRect design, int down, int wider, int taller) {
+        control->setGeometry(design.adjusted(0, down, wider, down + taller));
+    };
+    place(recipeListArea, Twips::ToPixels(0, 0, ClientWidth, 1395), 0, dw, recipesGrow);
+    // At once, not when the area next gets its resize event: a hidden window gets none, and
+    // the columns are fitted to the list's width right after this.
+    recipeListArea->layout()->setGeometry(recipeListArea->rect());
+    place(lblGlass, Twips::ToPixels(120, 1500, 675, 255), panelTop, 0, 0);
+    place(cboGlass, Twips::ToPixels(840, 1440, 2280, 330), panelTop, 0, 0);
+    place(lblLevel, Twips::ToPixels(3420, 1500, 675, 255), panelTop, 0, 0);
+    place(cboLevel, Twips::ToPixels(3960, 1440, 2475, 315), panelTop, 0, 0);
+    place(lvRecipeIng, Twips::ToPixels(0, 1800, ClientWidth, 1635), panelTop, dw, linesGrow);
+    place(lblAmount, Twips::ToPixels(120, 3540, 675, 255), lineRowTop, 0, 0);
+    place(cboAmount, Twips::ToPixels(840, 3480, 1695, 315), lineRowTop, 0, 0);
+    place(lblPriority, Twips::ToPixels(2640, 3540, 675, 255), lineRowTop, 0, 0);
+    place(cboPriority, Twips::ToPixels(3360, 3480, 4020, 315), lineRowTop, 0, 0);
+    place(txtInstructions, Twips::ToPixels(0, 3840, ClientWidth, 1995), lineRowTop, dw,
+          instructionsGrow);
 }

@@ -50,6 +50,8 @@ public:
 
     static QString PriorityText(int priority);
 
+    // Holds lvRecipes, laid out top to bottom: what goes above the list goes in here too.
+    QWidget* recipeListArea = nullptr;
     KeyedListView* lvRecipes = nullptr;
     QLabel* lblGlass = nullptr;
     QComboBox* cboGlass = nullptr;
@@ -70,6 +72,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Places the controls for the window's size: the designed places at the designed size.
+    void ArrangeControls();
     void FillAmountList();
     void FillChoiceLists();
     void ShowCurrentRecipe();
@@ -123,4 +127,6 @@ private:
     int m_listVisit = 1;
     // Set while the panel fills its controls, so that those changes are not taken as edits.
     bool m_showing = false;
+    // Set once the first load has placed the window in the frame.
+    bool m_placed = false;
 };

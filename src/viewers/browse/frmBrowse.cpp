@@ -224,10 +224,20 @@ void frmBrowse::ArrangeControls(double W, double H) {
     const int printTop = static_cast<int>(RoundHalfEven(H - PrintHeight - 500));
     // The button never covers the list.
     if (ListWidth + 200 > printLeft) printLeft = ListWidth + 200;
+    // The amounts get the room a window taller than the design adds, as the names beside
+    // them do, so that a long recipe's amounts stay beside their names.
+    QRect amt = Twips::ToPixels(amtLeft, AmtTop, AmtWidth, AmtHeight);
+    const int extraHeight = std::max(0, height() - Twips::ToPixelsY(ClientHeight));
+    amt.setHeight(amt.height() + extraHeight);
 
-    lvRecipes->setGeometry(Twips::ToPixels(ListLeft, ListTop, ListWidth, listHeight));
+    QRect list = Twips::ToPixels(ListLeft, ListTop, ListWidth, listHeight);
+    // A window taller than the design (a maximized one has no title bar of its own to
+    // allow for) gives the list the client area's whole height.
+    if (extraHeight > 0) list.setHeight(height() - list.top());
+
+    lvRecipes->setGeometry(list);
     lblIngs->setGeometry(Twips::ToPixels(IngsLeft, IngsTop, ingsWidth, ingsHeight));
-    lblAmt->setGeometry(Twips::ToPixels(amtLeft, AmtTop, AmtWidth, AmtHeight));
+    lblAmt->setGeometry(amt);
     cmdPrint->setGeometry(Twips::ToPixels(printLeft, printTop, PrintWidth, PrintHeight));
 }
 

@@ -129,6 +129,11 @@ void frmHelp::ArrangeControls(double W, double H) {
     const int w = static_cast<int>(RoundHalfEven(W - InstLeft - Gap));
     const int instWidth = std::clamp(w, InstMinWidth, InstMaxWidth);
 
-    lvHelpTopics->setGeometry(Twips::ToPixels(ListLeft, ListTop, ListWidth, listHeight));
+    QRect list = Twips::ToPixels(ListLeft, ListTop, ListWidth, listHeight);
+    // A window taller than the design (a maximized one has no title bar of its own to
+    // allow for) gives the list the client area's whole height.
+    if (height() > Twips::ToPixelsY(ClientHeight)) list.setHeight(height() - list.top());
+
+    lvHelpTopics->setGeometry(list);
     lblInst->setGeometry(Twips::ToPixels(InstLeft, InstTop, instWidth, instHeight));
 }
