@@ -77,6 +77,7 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
     lvRecipes->setObjectName(QStringLiteral("lvRecipes"));
     lvRecipes->SetColumns({QStringLiteral("Name"), QStringLiteral("Total Ounces")});
     lvRecipes->setGeometry(Twips::ToPixels(0, 0, 7380, 1395));
+    lvRecipes->setAccessibleName(QStringLiteral("Recipes"));
 
     lblGlass = label(QStringLiteral("lblGlass"), QStringLiteral("&Glass :"),
                      Twips::ToPixels(120, 1500, 675, 255));
@@ -92,6 +93,7 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
     lvRecipeIng->setObjectName(QStringLiteral("lvRecipeIng"));
     lvRecipeIng->SetColumns({QStringLiteral("Name"), QStringLiteral("Priority")});
     lvRecipeIng->setGeometry(Twips::ToPixels(0, 1800, 7380, 1635));
+    lvRecipeIng->setAccessibleName(QStringLiteral("Ingredient lines"));
     // Line names come from the picker only.
     lvRecipeIng->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
@@ -106,6 +108,7 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
     CodePageTextFilter::Attach(txtInstructions);
     txtInstructions->setObjectName(QStringLiteral("txtInstructions"));
     txtInstructions->setGeometry(Twips::ToPixels(0, 3840, 7380, 1995));
+    txtInstructions->setAccessibleName(QStringLiteral("Instructions"));
     txtInstructions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtInstructions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtInstructions->setTabChangesFocus(true);
@@ -116,6 +119,7 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
     lblLevel->setBuddy(cboLevel);
     lblAmount->setBuddy(cboAmount);
     lblPriority->setBuddy(cboPriority);
+    NameFieldsByTheirLabels(this);
 
     setTabOrder(lvRecipes, cboGlass);
     setTabOrder(cboGlass, cboLevel);
