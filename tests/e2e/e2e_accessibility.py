@@ -28,6 +28,8 @@ except ImportError:
     print("SKIP: python3-pyatspi is not installed (scripts/test installs it)")
     sys.exit(77)
 
+from gi.repository import GLib  # noqa: E402
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import Failure, Program, key, run_driver, step, wait_for  # noqa: E402
 
@@ -38,6 +40,27 @@ DATA = {
     pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TREE, pyatspi.ROLE_LIST,
     pyatspi.ROLE_LIST_BOX, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_MENU_BAR,
 }
+
+
+class Announcements:
+    """The texts the program announces as changed in its hint box (object:text-changed)."""
+
+    def __init__(self):
+        self.texts = []
+        pyatspi.Registry.registerEventListener(self.heard, "object:text-changed")
+
+    def heard(self, event):
+        try:
+            if event.source.name == "Hints":
+                self.texts.append(event.any_data)
+        except Exception:
+            pass
+
+    def poll(self):
+        # The events arrive through the main loop, which nothing else runs here.
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
 
 
 def application(pid):
@@ -146,14 +169,24 @@ def main(work):
         return box.getText(0, box.characterCount) == text
 
     wait_for(lambda: hint_box_reads(hint), f"the hint box to read {hint!r}", alive=app)
+    heard = Announcements()
     check_controls(accessible, "frame", 3)
 
     step("Tab, Space: the recipe browser")
     key("Tab", "space")
     wait_for(lambda: find(accessible, "Print Recipe"), "the browser's Print Recipe", alive=app)
-    wait_for(lambda: hint_box_reads("Browse the recipes in the database ..."),
-             "the browser button's hint in the hint box", alive=app)
+    browse_hint = ("Select a recipe from the list to display it on screen. Click the Print Recipe "
+                   "button to print a hardcopy of the currently selected recipe.")
+    wait_for(lambda: hint_box_reads(browse_hint), "the browser list's hint in the hint box",
+             alive=app)
     check_controls(accessible, "recipe browser", 5)
+
+    def announced(text):
+        heard.poll()
+        return any(text in said for said in heard.texts)
+
+    wait_for(lambda: announced(browse_hint),
+             "the hint box to announce its new hint", alive=app)
 
     step("F6, Tab, Space: the help browser")
     app.focus(frame)
