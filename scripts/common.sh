@@ -8,8 +8,9 @@ JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev libgl-dev libbenchmark-dev rapidjson-dev)
 RUN_PACKAGES=(fonts-liberation fonts-wine fonts-dejavu-core)
 # The end-to-end test drives the real program in a virtual X server with real key presses,
-# inside a D-Bus session bus as on a desktop.
-E2E_PACKAGES=(xvfb xauth xdotool dbus-daemon python3)
+# inside a D-Bus session bus as on a desktop, and reads its controls as a screen reader does
+# (the accessibility bus and its Python client).
+E2E_PACKAGES=(xvfb xauth xdotool dbus-daemon python3 at-spi2-core python3-pyatspi)
 # scripts/test checks that every source file is formatted as .clang-format says.
 FORMAT_PACKAGES=(clang-format)
 # scripts/test builds the Debian package (dpkg-shlibdeps finds its dependencies, with file)

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "AccessibleComboBox.h"
 #include "AppContext.h"
 #include "AppIdentity.h"
 #include "CommandLine.h"
@@ -25,6 +26,8 @@ namespace {
 // destroyed on return.
 int Run(Database& db, int argc, char* argv[], TimingReport* timing) {
     QApplication app(argc, argv);
+    // Before any window: a screen reader may ask about a control as soon as it is made.
+    AccessibleComboBox::Install();
     AppIdentity::Apply();
     {
         QTextStream out(stdout);

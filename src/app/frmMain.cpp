@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -143,6 +144,7 @@ frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget*
 
     prgCurrent = new QProgressBar(central);
     prgCurrent->setObjectName(QStringLiteral("prgCurrent"));
+    prgCurrent->setAccessibleName(QStringLiteral("Progress"));
     prgCurrent->setFixedHeight(Twips::ToPixelsY(315));
     prgCurrent->setRange(0, 1);
     prgCurrent->setValue(0);
@@ -199,6 +201,8 @@ frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget*
 
     txtHelp = new QPlainTextEdit(picToolbox);
     txtHelp->setObjectName(QStringLiteral("txtHelp"));
+    // Every key instruction is in here: a screen reader finds it by name and hears it change.
+    txtHelp->setAccessibleName(QStringLiteral("Hints"));
     // Display only: never takes the focus or input, but its text stays readable (a disabled
     // box would grey the hints out).
     txtHelp->setReadOnly(true);
@@ -287,7 +291,15 @@ void frmMain::LayoutHintBox() {
     txtHelp->setGeometry(0, top, picToolbox->width(), std::max(0, picToolbox->height() - top));
 }
 
-void frmMain::ShowHint(const QString& text) { txtHelp->setPlainText(text); }
+void frmMain::ShowHint(const QString& text) {
+    const QString before = txtHelp->toPlainText();
+    txtHelp->setPlainText(text);
+    // Replacing the whole text tells a screen reader nothing by itself.
+    if (before != text) {
+        QAccessibleTextUpdateEvent changed(txtHelp, 0, before, text);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
 
 void frmMain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);

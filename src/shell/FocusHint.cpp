@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QWidget>
 
+#include "AccessibleComboBox.h"
 #include "AppContext.h"
 
 namespace {
@@ -56,10 +59,25 @@ private:
 
 void ShowHintOnFocus(QWidget* control, const AppContext& context, const QString& hint,
                      bool clearOnLeave) {
+    control->setToolTip(hint);
+    control->setAccessibleDescription(hint);
     control->installEventFilter(
         new FocusHintFilter(control, context, FocusHintFilter::Watch::Focus, hint, clearOnLeave));
 }
 
 void ClearHintOnClose(QWidget* window, const AppContext& context) {
     window->installEventFilter(new FocusHintFilter(window, context, FocusHintFilter::Watch::Close));
+}
+
+void NameFieldsByTheirLabels(QWidget* window) {
+    AccessibleComboBox::Install();
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        QWidget* field = label->buddy();
+        if (!field || !field->accessibleName().isEmpty()) continue;
+        // The caption as read aloud: no mnemonic mark ("&&" is a plain "&"), no closing colon.
+        QString name = label->text();
+        name.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+        name.remove(QRegularExpression(QStringLiteral("\\s*:\\s*$")));
+        field->setAccessibleName(name.trimmed());
+    }
 }

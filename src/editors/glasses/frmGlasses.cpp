@@ -54,6 +54,7 @@ frmGlasses::frmGlasses(AppContext& context, QWidget* parent) : ChildForm(context
     LV->setObjectName(QStringLiteral("LV"));
     LV->setGeometry(Twips::ToPixels(0, 0, 6960, 1755));
     LV->SetColumns({QStringLiteral("Name")});
+    LV->setAccessibleName(QStringLiteral("Glasses"));
 
     lblCursor = MakeLabel(this, QStringLiteral("Cursor :"), 120, 1860, 915);
     cboCursor = MakeList(this, 1080, 1800, 2295);
@@ -75,11 +76,23 @@ frmGlasses::frmGlasses(AppContext& context, QWidget* parent) : ChildForm(context
     txtDisplayText = new QPlainTextEdit(this);
     CodePageTextFilter::Attach(txtDisplayText);
     txtDisplayText->setGeometry(Twips::ToPixels(0, 3240, 6960, 3195));
+    txtDisplayText->setAccessibleName(QStringLiteral("Display text"));
     txtDisplayText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtDisplayText->setTabChangesFocus(true);
     txtDisplayText->installEventFilter(this);
     cboHotspotID->installEventFilter(this);
     TextBoxUndo::Install(txtDisplayText);
+
+    // Each label names the list beside it, for screen readers too.
+    lblCursor->setBuddy(cboCursor);
+    lblOpacity->setBuddy(cboOpacity);
+    lblShadow->setBuddy(cboShadow);
+    lblHighlight->setBuddy(cboHighlight);
+    lblAnimation->setBuddy(cboAnimation);
+    lblHelpTopic->setBuddy(cboHelpTopic);
+    lblZoom->setBuddy(cboZoom);
+    lblHotspotID->setBuddy(cboHotspotID);
+    NameFieldsByTheirLabels(this);
 
     // The seven fields this editor does not offer stay visible but dead.
     const QList<QWidget*> placeholders = {lblCursor,    cboCursor,    lblOpacity,   cboOpacity,

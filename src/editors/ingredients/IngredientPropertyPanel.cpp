@@ -122,11 +122,22 @@ IngredientPropertyPanel::IngredientPropertyPanel(AppContext& context, QWidget* p
     txtDisplayText = new QPlainTextEdit(this);
     CodePageTextFilter::Attach(txtDisplayText);
     txtDisplayText->setObjectName(QStringLiteral("txtDisplayText"));
+    txtDisplayText->setAccessibleName(QStringLiteral("Display text"));
     txtDisplayText->setGeometry(Twips::ToPixels(0, TextTop, WidthTwips, TextHeight));
     txtDisplayText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtDisplayText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // Tab moves on, as in the other fields; Enter makes a line break.
     txtDisplayText->setTabChangesFocus(true);
+
+    // Each label names the field beside it, for screen readers too.
+    lblCursor->setBuddy(cboCursor);
+    lblShadow->setBuddy(cboShadow);
+    lblHighlight->setBuddy(cboHighlight);
+    lblAnimation->setBuddy(cboAnimation);
+    lblHelpTopic->setBuddy(cboHelpTopic);
+    lblZoom->setBuddy(cboZoom);
+    lblHotspotID->setBuddy(cboHotspotID);
+    NameFieldsByTheirLabels(this);
 
     // Placeholders: nothing fills, enables or reads them.
     for (QWidget* w : {static_cast<QWidget*>(lblCursor), static_cast<QWidget*>(cboCursor),

@@ -40,6 +40,7 @@ frmIngredients::frmIngredients(AppContext& context, QWidget* parent) : ChildForm
     TV->setObjectName(QStringLiteral("TV"));
     TV->setGeometry(Twips::ToPixels(0, 0, ClientWidth, TreeHeight));
     TV->setSelectionMode(QAbstractItemView::SingleSelection);
+    TV->setAccessibleName(QStringLiteral("Ingredients"));
     // Label editing starts through F2 only (StartRename), which the window checks first.
     TV->SetRenameHandler(
         [this](const QString& key, const QString& text) { return TV_AfterLabelEdit(key, text); });

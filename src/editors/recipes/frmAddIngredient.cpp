@@ -23,6 +23,7 @@ frmAddIngredient::frmAddIngredient(AppContext& context, QWidget* parent)
     TV = new IngredientTreeView(this);
     TV->setObjectName(QStringLiteral("TV"));
     TV->setGeometry(Twips::ToPixels(0, 0, 4680, 5535));
+    TV->setAccessibleName(QStringLiteral("Ingredients"));
 
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));

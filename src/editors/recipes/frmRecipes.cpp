@@ -89,6 +89,7 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
     lvRecipes->setObjectName(QStringLiteral("lvRecipes"));
     lvRecipes->SetColumns({QStringLiteral("Name"), QStringLiteral("Total Ounces")});
     listColumn->addWidget(lvRecipes);
+    lvRecipes->setAccessibleName(QStringLiteral("Recipes"));
 
     lblGlass = label(QStringLiteral("lblGlass"), QStringLiteral("&Glass :"));
     cboGlass = combo(QStringLiteral("cboGlass"));
@@ -101,6 +102,7 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
     lvRecipeIng = new KeyedListView(this);
     lvRecipeIng->setObjectName(QStringLiteral("lvRecipeIng"));
     lvRecipeIng->SetColumns({QStringLiteral("Name"), QStringLiteral("Priority")});
+    lvRecipeIng->setAccessibleName(QStringLiteral("Ingredient lines"));
     // Line names come from the picker only.
     lvRecipeIng->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
@@ -112,6 +114,7 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
     txtInstructions = new QPlainTextEdit(this);
     CodePageTextFilter::Attach(txtInstructions);
     txtInstructions->setObjectName(QStringLiteral("txtInstructions"));
+    txtInstructions->setAccessibleName(QStringLiteral("Instructions"));
     txtInstructions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtInstructions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtInstructions->setTabChangesFocus(true);
@@ -122,6 +125,7 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
     lblLevel->setBuddy(cboLevel);
     lblAmount->setBuddy(cboAmount);
     lblPriority->setBuddy(cboPriority);
+    NameFieldsByTheirLabels(this);
 
     setTabOrder(lvRecipes, cboGlass);
     setTabOrder(cboGlass, cboLevel);

@@ -75,6 +75,7 @@ frmBrowse::frmBrowse(AppContext& context, QWidget* parent) : ChildForm(context, 
     lvRecipes = new KeyedListView(this);
     lvRecipes->setObjectName(QStringLiteral("lvRecipes"));
     lvRecipes->SetColumns({QStringLiteral("Name")});
+    lvRecipes->setAccessibleName(QStringLiteral("Recipes"));
     lvRecipes->setColumnWidth(0, Twips::ToPixelsX(NameColumnWidth));
 
     const QFont pageFont = ArialFont(12, false, false);

@@ -47,6 +47,7 @@ frmHelp::frmHelp(AppContext& context, QWidget* parent) : ChildForm(context, pare
     lvHelpTopics = new KeyedListView(this);
     lvHelpTopics->setObjectName(QStringLiteral("lvHelpTopics"));
     lvHelpTopics->SetColumns({QStringLiteral("Name")});
+    lvHelpTopics->setAccessibleName(QStringLiteral("Help topics"));
     lvHelpTopics->setColumnWidth(0, Twips::ToPixelsX(NameColumnWidth));
 
     // Topic texts are shown as written, never read as markup.
@@ -58,6 +59,7 @@ frmHelp::frmHelp(AppContext& context, QWidget* parent) : ChildForm(context, pare
     // The text reads like a page, and scrolls when it is longer than the window.
     lblInst = new QPlainTextEdit(this);
     lblInst->setObjectName(QStringLiteral("lblInst"));
+    lblInst->setAccessibleName(QStringLiteral("Help text"));
     lblInst->setFont(ArialFont(12, false));
     lblInst->setReadOnly(true);
     lblInst->setFrameShape(QFrame::NoFrame);
