@@ -10,6 +10,8 @@ RUN_PACKAGES=(fonts-liberation fonts-wine fonts-dejavu-core)
 # The end-to-end test drives the real program in a virtual X server with real key presses,
 # inside a D-Bus session bus as on a desktop.
 E2E_PACKAGES=(xvfb xauth xdotool dbus-daemon python3)
+# The tests read the text and pages of the PDF files the program writes (pdftotext, pdfinfo).
+TEST_PACKAGES=(poppler-utils)
 # scripts/test checks that every source file is formatted as .clang-format says.
 FORMAT_PACKAGES=(clang-format)
 # scripts/test builds the Debian package (dpkg-shlibdeps finds its dependencies, with file)
