@@ -1,9 +1,11 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -205,12 +207,18 @@ void tst_RealDialogs::saveDialogAddsTheSuffixAndAsksBeforeReplacing() {
         if (!modal || !modal->isVisible()) return;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             asked = true;
-            box->done(replace ? QMessageBox::Yes : QMessageBox::No);
+            box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
         } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
             title = dialog->windowTitle();
             if (accepted++ == 0) {
-                dialog->selectFile(typed);
-                static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+                // As the Save button does, from a call of its own: the question it may ask runs a
+                // loop, in which this driver must run again.
+                QTimer::singleShot(0, dialog, [dialog, typed] {
+                    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    QVERIFY(name);
+                    name->setText(typed);  // as typed over the suggested name
+                    static_cast<QDialog*>(dialog)->accept();
+                });
             } else {
                 dialog->reject();  // not replaced: the dialog is up again
             }
