@@ -6,6 +6,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <memory>
 
 #include "RealPrintJob.h"
@@ -63,6 +64,11 @@ void RealPrinter::Preview(const QString& jobName, const std::function<void(Print
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(jobName);
     QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
+    // Its own size shows a page as a stamp: give it most of the screen.
+    if (const QScreen* screen = dialog.screen()) {
+        const QRect area = screen->availableGeometry();
+        dialog.resize(area.width() * 2 / 3, area.height() * 4 / 5);
+    }
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&drawPages](QPrinter* target) {
                          QString error;
