@@ -11,6 +11,8 @@ RUN_PACKAGES=(fonts-liberation fonts-wine fonts-dejavu-core)
 # inside a D-Bus session bus as on a desktop, and reads its controls as a screen reader does
 # (the accessibility bus and its Python client).
 E2E_PACKAGES=(xvfb xauth xdotool dbus-daemon python3 at-spi2-core python3-pyatspi)
+# The tests read the text and pages of the PDF files the program writes (pdftotext, pdfinfo).
+TEST_PACKAGES=(poppler-utils)
 # scripts/test checks that every source file is formatted as .clang-format says.
 FORMAT_PACKAGES=(clang-format)
 # scripts/test builds the Debian package (dpkg-shlibdeps finds its dependencies, with file)

@@ -55,3 +55,19 @@ QString RealFileOpenDialog::GetOpenFileName(const FileOpenRequest& request) {
         warning.exec();
     }
 }
+
+QString RealFileOpenDialog::GetSaveFileName(const FileOpenRequest& request) {
+    QFileDialog dialog(QApplication::activeWindow(), request.title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);  // as the open dialog
+    dialog.setNameFilter(request.filter);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.initialFile.isEmpty()) {
+        const QFileInfo initial(request.initialFile);
+        dialog.setDirectory(initial.absolutePath());
+        dialog.selectFile(initial.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}

@@ -4,9 +4,10 @@
 
 #include "Printer.h"
 
-// Prints on the system's default printer through QPrinter, without a dialog: one image, one
-// page, one job, scaled to fit the page with its proportions kept. Made with a file name it
-// writes that PDF file instead, which needs no printer.
+// The system's printers through QPrinter. PrintImage prints on the default printer without a
+// dialog: one image, one page, one job, scaled to fit the page with its proportions kept.
+// Made with a file name, PrintImage writes that PDF file instead, which needs no printer.
+// PDF files are written through QPdfWriter; the dialog and the preview are Qt's own.
 class RealPrinter : public Printer {
 public:
     RealPrinter() = default;
@@ -14,6 +15,11 @@ public:
 
     bool IsAvailable() const override;
     bool PrintImage(const QImage& image, const QString& jobName) override;
+    std::unique_ptr<PrintJob> StartPdf(const QString& fileName, const QString& jobName,
+                                       QString& error) override;
+    std::unique_ptr<PrintJob> StartWithDialog(const QString& jobName, int pageCount,
+                                              QString& error) override;
+    void Preview(const QString& jobName, const std::function<void(PrintJob&)>& drawPages) override;
 
 private:
     QString m_pdfFile;

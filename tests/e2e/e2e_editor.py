@@ -2,7 +2,8 @@
 """The real program on a fresh sample database, driven by the keyboard alone from the first
 focus ("Edit Recipes") through every window a user can reach that way:
 
-  the recipe browser (Tab, Space) and its Print menu ("PRINT ERROR", there being no printer);
+  the recipe browser (Tab, Space) and its Print menu, which offers a PDF file there being no
+  printer ("PRINT RECIPE", Yes, "Save as PDF" with a path typed), the PDF's text checked;
   back to the toolbox (F6) and the help browser (Tab, Space); the recipe editor (F6, Tab,
   Space): a recipe added (Insert, "ADD RECIPE"), renamed (F2), saved (Ctrl+S) and removed
   (Delete, "REMOVE RECIPE"); the ingredient picker ("Select Ingredient"); another recipe
@@ -69,12 +70,21 @@ def main(work):
     frame = app.frame()
     app.focus(frame)
 
-    step("Tab, Space open the recipe browser; its Print menu says there is no printer")
+    step("Tab, Space open the recipe browser; its Print menu offers a PDF, there being no printer")
     key("Tab", "space")
     active_child("Recipe Browser", "the recipe browser", maximize=True)
     key("alt+p", "p")
-    app.answer("PRINT ERROR", "Return")
+    app.answer("PRINT RECIPE", "Return")
+    pdf = os.path.join(work, "Martini.pdf")
+    app.answer("Save as PDF", "ctrl+a")
+    type_text(pdf)
+    key("Return")
+    app.wait_gone("Save as PDF")
     app.focus(frame)
+    # The page's text is text in the PDF: the first recipe of the sample, with its lines.
+    text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True)
+    if text.returncode != 0 or not re.search(r"Martini[\s\S]*Gin\s+2 1/2 oz", text.stdout):
+        raise Failure(f"the PDF does not hold the recipe's page: {text.stdout!r} {text.stderr}")
 
     step("F6 goes back to the toolbox, on Browse Recipes; Tab, Space open the help browser")
     key("F6", "Tab", "space")

@@ -1,9 +1,11 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -35,6 +37,8 @@ private slots:
     void messageBoxesShowNamesAsTyped();
     void allFilesMatchesNamesWithoutExtension();
     void writeProtectedFileNamedAsTyped();
+    void saveDialogAddsTheSuffixAndAsksBeforeReplacing_data();
+    void saveDialogAddsTheSuffixAndAsksBeforeReplacing();
 };
 
 void tst_RealDialogs::messageBoxesShowNamesAsTyped_data() {
@@ -173,6 +177,65 @@ void tst_RealDialogs::writeProtectedFileNamedAsTyped() {
     QCOMPARE(step, 3);
     QVERIFY2(shown.startsWith(name + QLatin1Char('\n')), qPrintable(shown));
     QCOMPARE(format, Qt::PlainText);
+}
+
+void tst_RealDialogs::saveDialogAddsTheSuffixAndAsksBeforeReplacing_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("replace");  // the answer to "replace it?", where asked
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("a new name without its suffix") << "Zombie" << false << "Zombie.pdf";
+    QTest::newRow("an existing file, replaced") << "Old" << true << "Old.pdf";
+    QTest::newRow("an existing file, kept: cancelled") << "Old.pdf" << false << "";
+}
+
+void tst_RealDialogs::saveDialogAddsTheSuffixAndAsksBeforeReplacing() {
+    QFETCH(QString, typed);
+    QFETCH(bool, replace);
+    QFETCH(QString, chosen);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    {
+        QFile old(dir.filePath(QStringLiteral("Old.pdf")));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+    }
+    QString title;
+    bool asked = false;
+    int accepted = 0;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            asked = true;
+            box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            title = dialog->windowTitle();
+            if (accepted++ == 0) {
+                // As the Save button does, from a call of its own: the question it may ask runs a
+                // loop, in which this driver must run again.
+                QTimer::singleShot(0, dialog, [dialog, typed] {
+                    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    QVERIFY(name);
+                    name->setText(typed);  // as typed over the suggested name
+                    static_cast<QDialog*>(dialog)->accept();
+                });
+            } else {
+                dialog->reject();  // not replaced: the dialog is up again
+            }
+        }
+    });
+    driver.start(20);
+    FileOpenRequest request;
+    request.title = QStringLiteral("Save as PDF");
+    request.filter = QStringLiteral("PDF Files (*.pdf)");
+    request.initialFile = dir.filePath(QStringLiteral("Recipe.pdf"));
+    request.mustExist = false;
+    request.defaultSuffix = QStringLiteral("pdf");
+    RealFileOpenDialog dialog;
+    const QString result = dialog.GetSaveFileName(request);
+    QCOMPARE(result, chosen.isEmpty() ? QString() : dir.filePath(chosen));
+    QCOMPARE(asked, typed.startsWith(QStringLiteral("Old")));
+    QCOMPARE(title, QString("Save as PDF"));
 }
 
 QTEST_MAIN(tst_RealDialogs)

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
 #include <optional>
 
@@ -46,9 +47,11 @@ public:
 class FakeFileOpenDialog : public FileOpenDialog {
 public:
     QString GetOpenFileName(const FileOpenRequest& request) override;
+    QString GetSaveFileName(const FileOpenRequest& request) override;
 
-    QStringList answers;  // consumed front first; an empty text is a cancel
+    QStringList answers;  // of both dialogs, consumed front first; an empty text is a cancel
     QList<FileOpenRequest> requests;
+    QList<FileOpenRequest> saveRequests;
 };
 
 class FakeFolderDialog : public FolderDialog {
@@ -67,15 +70,44 @@ public:
     QList<QColor> initials;
 };
 
+// No printer is real here: the dialog's printer and the preview are PDF files, in a folder of
+// the fake's own unless a test names the file. PDF files are written as the real printer
+// writes them, so that tests can read what a page holds.
 class FakePrinter : public Printer {
 public:
+    enum class Kind { Pdf, Dialog, Preview };
+    struct Job {
+        Kind kind;
+        QString jobName;
+        QString file;       // where the pages went
+        int pageCount = 0;  // asked of the dialog
+        int pages = 0;      // pages begun
+        bool finished = false;
+        bool aborted = false;
+    };
+
     bool IsAvailable() const override { return available; }
     bool PrintImage(const QImage& image, const QString& jobName) override;
+    std::unique_ptr<PrintJob> StartPdf(const QString& fileName, const QString& jobName,
+                                       QString& error) override;
+    std::unique_ptr<PrintJob> StartWithDialog(const QString& jobName, int pageCount,
+                                              QString& error) override;
+    void Preview(const QString& jobName, const std::function<void(PrintJob&)>& drawPages) override;
 
     bool available = true;
     bool succeed = true;
     QList<QImage> printed;
     QStringList jobNames;
+    // The print dialog's answers, consumed front first: true prints, false cancels. An
+    // unscripted dialog cancels.
+    QList<bool> dialogAnswers;
+    // Runs when a page is done (1-based): what the user does meanwhile.
+    std::function<void(int page)> whilePrinting;
+    QList<Job> jobs;
+    QTemporaryDir outputDir;
+
+private:
+    std::unique_ptr<PrintJob> Record(Job job, std::unique_ptr<PrintJob> inner);
 };
 
 // A context wired to the fakes, with the hint box as a plain text. db is the caller's.

@@ -3,7 +3,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -11,8 +13,11 @@
 #include "DarkScheme.h"
 #include "Database.h"
 #include "FakeServices.h"
+#include "FileBytes.h"
 #include "KeyedListView.h"
 #include "PageLabel.h"
+#include "PdfText.h"
+#include "TmpfsMount.h"
 #include "Twips.h"
 #include "frmBrowse.h"
 #include "modGeneralAmounts.h"
@@ -72,6 +77,9 @@ struct Browser {
                            Label("lblIngs")->text(), Label("lblAmt")->text()}
             .join(QLatin1Char('#'));
     }
+    QAction* MenuEntry(const char* name) const {
+        return form->Menus().at(0)->findChild<QAction*>(QLatin1String(name));
+    }
     void ClickEntry(int index) const {
         KeyedListView* lv = List();
         lv->EnsureRowVisible(index);
@@ -102,6 +110,15 @@ private slots:
     void hintsOnFocusAndNeverClears();
     void printsTheClientAreaAsShown_data();
     void printsTheClientAreaAsShown();
+    void writesThePageAsText_data();
+    void writesThePageAsText();
+    void noPrinterOffersAPdf_data();
+    void noPrinterOffersAPdf();
+    void aPdfThatCannotBeWrittenIsReported();
+    void printsAllRecipesOnePageEach_data();
+    void printsAllRecipesOnePageEach();
+    void cancellingPrintAllLeavesNoFile_data();
+    void cancellingPrintAllLeavesNoFile();
 };
 
 void tst_frmBrowse::showsTheSelectedRecipeAsAPage_data() {
@@ -484,10 +501,271 @@ void tst_frmBrowse::printsTheClientAreaAsShown() {
     } else {
         QCOMPARE(browser.fakes.messages.calls.size(), 1);
         const auto call = browser.fakes.messages.Last();
+        QCOMPARE(call.style, available ? FakeMessageBoxes::Style::Information
+                                       : FakeMessageBoxes::Style::Question);
+        QCOMPARE(call.title, QString(available ? "PRINT ERROR" : "PRINT RECIPE"));
+        QVERIFY2(call.text.startsWith(message), qPrintable(call.text));
+    }
+}
+
+namespace {
+
+std::shared_ptr<Recipe> Zombie() {
+    return MakeRecipe("Zombie", "Tiki Mug", "Blend with crushed ice.",
+                      {"Dark Rum|24|0", "Lime Juice|8|0", "Mint Sprig|6|9"});
+}
+
+// Every piece of the Zombie page in a PDF's text, each line's amount beside its name.
+void VerifyZombiePage(const QString& text) {
+    QVERIFY2(text.contains(QStringLiteral("Zombie")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Tiki Mug")), qPrintable(text));
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Dark Rum\\s+1 1/2 oz"))),
+             qPrintable(text));
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Lime Juice\\s+1/2 oz"))),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Mint Sprig")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Blend with crushed ice.")), qPrintable(text));
+    // The page, not the window: neither the list nor the button is drawn.
+    QVERIFY2(!text.contains(QStringLiteral("Print Recipe")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("Mojito")), qPrintable(text));
+}
+
+}  // namespace
+
+void tst_frmBrowse::writesThePageAsText_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("Save as PDF...") << "mnuSaveAsPdf" << int(FakePrinter::Kind::Pdf);
+    QTest::newRow("Print... (Ctrl+P)") << "mnuPrintDialog" << int(FakePrinter::Kind::Dialog);
+    QTest::newRow("Print Preview...") << "mnuPrintPreview" << int(FakePrinter::Kind::Preview);
+}
+
+// The page goes out as drawings of its labels, so its text stays text that a reader finds.
+void tst_frmBrowse::writesThePageAsText() {
+    QFETCH(QString, entry);
+    QFETCH(int, kind);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("Zombie.pdf");
+
+    Browser browser({"Mojito"});
+    AddRecipe(browser.db, Zombie());
+    browser.form->Load();
+    browser.form->resize(browser.form->sizeHint());
+    browser.form->show();
+    browser.ClickEntry(1);
+    const QImage before = browser.form->grab().toImage();
+    browser.fakes.fileOpen.answers = {pdf};
+    browser.fakes.printer.dialogAnswers = {true};
+
+    QAction* action = browser.MenuEntry(qPrintable(entry));
+    QVERIFY(action);
+    action->trigger();
+
+    QCOMPARE(browser.fakes.printer.jobs.size(), 1);
+    const FakePrinter::Job job = browser.fakes.printer.jobs.at(0);
+    QCOMPARE(int(job.kind), kind);
+    QCOMPARE(job.jobName, QString("Zombie"));
+    QVERIFY(job.finished);
+    QCOMPARE(job.pages, 1);
+    QVERIFY(browser.fakes.messages.calls.isEmpty());
+    QVERIFY(browser.fakes.printer.printed.isEmpty());  // no image of the window
+
+    QString error;
+    QCOMPARE(PdfText::Pages(job.file, &error), 1);
+    VerifyZombiePage(PdfText::Text(job.file, 0, 0, &error));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    if (job.kind == FakePrinter::Kind::Pdf) {
+        QCOMPARE(job.file, pdf);
+        QCOMPARE(browser.fakes.fileOpen.saveRequests.size(), 1);
+        const FileOpenRequest request = browser.fakes.fileOpen.saveRequests.at(0);
+        QCOMPARE(request.title, QString("Save as PDF"));
+        QCOMPARE(QFileInfo(request.initialFile).fileName(), QString("Zombie.pdf"));
+        QCOMPARE(request.defaultSuffix, QString("pdf"));
+    } else {
+        QVERIFY(browser.fakes.fileOpen.saveRequests.isEmpty());
+    }
+    // The window shows what it showed.
+    QCOMPARE(browser.form->grab().toImage(), before);
+}
+
+void tst_frmBrowse::noPrinterOffersAPdf_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Yes: Save as PDF") << true;
+    QTest::newRow("No: nothing") << false;
+}
+
+void tst_frmBrowse::noPrinterOffersAPdf() {
+    QFETCH(bool, yes);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("out.pdf");
+    Browser browser({"Mojito"});
+    AddRecipe(browser.db, Zombie());
+    browser.form->Load();
+    browser.form->show();
+    browser.ClickEntry(1);
+    browser.fakes.printer.available = false;
+    browser.fakes.messages.answers = {yes};
+    browser.fakes.fileOpen.answers = {pdf};
+
+    QTest::mouseClick(browser.PrintButton(), Qt::LeftButton);
+
+    QCOMPARE(browser.fakes.messages.calls.size(), 1);
+    const auto call = browser.fakes.messages.Last();
+    QCOMPARE(call.style, FakeMessageBoxes::Style::Question);
+    QCOMPARE(call.title, QString("PRINT RECIPE"));
+    QCOMPARE(call.text, QString("No printer is installed. Save the recipe as a PDF file instead?"));
+    QVERIFY(browser.fakes.printer.printed.isEmpty());
+    QCOMPARE(QFile::exists(pdf), yes);
+    QCOMPARE(browser.fakes.fileOpen.saveRequests.size(), yes ? 1 : 0);
+    if (yes) VerifyZombiePage(PdfText::Text(pdf));
+}
+
+// A folder that is not there, a disk that fills up mid-file: the user is told why, and no
+// partial PDF takes the name.
+void tst_frmBrowse::aPdfThatCannotBeWrittenIsReported() {
+    QTemporaryDir dir;
+    TmpfsMount full(dir.filePath("full"), 4096);
+    Browser browser({});
+    AddRecipe(browser.db, Zombie());
+    browser.form->Load();
+    browser.form->show();
+
+    QStringList files{dir.filePath("missing/Zombie.pdf")};
+    if (full.Mounted())
+        files << dir.filePath("full/Zombie.pdf");
+    else
+        qWarning("not tried on a full disk: %s", qPrintable(full.Error()));
+    for (const QString& file : files) {
+        browser.fakes.messages.calls.clear();
+        browser.fakes.fileOpen.answers = {file};
+        browser.MenuEntry("mnuSaveAsPdf")->trigger();
+        QCOMPARE(browser.fakes.messages.calls.size(), 1);
+        const auto call = browser.fakes.messages.Last();
         QCOMPARE(call.style, FakeMessageBoxes::Style::Information);
         QCOMPARE(call.title, QString("PRINT ERROR"));
-        QCOMPARE(call.text, message);
+        // With the system's reason.
+        QVERIFY2(call.text.startsWith("The output could not be written: ") && call.text.size() > 40,
+                 qPrintable(call.text));
+        QVERIFY(!QFile::exists(file));
+        QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
+}
+
+namespace {
+
+QString RecipeName(int i) { return QStringLiteral("Recipe %1").arg(i, 4, 10, QLatin1Char('0')); }
+
+// A browser over count recipes, each with a line and instructions of its own.
+std::unique_ptr<Browser> ManyRecipes(int count) {
+    auto browser = std::make_unique<Browser>(QStringList{});
+    for (int i = 0; i < count; ++i)
+        AddRecipe(browser->db, MakeRecipe(RecipeName(i), "Glass", QStringLiteral("Steps %1").arg(i),
+                                          {QStringLiteral("Gin %1|32|0").arg(i)}));
+    browser->form->Load();
+    browser->form->show();
+    return browser;
+}
+
+}  // namespace
+
+void tst_frmBrowse::printsAllRecipesOnePageEach_data() {
+    QTest::addColumn<bool>("printerInstalled");
+    QTest::newRow("no printer: a PDF file") << false;
+    QTest::newRow("a printer: the print dialog") << true;
+}
+
+void tst_frmBrowse::printsAllRecipesOnePageEach() {
+    QFETCH(bool, printerInstalled);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("All.pdf");
+    auto browser = ManyRecipes(1000);
+    browser->ClickEntry(3);
+    const QString shown = browser->Page();
+    browser->fakes.printer.available = printerInstalled;
+    browser->fakes.printer.dialogAnswers = {true};
+    browser->fakes.fileOpen.answers = {pdf};
+
+    browser->MenuEntry("mnuPrintAll")->trigger();
+
+    // Asked first, naming the number of pages.
+    QCOMPARE(browser->fakes.messages.calls.size(), 1);
+    const auto call = browser->fakes.messages.Last();
+    QCOMPARE(call.style, FakeMessageBoxes::Style::Question);
+    QCOMPARE(call.title, QString("PRINT ALL RECIPES"));
+    QCOMPARE(call.text, QString("Print all 1,000 recipes, one page each: 1,000 pages?"));
+
+    QCOMPARE(browser->fakes.printer.jobs.size(), 1);
+    const FakePrinter::Job job = browser->fakes.printer.jobs.at(0);
+    QCOMPARE(job.kind, printerInstalled ? FakePrinter::Kind::Dialog : FakePrinter::Kind::Pdf);
+    if (printerInstalled)
+        QCOMPARE(job.pageCount, 1000);
+    else
+        QCOMPARE(job.file, pdf);
+    QVERIFY(job.finished);
+    QVERIFY(!job.aborted);
+
+    QString error;
+    QCOMPARE(PdfText::Pages(job.file, &error), 1000);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    // Each recipe on a page of its own, in the list's order.
+    for (int page : {1, 2, 500, 1000}) {
+        const QString text = PdfText::Text(job.file, page, page);
+        const int i = page - 1;
+        QVERIFY2(text.contains(RecipeName(i)), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Gin %1").arg(i)), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Steps %1").arg(i)), qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("Recipe ")), 1);
+    }
+    // The window still shows the recipe it showed.
+    QCOMPARE(browser->Page(), shown);
+    QVERIFY(browser->form->updatesEnabled());
+}
+
+void tst_frmBrowse::cancellingPrintAllLeavesNoFile_data() {
+    QTest::addColumn<bool>("fileExisted");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("cancelled at page 10") << false << true;
+    QTest::newRow("cancelled at page 10, over an older file") << true << true;
+    QTest::newRow("No to the question") << true << false;
+}
+
+// Cancelled, Print All leaves no file, not a partial one: a file of that name keeps its bytes.
+void tst_frmBrowse::cancellingPrintAllLeavesNoFile() {
+    QFETCH(bool, fileExisted);
+    QFETCH(bool, answer);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("All.pdf");
+    const QByteArray older("%PDF-1.4 an older file\n");
+    if (fileExisted) WriteAll(pdf, older);
+
+    auto browser = ManyRecipes(100);
+    browser->fakes.printer.available = false;
+    browser->fakes.messages.answers = {answer};
+    browser->fakes.fileOpen.answers = {pdf};
+    browser->fakes.printer.whilePrinting = [](int page) {
+        if (page != 10) return;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(window)) progress->cancel();
+    };
+
+    browser->MenuEntry("mnuPrintAll")->trigger();
+
+    if (answer) {
+        QCOMPARE(browser->fakes.printer.jobs.size(), 1);
+        const FakePrinter::Job job = browser->fakes.printer.jobs.at(0);
+        QVERIFY(job.aborted);
+        QVERIFY(!job.finished);
+        QVERIFY2(job.pages < 12, qPrintable(QString::number(job.pages)));
+    } else {
+        QVERIFY(browser->fakes.printer.jobs.isEmpty());
+        QVERIFY(browser->fakes.fileOpen.saveRequests.isEmpty());
+    }
+    QCOMPARE(browser->fakes.messages.calls.size(), 1);  // only the question
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             fileExisted ? QStringList{"All.pdf"} : QStringList{});
+    if (fileExisted) QCOMPARE(ReadAll(pdf), older);
+    QVERIFY(browser->form->updatesEnabled());
 }
 
 QTEST_MAIN(tst_frmBrowse)

@@ -1,17 +1,26 @@
 #include "frmBrowse.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPainter>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QStandardPaths>
 #include <algorithm>
 
 #include "Database.h"
+#include "FileOpenDialog.h"
 #include "FocusHint.h"
 #include "KeyedListView.h"
 #include "MessageBoxes.h"
 #include "PageLabel.h"
+#include "PrintJob.h"
 #include "Printer.h"
 #include "Twips.h"
 #include "modGeneralAmounts.h"
@@ -95,10 +104,7 @@ frmBrowse::frmBrowse(AppContext& context, QWidget* parent) : ChildForm(context, 
     lblAmt->setGeometry(Twips::ToPixels(AmtLeft, AmtTop, AmtWidth, AmtHeight));
     cmdPrint->setGeometry(Twips::ToPixels(PrintLeft, PrintTop, PrintWidth, PrintHeight));
 
-    mnuPrint = std::make_unique<QMenu>(QStringLiteral("&Print"));
-    mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
-    QAction* print = mnuPrint->addAction(QStringLiteral("&Print Recipe"));
-    print->setObjectName(QStringLiteral("mnuPrintRecipe"));
+    MakeMenu();
 
     connect(lvRecipes->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &frmBrowse::ShowRecipe);
@@ -111,7 +117,6 @@ frmBrowse::frmBrowse(AppContext& context, QWidget* parent) : ChildForm(context, 
     connect(m_context.document.get(), &Document::Changed, this, &frmBrowse::Follow);
     ShowHintOnFocus(lvRecipes, m_context, Hint, false);
     connect(cmdPrint, &QPushButton::clicked, this, &frmBrowse::PrintRecipe);
-    connect(print, &QAction::triggered, this, &frmBrowse::PrintRecipe);
 
     resize(sizeHint());
 }
@@ -120,6 +125,26 @@ frmBrowse::~frmBrowse() = default;
 
 QSize frmBrowse::sizeHint() const {
     return QSize(Twips::ToPixelsX(ClientWidth), Twips::ToPixelsY(ClientHeight));
+}
+
+// The commands beyond the button live in the window's menu, which joins the frame's menu bar
+// while the browser is active: the page's design keeps its places.
+void frmBrowse::MakeMenu() {
+    mnuPrint = std::make_unique<QMenu>(QStringLiteral("&Print"));
+    mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
+    const auto add = [this](const char* name, const QString& text, void (frmBrowse::*slot)()) {
+        QAction* action = mnuPrint->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    add("mnuPrintRecipe", QStringLiteral("&Print Recipe"), &frmBrowse::PrintRecipe);
+    add("mnuPrintPreview", QStringLiteral("Print Pre&view..."), &frmBrowse::PrintPreview);
+    add("mnuPrintDialog", QStringLiteral("Pri&nt..."), &frmBrowse::PrintWithDialog)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    add("mnuSaveAsPdf", QStringLiteral("Save as P&DF..."), &frmBrowse::SaveAsPdf);
+    mnuPrint->addSeparator();
+    add("mnuPrintAll", QStringLiteral("Print &All Recipes..."), &frmBrowse::PrintAllRecipes);
 }
 
 QList<QMenu*> frmBrowse::Menus() const { return {mnuPrint.get()}; }
@@ -180,8 +205,9 @@ void frmBrowse::ClearPage() {
     lblAmt->clear();
 }
 
-void frmBrowse::ShowRecipe() {
-    const auto r = RecipeOfEntry(lvRecipes->SelectedIndex());
+void frmBrowse::ShowRecipe() { FillPage(RecipeOfEntry(lvRecipes->SelectedIndex()).get()); }
+
+void frmBrowse::FillPage(const Recipe* r) {
     if (!r) {
         ClearPage();
         return;
@@ -245,8 +271,11 @@ void frmBrowse::ArrangeControls(double W, double H) {
 void frmBrowse::PrintRecipe() {
     Printer* printer = m_context.printer;
     if (!printer || !printer->IsAvailable()) {
-        m_context.messages->Information(QStringLiteral("PRINT ERROR"),
-                                        QStringLiteral("No printer is installed."));
+        if (printer && m_context.messages->Question(
+                           QStringLiteral("PRINT RECIPE"),
+                           QStringLiteral("No printer is installed. Save the recipe as a PDF "
+                                          "file instead?")))
+            SaveAsPdf();
         return;
     }
     const QImage page = grab().toImage();
@@ -254,4 +283,161 @@ void frmBrowse::PrintRecipe() {
     if (!printer->PrintImage(page, jobName))
         m_context.messages->Information(QStringLiteral("PRINT ERROR"),
                                         QStringLiteral("The recipe could not be printed."));
+}
+
+void frmBrowse::DrawPage(PrintJob& job) const {
+    const QList<QWidget*> parts{lblName, lblGlass, lblIngs, lblAmt};
+    // The page as the window shows it: from its leftmost label to its rightmost, from the
+    // window's top to its bottom, where the screen cuts the text off too.
+    QRect area;
+    for (const QWidget* part : parts) area |= part->geometry();
+    area.setTop(0);
+    area &= rect();
+    if (area.isEmpty()) return;
+
+    // As large on paper as on the screen (the design is in inches), smaller where the paper
+    // is smaller.
+    const QRect paper = job.PageRect();
+    const double screenDpi = 1440.0 / Twips::PerPixelX();
+    const double scale =
+        std::min({job.Resolution() / screenDpi, paper.width() / double(area.width()),
+                  paper.height() / double(area.height())});
+    QPainter& painter = job.Painter();
+    painter.save();
+    painter.translate(paper.topLeft());
+    painter.scale(scale, scale);
+    for (QWidget* part : parts) {
+        const QRect shown = part->rect() & QRect(area.topLeft() - part->pos(), area.size());
+        part->render(&painter, part->pos() - area.topLeft() + shown.topLeft(), QRegion(shown),
+                     QWidget::DrawChildren);
+    }
+    painter.restore();
+}
+
+QString frmBrowse::AskPdfFile(const QString& title, const QString& suggestedName) {
+    if (m_pdfFolder.isEmpty()) {
+        m_pdfFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (m_pdfFolder.isEmpty() || !QFileInfo(m_pdfFolder).isDir())
+            m_pdfFolder = QDir::homePath();
+    }
+    // A recipe's name may hold characters that a file name cannot.
+    QString name = suggestedName;
+    for (const QChar bad : QStringLiteral("/\\:*?\"<>|")) name.replace(bad, QLatin1Char('-'));
+    name = name.trimmed();
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.'))) name.prepend(QStringLiteral("Recipe"));
+
+    FileOpenRequest request;
+    request.title = title;
+    request.filter = QStringLiteral("PDF Files (*.pdf)");
+    request.initialFile = QDir(m_pdfFolder).filePath(name + QStringLiteral(".pdf"));
+    request.mustExist = false;
+    request.defaultSuffix = QStringLiteral("pdf");
+    const QString file = m_context.fileOpen->GetSaveFileName(request);
+    if (!file.isEmpty()) m_pdfFolder = QFileInfo(file).absolutePath();
+    return file;
+}
+
+void frmBrowse::ReportPrintFailure(const QString& reason) {
+    m_context.messages->Information(
+        QStringLiteral("PRINT ERROR"),
+        reason.isEmpty() ? QStringLiteral("The output could not be written.")
+                         : QStringLiteral("The output could not be written: %1").arg(reason));
+}
+
+void frmBrowse::PrintPreview() {
+    if (!m_context.printer) return;
+    m_context.printer->Preview(lblName->text(), [this](PrintJob& job) { DrawPage(job); });
+}
+
+void frmBrowse::PrintWithDialog() {
+    if (!m_context.printer) return;
+    QString error;
+    auto job = m_context.printer->StartWithDialog(lblName->text(), 1, error);
+    if (!job) {
+        if (!error.isEmpty()) ReportPrintFailure(error);
+        return;
+    }
+    DrawPage(*job);
+    if (!job->Finish()) ReportPrintFailure(job->ErrorString());
+}
+
+void frmBrowse::SaveAsPdf() {
+    if (!m_context.printer || !m_context.fileOpen) return;
+    const QString file = AskPdfFile(QStringLiteral("Save as PDF"), lblName->text());
+    if (file.isEmpty()) return;
+    QString error;
+    auto job = m_context.printer->StartPdf(file, lblName->text(), error);
+    if (!job) {
+        ReportPrintFailure(error);
+        return;
+    }
+    DrawPage(*job);
+    if (!job->Finish()) ReportPrintFailure(job->ErrorString());
+}
+
+void frmBrowse::PrintAllRecipes() {
+    Printer* printer = m_context.printer;
+    if (!printer) return;
+    // The recipes as they are now, kept alive to the last page whatever happens meanwhile.
+    std::vector<std::shared_ptr<Recipe>> recipes;
+    recipes.reserve(static_cast<size_t>(m_context.db->colRecipes.Count()));
+    for (const auto& recipe : m_context.db->colRecipes) recipes.push_back(recipe);
+    const int count = static_cast<int>(recipes.size());
+    if (count == 0) {
+        m_context.messages->Information(QStringLiteral("INVALID ACTION"),
+                                        QStringLiteral("There are no recipes to print."));
+        return;
+    }
+    const QString question = count == 1
+                                 ? QStringLiteral("Print the one recipe, on 1 page?")
+                                 : QStringLiteral("Print all %1 recipes, one page each: %1 pages?")
+                                       .arg(QLocale().toString(count));
+    if (!m_context.messages->Question(QStringLiteral("PRINT ALL RECIPES"), question)) return;
+
+    // The printer dialog offers a PDF file too; without a printer, a PDF file it is.
+    const QString jobName = QStringLiteral("Recipes");
+    QString error;
+    std::unique_ptr<PrintJob> job;
+    if (printer->IsAvailable()) {
+        job = printer->StartWithDialog(jobName, count, error);
+    } else {
+        if (!m_context.fileOpen) return;
+        const QString file = AskPdfFile(QStringLiteral("Print All Recipes"), jobName);
+        if (file.isEmpty()) return;
+        job = printer->StartPdf(file, jobName, error);
+    }
+    if (!job) {
+        if (!error.isEmpty()) ReportPrintFailure(error);
+        return;
+    }
+
+    // Not the browser's child: the browser may go while the events run, the dialog not.
+    QProgressDialog progress(QStringLiteral("Printing the recipes..."), QStringLiteral("Cancel"), 0,
+                             count);
+    progress.setWindowTitle(QStringLiteral("Print All Recipes"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    // The pages are drawn on the browser's own labels; the screen keeps the shown recipe.
+    setUpdatesEnabled(false);
+    QPointer<frmBrowse> alive(this);
+    bool written = true;
+    bool cancelled = false;
+    for (int i = 0; i < count && written; ++i) {
+        if (i > 0) written = job->NewPage();
+        if (!written) break;
+        FillPage(recipes[static_cast<size_t>(i)].get());
+        DrawPage(*job);
+        progress.setValue(i + 1);  // lets the window events run, the Cancel button's too
+        if (!alive) return;        // the program is closing: the job is aborted
+        if (progress.wasCanceled()) {
+            cancelled = true;
+            break;
+        }
+    }
+    ShowRecipe();
+    setUpdatesEnabled(true);
+    if (cancelled) {
+        job->Abort();
+        return;
+    }
+    if (!written || !job->Finish()) ReportPrintFailure(job->ErrorString());
 }
