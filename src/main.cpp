@@ -26,11 +26,13 @@ namespace {
 int Run(Database& db, int argc, char* argv[], TimingReport* timing) {
     QApplication app(argc, argv);
     AppIdentity::Apply();
+    CommandLine::Request request;
     {
         QTextStream out(stdout);
         QTextStream err(stderr);
-        if (const std::optional<int> status = CommandLine::Handle(
-                QCoreApplication::arguments(), CommandLine::Reading::AfterDisplay, out, err))
+        if (const std::optional<int> status =
+                CommandLine::Handle(QCoreApplication::arguments(),
+                                    CommandLine::Reading::AfterDisplay, out, err, &request))
             return *status;
     }
     FontSetup::UseMetricCompatibleFonts();
@@ -52,6 +54,9 @@ int Run(Database& db, int argc, char* argv[], TimingReport* timing) {
 
     frmMain frame(context, QCoreApplication::applicationDirPath());
     frame.processEndsOnClose = true;
+    frame.remembersState = true;
+    // Cancelled: the program ends having made and locked nothing.
+    if (!frame.ChooseDataFolder(request.dataFolder, request.recipes)) return 0;
     // Told to end by the system: end as a close of the frame, saving what was edited.
     SignalCloseBridge systemSignals;
     QObject::connect(&systemSignals, &SignalCloseBridge::Received, context.session.get(),

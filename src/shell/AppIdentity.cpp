@@ -14,7 +14,8 @@ QIcon AppIdentity::Icon() {
 }
 
 void AppIdentity::Apply() {
-    QApplication::setApplicationName(QStringLiteral("Cellarix"));
+    QApplication::setOrganizationName(OrganizationName());
+    QApplication::setApplicationName(ApplicationName());
     QApplication::setApplicationVersion(Version());
     // Lets a Wayland compositor find the desktop entry, and with it the icon.
     QGuiApplication::setDesktopFileName(DesktopId());

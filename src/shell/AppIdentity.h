@@ -10,6 +10,9 @@ public:
     AppIdentity() = delete;
 
     static QString Version();
+    // The names the desktop files the program's settings under.
+    static QString OrganizationName() { return QStringLiteral("Cellarix"); }
+    static QString ApplicationName() { return QStringLiteral("Cellarix"); }
     // The desktop entry's and the AppStream component's id, and the icon's name in the theme.
     static QString DesktopId();
     // The program's icon, from the PNG sizes built into the program: no SVG plugin needed.
