@@ -504,6 +504,8 @@ bool frmMain::OpenDataFolder(const QString& folder) {
     if (std::any_of(left.cbegin(), left.cend(),
                     [](QMdiSubWindow* sub) { return sub->isVisible(); }))
         return false;  // a child refused to close: its data stays
+    // The closed windows are deleted later: they must not be taken for open ones meanwhile.
+    m_children.clear();
     m_reopenAfterSwitch = open;
     const bool opened = m_context.session->SwitchDataFolder(folder);
     if (!opened) ReopenChildren(std::exchange(m_reopenAfterSwitch, {}));

@@ -438,8 +438,13 @@ private slots:
         QCOMPARE(QFile::exists(other + QStringLiteral("/Cellarix.lock")), switched);
         QCOMPARE(fakes.context.undoStack->count(), switched ? 0 : 1);
         QCOMPARE(db.colGlasses.Item(1)->DisplayText == Edited, !switched);
-        // The window open before shows the data now open.
-        QVERIFY(frame.Child(QStringLiteral("frmRecipes")));
+        // The window open before shows the data now open: a window of its own, not the one
+        // closed for the switch and deleted once the events run.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ChildForm* recipes = frame.Child(QStringLiteral("frmRecipes"));
+        QVERIFY(recipes);
+        QVERIFY(recipes->isVisible());
+        QCOMPARE(frame.mdiArea->subWindowList().size(), 1);
         // Nothing was written into the other folder by the switch.
         QCOMPARE(ReadAll(other + QStringLiteral("/Glasses.Dat")), otherGlasses);
         QVERIFY(QFile::remove(data + QStringLiteral("/filler")));
