@@ -14,7 +14,6 @@ QIcon AppIdentity::Icon() {
 }
 
 void AppIdentity::Apply() {
-    QApplication::setOrganizationName(OrganizationName());
     QApplication::setApplicationName(ApplicationName());
     QApplication::setApplicationVersion(Version());
     // Lets a Wayland compositor find the desktop entry, and with it the icon.
