@@ -103,6 +103,7 @@ check_package() {
         bash -c '"$1" "$2" & program=$!
             window=$(timeout 60 xdotool search --sync --name "^Quenchly Database Editor") || {
                 kill "$program"; exit 1; }
+            window=$(head -n 1 <<<"$window")
             sleep 1
             xdotool windowfocus --sync "$window" key ctrl+q
             wait "$program"' - "$root/usr/bin/cellarix" "$data" || {
