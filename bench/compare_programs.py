@@ -14,7 +14,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def run_once(program):
-    env = dict(os.environ, CELLARIX_TIMING="quit")
+    # Each build remembers its state in a configuration folder of its own, never the user's:
+    # from the second run on, the start reads and applies what the run before it wrote.
+    config = os.path.join(os.path.dirname(program), "config")
+    env = dict(os.environ, CELLARIX_TIMING="quit", XDG_CONFIG_HOME=config)
     env.setdefault("QT_QPA_PLATFORM", "offscreen")
     launched = time.monotonic_ns()  # the program reports on the same clock
     done = subprocess.run([program], env=env, capture_output=True, text=True)

@@ -97,6 +97,24 @@ check_package() {
     "$root/usr/bin/cellarix-data" --version
     # No display needed for this.
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/cellarix" --version
+    # The editor from the package on a data folder named on its command line, started and
+    # quit under Xvfb: the files are the same bytes afterwards.
+    local data="$out/data/Data"
+    "$dir/tools/make_sample_database" "$data" >/dev/null
+    cp -a "$out/data/Data" "$out/data/before"
+    XDG_CONFIG_HOME="$out/config" xvfb-run -a -s "-screen 0 1280x1024x24" \
+        bash -c '"$1" "$2" & program=$!
+            window=$(timeout 60 xdotool search --sync --name "^Quenchly Database Editor") || {
+                kill "$program"; exit 1; }
+            window=$(head -n 1 <<<"$window")
+            sleep 1
+            xdotool windowfocus --sync "$window" key ctrl+q
+            wait "$program"' - "$root/usr/bin/cellarix" "$data" || {
+        echo "The packaged editor did not start and quit on $data."
+        return 1
+    }
+    diff -r "$out/data/before" "$data"
+    echo "The packaged editor started on a data folder and quit with its files intact."
     if compgen -G "/var/lib/apt/lists/*_Packages*" >/dev/null; then
         apt-get install --simulate "$deb" >"$out/apt.log" 2>&1 || {
             cat "$out/apt.log"

@@ -29,11 +29,13 @@ int Run(Database& db, int argc, char* argv[], TimingReport* timing) {
     // Before any window: a screen reader may ask about a control as soon as it is made.
     AccessibleComboBox::Install();
     AppIdentity::Apply();
+    CommandLine::Request request;
     {
         QTextStream out(stdout);
         QTextStream err(stderr);
-        if (const std::optional<int> status = CommandLine::Handle(
-                QCoreApplication::arguments(), CommandLine::Reading::AfterDisplay, out, err))
+        if (const std::optional<int> status =
+                CommandLine::Handle(QCoreApplication::arguments(),
+                                    CommandLine::Reading::AfterDisplay, out, err, &request))
             return *status;
     }
     FontSetup::UseMetricCompatibleFonts();
@@ -55,6 +57,9 @@ int Run(Database& db, int argc, char* argv[], TimingReport* timing) {
 
     frmMain frame(context, QCoreApplication::applicationDirPath());
     frame.processEndsOnClose = true;
+    frame.remembersState = true;
+    // Cancelled: the program ends having made and locked nothing.
+    if (!frame.ChooseDataFolder(request.dataFolder, request.recipes)) return 0;
     // Told to end by the system: end as a close of the frame, saving what was edited.
     SignalCloseBridge systemSignals;
     QObject::connect(&systemSignals, &SignalCloseBridge::Received, context.session.get(),

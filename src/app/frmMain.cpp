@@ -17,11 +17,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "AppIdentity.h"
 #include "ChildForm.h"
+#include "DataFolderChoice.h"
 #include "Database.h"
 #include "FocusHint.h"
+#include "FolderDialog.h"
 #include "MessageBoxes.h"
 #include "Twips.h"
 #include "WindowKeys.h"
@@ -47,6 +50,14 @@ frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget*
 
     mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuOpenFolder = mnuFile->addAction(QStringLiteral("&Open Data Folder..."));
+    mnuOpenFolder->setObjectName(QStringLiteral("mnuOpenFolder"));
+    connect(mnuOpenFolder, &QAction::triggered, this, &frmMain::AskDataFolder);
+    mnuRecent = mnuFile->addMenu(QStringLiteral("&Recent"));
+    mnuRecent->setObjectName(QStringLiteral("mnuRecent"));
+    // Filled as it opens: the lists change with every folder and database opened.
+    connect(mnuRecent, &QMenu::aboutToShow, this, &frmMain::FillRecentMenu);
+    mnuFile->addSeparator();
     mnuSave = mnuFile->addAction(QStringLiteral("&Save"));
     mnuSave->setObjectName(QStringLiteral("mnuSave"));
     mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -150,7 +161,20 @@ frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget*
     prgCurrent->setValue(0);
     prgCurrent->setFormat(QString());
     prgCurrent->setTextVisible(true);
-    column->addWidget(prgCurrent);
+    // The bottom strip: the progress bar, and beside it what is open.
+    auto* strip = new QHBoxLayout;
+    strip->setContentsMargins(0, 0, 0, 0);
+    strip->setSpacing(6);
+    strip->addWidget(prgCurrent, 1);
+    lblOpenFiles = new QLabel(central);
+    lblOpenFiles->setObjectName(QStringLiteral("lblOpenFiles"));
+    lblOpenFiles->setFixedHeight(prgCurrent->height());
+    lblOpenFiles->setTextInteractionFlags(Qt::NoTextInteraction);
+    // Long paths are cut in the middle, where the names that tell folders apart are kept.
+    lblOpenFiles->setMinimumWidth(1);
+    lblOpenFiles->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    strip->addWidget(lblOpenFiles, 2);
+    column->addLayout(strip);
     setCentralWidget(central);
 
     cmdRecipes = AddToolboxButton(QStringLiteral("Edit Recipes"), 120);
@@ -189,6 +213,11 @@ frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget*
     connect(cmdShowHelp, &QPushButton::clicked, this, &frmMain::cmdShowHelp_Click);
     connect(cmdGlasses, &QPushButton::clicked, this, &frmMain::cmdGlasses_Click);
     connect(cmdIngredients, &QPushButton::clicked, this, &frmMain::cmdIngredients_Click);
+    m_openers = {{QStringLiteral("frmRecipes"), [this] { cmdRecipes_Click(); }},
+                 {QStringLiteral("frmBrowse"), [this] { cmdBrowse_Click(); }},
+                 {QStringLiteral("frmHelp"), [this] { cmdShowHelp_Click(); }},
+                 {QStringLiteral("frmGlasses"), [this] { cmdGlasses_Click(); }},
+                 {QStringLiteral("frmIngredients"), [this] { cmdIngredients_Click(); }}};
 
     // Focus hints. "Show Help" has none; every other button clears the box when left.
     ShowHintOnFocus(cmdRecipes, m_context,
@@ -235,6 +264,15 @@ frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget*
     connect(session, &Session::BusyChanged, this, [this](bool busy) {
         if (!busy) ResetProgress();
         SetBusy(busy);
+    });
+    connect(session, &Session::FilesChanged, this, [this] {
+        ShowOpenFiles();
+        NoteRecent();
+    });
+    // Another data folder is open: the child windows closed for it open again on its data.
+    connect(m_context.document.get(), &Document::DataReloaded, this, [this] {
+        const QStringList names = std::exchange(m_reopenAfterSwitch, {});
+        ReopenChildren(names);
     });
     // An unattended close waits while a load, a save or a close runs.
     session->SetFrame(this, [this] { return m_busy || m_closing; });
@@ -313,15 +351,49 @@ void frmMain::changeEvent(QEvent* event) {
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == picToolbox && event->type() == QEvent::Resize) LayoutHintBox();
+    // A child window closed keeps its place for the next time it opens.
+    if (event->type() == QEvent::Close)
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(watched))
+            if (const QString name = sub->property("childName").toString(); !name.isEmpty())
+                m_state.childPlaces.insert(name, sub->pos());
     return QMainWindow::eventFilter(watched, event);
 }
 
+bool frmMain::ChooseDataFolder(const QString& named, const QString& recipes) {
+    ReadState();
+    DataFolderChoice choice(*m_context.messages, *m_context.folderDialog);
+    m_startFolder = choice.Resolve(named, m_applicationFolder, m_state.recentFolders.value(0));
+    m_startRecipes = recipes;
+    return !m_startFolder.isEmpty();
+}
+
+void frmMain::ReadState() {
+    if (m_stateRead || !remembersState) return;
+    m_stateRead = true;
+    m_state.Read();
+}
+
+void frmMain::PlaceFrame() {
+    if (!m_state.frame.isValid()) return;
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) screens << screen->availableGeometry();
+    // A place on a screen that is gone (or a damaged file) is brought back onto one.
+    setGeometry(RememberedState::OnScreen(m_state.frame, screens));
+}
+
 void frmMain::Start() {
+    ReadState();
     ShowHint(QString::fromLatin1(WelcomeHint));
-    show();
+    PlaceFrame();
+    if (m_state.maximized)
+        showMaximized();
+    else
+        show();
     FitToScreen();
     SetBusy(true);
-    const Session::Opened opened = m_context.session->Start(m_applicationFolder);
+    const Session::Opened opened = m_startFolder.isEmpty()
+                                       ? m_context.session->Start(m_applicationFolder)
+                                       : m_context.session->StartIn(m_startFolder, m_startRecipes);
     if (opened == Session::Opened::NoDataFolder) {
         // With nothing loaded and nothing to save into, an edit could only be lost: no window
         // that edits or shows the data opens.
@@ -331,11 +403,154 @@ void frmMain::Start() {
     }
     ResetProgress();
     SetBusy(false);
+    ShowOpenFiles();
+    if (opened == Session::Opened::Loaded) {
+        NoteRecent();
+        ReopenChildren(m_state.openChildren);
+    }
     // The disabled toolbox lost the focus during the load (or the window was activated
     // while nothing could take it): the first button takes it now.
-    if (opened == Session::Opened::Loaded) cmdRecipes->setFocus();
+    if (opened == Session::Opened::Loaded && m_state.openChildren.isEmpty()) cmdRecipes->setFocus();
     m_context.session->ReportStart();
     if (opened == Session::Opened::LockedOut) QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void frmMain::ShowOpenFiles() {
+    const Database& db = *m_context.db;
+    if (db.strDataPath.isEmpty() || !m_context.session->Loaded()) {
+        lblOpenFiles->setText(QStringLiteral("No data folder open"));
+        return;
+    }
+    const QString folder = QDir::cleanPath(db.strDataPath);
+    const QFileInfo recipes(db.strRecipeDatabase);
+    // The recipe database in the data folder by its name; one elsewhere by its whole path.
+    const QString recipesShown = QDir::cleanPath(recipes.absolutePath()) == folder
+                                     ? recipes.fileName()
+                                     : QDir::toNativeSeparators(recipes.absoluteFilePath());
+    lblOpenFiles->setText(QStringLiteral("Data folder: %1    Recipes: %2")
+                              .arg(QDir::toNativeSeparators(folder), recipesShown));
+    lblOpenFiles->setToolTip(lblOpenFiles->text());
+}
+
+void frmMain::NoteRecent() {
+    const Database& db = *m_context.db;
+    if (db.strDataPath.isEmpty()) return;
+    RememberedState::AddRecent(m_state.recentFolders, QDir::cleanPath(db.strDataPath));
+    if (QFileInfo(db.strRecipeDatabase).absoluteFilePath() !=
+        QFileInfo(db.DefaultRecipesFile()).absoluteFilePath())
+        RememberedState::AddRecent(m_state.recentRecipes,
+                                   QFileInfo(db.strRecipeDatabase).absoluteFilePath());
+    // Written at once: a run that ends abruptly still remembers what it opened.
+    if (remembersState) m_state.Write();
+}
+
+void frmMain::FillRecentMenu() {
+    mnuRecent->clear();
+    for (const QString& folder : std::as_const(m_state.recentFolders)) {
+        QAction* action = mnuRecent->addAction(QDir::toNativeSeparators(folder));
+        connect(action, &QAction::triggered, this, [this, folder] { OpenRecentFolder(folder); });
+    }
+    if (!m_state.recentFolders.isEmpty() && !m_state.recentRecipes.isEmpty())
+        mnuRecent->addSeparator();
+    for (const QString& path : std::as_const(m_state.recentRecipes)) {
+        QAction* action = mnuRecent->addAction(QDir::toNativeSeparators(path));
+        connect(action, &QAction::triggered, this, [this, path] { OpenRecentRecipes(path); });
+    }
+    if (mnuRecent->isEmpty()) mnuRecent->addAction(QStringLiteral("(empty)"))->setEnabled(false);
+}
+
+void frmMain::OpenRecentFolder(const QString& folder) {
+    if (m_busy || m_closing) return;
+    if (const QString problem = DataFolderChoice::Problem(folder); !problem.isEmpty()) {
+        m_context.messages->Information(
+            QStringLiteral("DATA FOLDER"),
+            QStringLiteral("The data folder %1 cannot be opened: %2.\n\nIt is taken off the "
+                           "Recent list.")
+                .arg(QDir::toNativeSeparators(folder), problem));
+        m_state.recentFolders.removeAll(folder);
+        if (remembersState) m_state.Write();
+        return;
+    }
+    OpenDataFolder(folder);
+}
+
+void frmMain::OpenRecentRecipes(const QString& path) {
+    if (m_busy || m_closing) return;
+    if (!QFileInfo(path).isFile()) {
+        m_context.messages->Information(
+            QStringLiteral("FILE NOT FOUND"),
+            QStringLiteral("The recipe database %1 is not there any more.\n\nIt is taken off "
+                           "the Recent list.")
+                .arg(QDir::toNativeSeparators(path)));
+        m_state.recentRecipes.removeAll(path);
+        if (remembersState) m_state.Write();
+        return;
+    }
+    m_context.session->SwitchRecipeDatabase(path);
+}
+
+void frmMain::AskDataFolder() {
+    if (m_busy || m_closing) return;
+    const QString current = QDir::cleanPath(m_context.db->strDataPath);
+    DataFolderChoice choice(*m_context.messages, *m_context.folderDialog);
+    const QString chosen =
+        choice.Ask(current.isEmpty() || current == QLatin1String(".") ? QDir::homePath() : current);
+    if (!chosen.isEmpty()) OpenDataFolder(chosen);
+}
+
+bool frmMain::OpenDataFolder(const QString& folder) {
+    if (m_busy || m_closing) return false;
+    if (const QString problem = DataFolderChoice::Problem(folder); !problem.isEmpty()) {
+        m_context.messages->Information(QStringLiteral("DATA FOLDER"),
+                                        QStringLiteral("The data folder %1 cannot be opened: %2.")
+                                            .arg(QDir::toNativeSeparators(folder), problem));
+        return false;
+    }
+    // The windows show records that are about to go: they close first (keeping what is typed
+    // in them, as at the close of the frame), and open again on the new data.
+    const QStringList open = OpenChildren();
+    m_closing = true;
+    mdiArea->closeAllSubWindows();
+    m_closing = false;
+    const QList<QMdiSubWindow*> left = mdiArea->subWindowList();
+    if (std::any_of(left.cbegin(), left.cend(),
+                    [](QMdiSubWindow* sub) { return sub->isVisible(); }))
+        return false;  // a child refused to close: its data stays
+    // The closed windows are deleted later: they must not be taken for open ones meanwhile.
+    m_children.clear();
+    m_reopenAfterSwitch = open;
+    const bool opened = m_context.session->SwitchDataFolder(folder);
+    if (!opened) ReopenChildren(std::exchange(m_reopenAfterSwitch, {}));
+    if (opened) {
+        for (QPushButton* button : {cmdRecipes, cmdBrowse, cmdShowHelp, cmdGlasses, cmdIngredients})
+            button->setEnabled(true);
+        mnuSave->setEnabled(true);
+    }
+    return opened;
+}
+
+QStringList frmMain::OpenChildren() {
+    QStringList names;
+    for (QMdiSubWindow* sub : mdiArea->subWindowList(QMdiArea::StackingOrder)) {
+        const QString name = sub->property("childName").toString();
+        if (!name.isEmpty() && sub->isVisible()) {
+            names << name;
+            m_state.childPlaces.insert(name, sub->pos());
+        }
+    }
+    return names;
+}
+
+void frmMain::ReopenChildren(const QStringList& names) {
+    for (const QString& name : names)
+        if (const auto opener = m_openers.value(name); opener && cmdRecipes->isEnabled()) opener();
+}
+
+void frmMain::KeepState() {
+    if (!remembersState) return;
+    m_state.frame = normalGeometry();
+    m_state.maximized = isMaximized();
+    m_state.Write();
 }
 
 void frmMain::Yield(const QString& file, qint64 done, qint64 total) {
@@ -419,7 +634,12 @@ ChildForm* frmMain::ShowChild(const QString& name, const std::function<ChildForm
     m_children.insert(name, child);
     // The window's own size is its client area; the sub-window adds its frame around it.
     sub->resize(client + (sub->size() - sub->contentsRect().size()));
+    sub->setProperty("childName", name);
+    sub->installEventFilter(this);
     child->Load();
+    // Where the user left it last wins over the window's own placing.
+    if (const auto place = m_state.childPlaces.constFind(name); place != m_state.childPlaces.cend())
+        sub->move(*place);
     sub->show();
     mdiArea->setActiveSubWindow(sub);
     return child;
@@ -551,6 +771,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
         return;
     }
     m_closing = true;
+    m_state.openChildren = OpenChildren();
     // The children go first: their own closing commits what they still hold.
     mdiArea->closeAllSubWindows();
     for (QMdiSubWindow* sub : mdiArea->subWindowList()) {
@@ -566,6 +787,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    KeepState();
     m_context.session->Close(processEndsOnClose);
     event->accept();
 }

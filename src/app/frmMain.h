@@ -10,6 +10,7 @@
 
 #include "AppContext.h"
 #include "LoadReport.h"
+#include "RememberedState.h"
 #include "Session.h"
 
 class ChildForm;
@@ -29,9 +30,26 @@ public:
     frmMain(AppContext& context, const QString& applicationFolder, QWidget* parent = nullptr);
     ~frmMain() override;
 
-    // The start-up: the welcome hint, the frame shown, the data folder, the loaders in their
-    // order, then one message about any file that loaded with problems.
+    // Before Start: which data folder to open (see DataFolderChoice), from named (the command
+    // line's, or empty) and the folder used last; recipes, when named, is the recipe database
+    // to open there. False when the user cancelled the chooser: nothing was made or locked,
+    // and the program ends. Without this call Start opens Data beside the program.
+    bool ChooseDataFolder(const QString& named, const QString& recipes = QString());
+
+    // The start-up: the welcome hint, the frame shown (where it was left, when remembered),
+    // the data folder, the loaders in their order, then one message about any file that loaded
+    // with problems; the child windows open at the last close open again.
     void Start();
+
+    // File > Open Data Folder...: asks for a folder and opens it (OpenDataFolder).
+    void AskDataFolder();
+    // Opens folder as the data folder (see Session::SwitchDataFolder); the open child windows
+    // close first and open again on the new data, where they were. False when the data folder
+    // in use stays open.
+    bool OpenDataFolder(const QString& folder);
+    // File > Recent: one of its entries; one that is gone is said to be gone and taken off.
+    void OpenRecentFolder(const QString& folder);
+    void OpenRecentRecipes(const QString& path);
 
     void ShowHint(const QString& text);
 
@@ -57,7 +75,10 @@ public:
     QPlainTextEdit* txtHelp = nullptr;
     QLabel* picTemp = nullptr;
     QProgressBar* prgCurrent = nullptr;
+    QLabel* lblOpenFiles = nullptr;  // the data folder and the recipe database in use
     QMenu* mnuFile = nullptr;
+    QAction* mnuOpenFolder = nullptr;
+    QMenu* mnuRecent = nullptr;
     QAction* mnuSave = nullptr;
     QAction* mnuQuit = nullptr;
     QMenu* mnuEdit = nullptr;
@@ -83,6 +104,11 @@ public:
     // Set when the program ends with the frame: the records saved at exit are then left to
     // the end of the process, which frees them all at once, instead of freed one by one.
     bool processEndsOnClose = false;
+    // Set for the real program: the frame reads and writes the remembered state (see
+    // RememberedState). Tests that leave it unset never touch any settings file.
+    bool remembersState = false;
+    // What is remembered, as read at ChooseDataFolder or Start and as it is now.
+    const RememberedState& Remembered() const { return m_state; }
 
     // The session's close with nobody there to answer (see Session), for the system's signals
     // to end and the end of the desktop session.
@@ -113,6 +139,15 @@ private:
     void Yield(const QString& file, qint64 done, qint64 total);
     void SetBusy(bool busy);
     void ResetProgress();
+    void ShowOpenFiles();
+    void FillRecentMenu();
+    void NoteRecent();
+    void ReadState();
+    void KeepState();
+    void PlaceFrame();
+    // The child windows open now, from back to front, and where each is.
+    QStringList OpenChildren();
+    void ReopenChildren(const QStringList& names);
 
     AppContext& m_context;
     QString m_applicationFolder;
@@ -127,4 +162,10 @@ private:
     bool m_busy = false;
     QPointer<QWidget> m_focusBeforeBusy;  // the control that had the focus when it began
     bool m_closing = false;
+    RememberedState m_state;
+    bool m_stateRead = false;
+    QString m_startFolder;  // chosen by ChooseDataFolder; else Data beside the program
+    QString m_startRecipes;
+    QStringList m_reopenAfterSwitch;  // the children open when another data folder was opened
+    QHash<QString, std::function<void()>> m_openers;  // each child window's button
 };

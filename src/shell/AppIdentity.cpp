@@ -14,7 +14,7 @@ QIcon AppIdentity::Icon() {
 }
 
 void AppIdentity::Apply() {
-    QApplication::setApplicationName(QStringLiteral("Cellarix"));
+    QApplication::setApplicationName(ApplicationName());
     QApplication::setApplicationVersion(Version());
     // Lets a Wayland compositor find the desktop entry, and with it the icon.
     QGuiApplication::setDesktopFileName(DesktopId());

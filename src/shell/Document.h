@@ -40,6 +40,8 @@ signals:
     void Changed(const DataChange& change);
     // Another recipe database replaced the recipes in memory: lists of them are stale.
     void RecipesReloaded();
+    // Another data folder replaced every record in memory: every window is stale.
+    void DataReloaded();
     // A step is about to be undone or redone, or the data saved: edits typed into a box and
     // not yet stored must be stored now.
     void CommitPendingEdits();

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "AppContext.h"
+#include "DataFolderChoice.h"
 #include "EditedFiles.h"
 #include "FolderLocks.h"
 #include "LoadReportText.h"
@@ -37,8 +38,24 @@ Session::Opened Session::Start(const QString& applicationFolder) {
     Database& db = *m_context.db;
     m_problems.clear();
     if (!db.InitDataPath(applicationFolder)) return m_opened = Opened::NoDataFolder;
+    return StartIn(db.strDataPath);
+}
+
+Session::Opened Session::StartIn(const QString& dataFolder, const QString& recipes) {
+    Database& db = *m_context.db;
+    m_problems.clear();
+    db.strDataPath = QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath()) + QLatin1Char('/');
     if (!TakeDataFolderLock()) return m_opened = Opened::LockedOut;
+    LoadDataFolder(recipes);
+    m_loaded = true;
+    return m_opened = Opened::Loaded;
+}
+
+void Session::LoadDataFolder(const QString& recipes) {
+    Database& db = *m_context.db;
+    m_problems.clear();
     m_lockProblem.clear();
+    m_recipesRefused.clear();
     if (m_context.locks && !m_context.locks->Holds(db.strDataPath))
         m_lockProblem = QStringLiteral(
                             "no lock can be taken in the data folder %1, so another "
@@ -51,9 +68,17 @@ Session::Opened Session::Start(const QString& applicationFolder) {
     keep(db.LoadIngredients());
     keep(db.LoadHelpTopics());
     db.strRecipeDatabase = db.DefaultRecipesFile();
+    if (!recipes.isEmpty()) {
+        // Named on the command line: refused as Ctrl+O refuses it.
+        const QString path = QFileInfo(recipes).absoluteFilePath();
+        const QString instead = QStringLiteral("Recipes.Dat in the data folder is open instead.");
+        m_recipesRefused = RecipeDatabaseRefusal(path, instead);
+        bool locked = false;
+        if (m_recipesRefused.isEmpty() &&
+            ClaimRecipeFolder(QFileInfo(path).absolutePath(), instead, &locked, &m_recipesRefused))
+            db.strRecipeDatabase = path;
+    }
     keep(db.LoadRecipes());
-    m_loaded = true;
-    return m_opened = Opened::Loaded;
 }
 
 bool Session::TakeDataFolderLock() {
@@ -97,6 +122,8 @@ void Session::ReportStart() {
             m_context.messages->Information(QStringLiteral("FOLDER IN USE"), m_lockedOutText);
             return;
         case Opened::Loaded:
+            if (!m_recipesRefused.isEmpty())
+                m_context.messages->Information(QStringLiteral("INPUT ERROR"), m_recipesRefused);
             ReportRecoveredFiles();
             ReportLoadProblems(m_problems);
             ReportSaveProblems();
@@ -256,16 +283,41 @@ void Session::Close(bool keepRecords) {
 // Another recipe database
 
 QString Session::RecipeDatabaseRefusal(const QString& path) const {
+    return RecipeDatabaseRefusal(path, QStringLiteral("The recipe database in use stays open."));
+}
+
+QString Session::RecipeDatabaseRefusal(const QString& path, const QString& instead) const {
     const Database::OwnFile other = m_context.db->OwnFileAt(path);
     if (other.kind == Database::OwnFile::Kind::None) return {};
     const QString what =
         other.kind == Database::OwnFile::Kind::DataFile ? QStringLiteral("data file")
         : other.kind == Database::OwnFile::Kind::Backup ? QStringLiteral("backup")
                                                         : QStringLiteral("lock file");
-    return QStringLiteral(
-               "\"%1\" is the editor's own %2 %3, not a recipe database. The recipe database "
-               "in use stays open.")
-        .arg(QDir::toNativeSeparators(path), what, QFileInfo(other.path).fileName());
+    return QStringLiteral("\"%1\" is the editor's own %2 %3, not a recipe database. %4")
+        .arg(QDir::toNativeSeparators(path), what, QFileInfo(other.path).fileName(), instead);
+}
+
+bool Session::ClaimRecipeFolder(const QString& folder, const QString& notOpened, bool* locked,
+                                QString* refusal) {
+    *locked = false;
+    if (!m_context.locks || m_context.locks->Holds(folder)) return true;
+    QString holder;
+    QString problem;
+    const DataFolderLock::Result lock = m_context.locks->Lock(folder, &holder, &problem);
+    if (lock == DataFolderLock::Result::InUse || lock == DataFolderLock::Result::Unknown) {
+        *refusal = lock == DataFolderLock::Result::InUse
+                       ? QStringLiteral(
+                             "The folder %1 is in use by another copy of the editor "
+                             "(%2).\n\n%3")
+                             .arg(QDir::toNativeSeparators(folder), holder, notOpened)
+                       : QStringLiteral(
+                             "The folder %1 may be in use by another copy of the "
+                             "editor: %2.\n\n%3")
+                             .arg(QDir::toNativeSeparators(folder), problem, notOpened);
+        return false;
+    }
+    *locked = lock == DataFolderLock::Result::Locked;
+    return true;
 }
 
 bool Session::SwitchRecipeDatabase(const QString& path) {
@@ -280,23 +332,11 @@ bool Session::SwitchRecipeDatabase(const QString& path) {
     const QString oldFolder = QFileInfo(db.strRecipeDatabase).absolutePath();
     const QString newFolder = QFileInfo(path).absolutePath();
     bool lockedNewFolder = false;
-    if (m_context.locks && !m_context.locks->Holds(newFolder)) {
-        QString holder;
-        QString problem;
-        const DataFolderLock::Result lock = m_context.locks->Lock(newFolder, &holder, &problem);
-        if (lock == DataFolderLock::Result::InUse || lock == DataFolderLock::Result::Unknown) {
-            m_context.messages->Information(
-                QStringLiteral("FOLDER IN USE"),
-                lock == DataFolderLock::Result::InUse
-                    ? QStringLiteral("The folder %1 is in use by another copy of the editor "
-                                     "(%2).\n\nThe recipe database there was not opened.")
-                          .arg(QDir::toNativeSeparators(newFolder), holder)
-                    : QStringLiteral("The folder %1 may be in use by another copy of the "
-                                     "editor: %2.\n\nThe recipe database there was not opened.")
-                          .arg(QDir::toNativeSeparators(newFolder), problem));
-            return false;
-        }
-        lockedNewFolder = lock == DataFolderLock::Result::Locked;
+    QString refusal;
+    if (!ClaimRecipeFolder(newFolder, QStringLiteral("The recipe database there was not opened."),
+                           &lockedNewFolder, &refusal)) {
+        m_context.messages->Information(QStringLiteral("FOLDER IN USE"), refusal);
+        return false;
     }
 
     // What the user typed last belongs to the database being left. The history starts again
@@ -321,7 +361,81 @@ bool Session::SwitchRecipeDatabase(const QString& path) {
     m_context.undoStack->clear();
     const LoadReport report = db.LoadRecipes();
     emit m_context.document->RecipesReloaded();
+    emit FilesChanged();
     if (report.HasProblems()) ReportLoadProblems({report});
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Another data folder
+
+bool Session::SwitchDataFolder(const QString& folder) {
+    Database& db = *m_context.db;
+    if (const QString problem = DataFolderChoice::Problem(folder); !problem.isEmpty()) {
+        m_context.messages->Information(
+            QStringLiteral("DATA FOLDER"),
+            QStringLiteral("The data folder %1 cannot be opened: %2.").arg(Shown(folder), problem));
+        return false;
+    }
+    const QString newFolder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString oldFolder = db.strDataPath;
+    const QString oldRecipeFolder = QFileInfo(db.strRecipeDatabase).absolutePath();
+    // The new folder is claimed before the old one is given back: no moment without a lock,
+    // and nothing saved or given up when another copy holds the new one.
+    bool lockedNewFolder = false;
+    if (m_context.locks && !m_context.locks->Holds(newFolder)) {
+        QString holder;
+        QString problem;
+        const DataFolderLock::Result lock = m_context.locks->Lock(newFolder, &holder, &problem);
+        if (lock == DataFolderLock::Result::InUse || lock == DataFolderLock::Result::Unknown) {
+            m_context.messages->Information(
+                QStringLiteral("FOLDER IN USE"),
+                lock == DataFolderLock::Result::InUse
+                    ? QStringLiteral("The data folder %1 is in use by another copy of the "
+                                     "editor (%2).\n\nThe data folder in use stays open.")
+                          .arg(Shown(newFolder), holder)
+                    : QStringLiteral("The data folder %1 may be in use by another copy of the "
+                                     "editor: %2.\n\nThe data folder in use stays open.")
+                          .arg(Shown(newFolder), problem));
+            return false;
+        }
+        lockedNewFolder = lock == DataFolderLock::Result::Locked;
+    }
+
+    // Everything the history could take back is written first, as for another recipe
+    // database: the history starts afresh below.
+    emit m_context.document->CommitPendingEdits();
+    if (m_loaded &&
+        SaveAll({QStringLiteral("Open without saving"), QStringLiteral("OPEN DATA FOLDER"),
+                 QStringLiteral("Open the other data folder without saving? The changes that "
+                                "could not be saved will be lost.")},
+                false, true) == SaveFailureFlow::Outcome::Cancelled) {
+        if (lockedNewFolder) m_context.locks->Unlock(newFolder);
+        return false;
+    }
+
+    if (m_context.locks) {
+        const QString newKey = FolderLocks::Key(newFolder);
+        for (const QString& old : {oldFolder, oldRecipeFolder})
+            if (!old.isEmpty() && FolderLocks::Key(old) != newKey) m_context.locks->Unlock(old);
+    }
+    // No step may run on the new records: the keys it names belong to the old ones.
+    m_context.undoStack->clear();
+    m_context.undoStack->setClean();
+    db.ClearCollections();
+    db.colHelpTopics.Clear();
+    db.strDataPath = newFolder + QLatin1Char('/');
+    emit BusyChanged(true);
+    LoadDataFolder(QString());
+    emit BusyChanged(false);
+    m_loaded = true;
+    m_lockedOut = false;
+    m_opened = Opened::Loaded;
+    emit m_context.document->DataReloaded();
+    emit FilesChanged();
+    ReportRecoveredFiles();
+    ReportLoadProblems(m_problems);
+    ReportSaveProblems();
     return true;
 }
 

@@ -31,6 +31,10 @@ public:
     // ingredients, help topics and the default recipe database, in that order. Asks nothing,
     // and runs inside the caller's busy state: ReportStart says what came of it.
     Opened Start(const QString& applicationFolder);
+    // As Start, on dataFolder as it is (chosen beforehand, see DataFolderChoice), with recipes
+    // as the recipe database when it is named, else Recipes.Dat there. A recipe database
+    // refused as Ctrl+O refuses it is said so by ReportStart, and Recipes.Dat opened instead.
+    Opened StartIn(const QString& dataFolder, const QString& recipes = QString());
     // The messages of the start, once the frame is ready for them: the folder that could not
     // be made, or the copy holding it; else files saved in a recovery folder by the last run,
     // files that loaded with problems, and files that cannot be saved where they are.
@@ -66,6 +70,15 @@ public:
     // the recipe database in use stays open.
     bool SwitchRecipeDatabase(const QString& path);
 
+    // --- Another data folder
+
+    // Opens folder as the data folder: refused when it cannot be read or another copy holds
+    // it; otherwise the three files are saved (with the failure choices), the new folder's
+    // lock is taken before the old one's is given back, the history starts afresh, the four
+    // files and Recipes.Dat there are loaded with the start-up's reports, and the document
+    // announces the reload. False when the data folder in use stays open.
+    bool SwitchDataFolder(const QString& folder);
+
     // --- Ending without anybody there
 
     // The first place for files that cannot be saved when nobody can be asked (Recovery/
@@ -91,9 +104,18 @@ signals:
     // A save of all the files begins or ends: the frame takes no input meanwhile, and
     // empties its progress bar at the end. No message is shown while it is busy.
     void BusyChanged(bool busy);
+    // The data folder or the recipe database in use is another one now.
+    void FilesChanged();
 
 private:
     bool TakeDataFolderLock();
+    void LoadDataFolder(const QString& recipes);
+    // Why path cannot be the recipe database, ending with what happens instead.
+    QString RecipeDatabaseRefusal(const QString& path, const QString& instead) const;
+    // Claims folder for a recipe database there. False, with the message in *refusal, when
+    // another copy holds it; *locked tells whether a lock was taken now.
+    bool ClaimRecipeFolder(const QString& folder, const QString& notOpened, bool* locked,
+                           QString* refusal);
     void ReportSaveProblems();
     void ReportRecoveredFiles();
     void ReportLoadProblems(const QList<LoadReport>& reports);
@@ -110,8 +132,9 @@ private:
     AppContext& m_context;
     QList<LoadReport> m_problems;
     Opened m_opened = Opened::Loaded;
-    QString m_lockedOutText;  // who holds the data folder, or may
-    QString m_lockProblem;    // why no lock could be taken there
+    QString m_lockedOutText;   // who holds the data folder, or may
+    QString m_lockProblem;     // why no lock could be taken there
+    QString m_recipesRefused;  // why the recipe database named at start-up was not opened
     bool m_loaded = false;
     bool m_lockedOut = false;
     bool m_unattended = false;  // ending on the system's word: nothing may be asked

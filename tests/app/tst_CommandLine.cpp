@@ -16,7 +16,7 @@ private slots:
         QTest::addColumn<QString>("err");
 
         const QString version = QStringLiteral("cellarix " CELLARIX_VERSION "\n");
-        const QString usage = QStringLiteral("Usage: cellarix [options]\n");
+        const QString usage = QStringLiteral("Usage: cellarix [options] [DATA_DIR]\n");
         QTest::newRow("--version")
             << QStringList{QStringLiteral("--version")} << 0 << version << QString();
         QTest::newRow("-v") << QStringList{QStringLiteral("-v")} << 0 << version << QString();
@@ -27,16 +27,30 @@ private slots:
             << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"),
                            QStringLiteral("--version")}
             << 0 << version << QString();
-        QTest::newRow("an argument") << QStringList{QStringLiteral("notes.txt")} << 2 << QString()
-                                     << QStringLiteral(
-                                            "cellarix: unexpected argument \"notes.txt\"\n"
-                                            "Try 'cellarix --help' for more information.\n");
+        // One folder is the data folder; a second argument is one too many.
+        QTest::newRow("a second argument")
+            << QStringList{QStringLiteral("Data"), QStringLiteral("notes.txt")} << 2 << QString()
+            << QStringLiteral(
+                   "cellarix: unexpected argument \"notes.txt\"\n"
+                   "Try 'cellarix --help' for more information.\n");
         QTest::newRow("an unknown option")
             << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"),
                            QStringLiteral("--bogus")}
             << 2 << QString()
             << QStringLiteral(
                    "cellarix: Unknown option 'bogus'.\n"
+                   "Try 'cellarix --help' for more information.\n");
+        QTest::newRow("--recipes without its file")
+            << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                           QStringLiteral("Data"), QStringLiteral("--recipes")}
+            << 2 << QString()
+            << QStringLiteral(
+                   "cellarix: Missing value after '--recipes'.\n"
+                   "Try 'cellarix --help' for more information.\n");
+        QTest::newRow("--recipes with an empty name")
+            << QStringList{QStringLiteral("--recipes="), QStringLiteral("Data")} << 2 << QString()
+            << QStringLiteral(
+                   "cellarix: the option --recipes needs a file name\n"
                    "Try 'cellarix --help' for more information.\n");
     }
 
@@ -77,6 +91,8 @@ private slots:
         const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());
         QVERIFY2(help.contains(QStringLiteral("-h, --help")), qPrintable(help));
         QVERIFY2(help.contains(QStringLiteral("-v, --version")), qPrintable(help));
+        QVERIFY2(help.contains(QStringLiteral("--recipes <FILE>")), qPrintable(help));
+        QVERIFY2(help.contains(QStringLiteral("DATA_DIR")), qPrintable(help));
         // Qt's options cannot be listed before QApplication exists: no promise to.
         QVERIFY2(!help.contains(QStringLiteral("--help-all")), qPrintable(help));
     }

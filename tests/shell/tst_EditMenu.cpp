@@ -72,7 +72,8 @@ private slots:
         Frame f;
         frmMain& w = *f.frame;
         QCOMPARE(MenuTitles(w.menuBar()), (QStringList{"&File", "&Edit", "&Help"}));
-        QCOMPARE(w.mnuFile->actions().first()->text(), QStringLiteral("&Save"));
+        QVERIFY(w.mnuFile->actions().contains(w.mnuSave));
+        QCOMPARE(w.mnuSave->text(), QStringLiteral("&Save"));
         QCOMPARE(w.mnuSave->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
         QCOMPARE(w.mnuUndo->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
         QCOMPARE(w.mnuRedo->shortcuts(),
