@@ -14,6 +14,8 @@
 #include "BenchDatabase.h"
 #include "Database.h"
 #include "IngredientPicker.h"
+#include "IngredientTreeView.h"
+#include "ItemContextMenu.h"
 #include "KeyedListView.h"
 #include "MessageBoxes.h"
 #include "RecipeFieldCommands.h"
@@ -30,7 +32,8 @@ namespace {
 
 class YesMessages : public MessageBoxes {
 public:
-    bool Question(const QString&, const QString&) override { return true; }
+    bool Question(const QString&, const QString&) override { return answer; }
+    bool answer = true;
     void Information(const QString& title, const QString& text) override {
         qWarning("unexpected message %s: %s", qPrintable(title), qPrintable(text));
     }
@@ -340,6 +343,66 @@ BENCHMARK(BM_ResizeEditor)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200);
 
+// A list's context menu opened from the keyboard at the current recipe, until it is on screen.
+void BM_ContextMenu(benchmark::State& state) {
+    frmRecipes& w = SetupFor(static_cast<int>(state.range(0))).Form();
+    w.lvRecipes->SelectIndex(w.lvRecipes->Count() / 2);
+    auto* menu = w.lvRecipes->findChild<ItemContextMenu*>();
+    if (!menu) {
+        state.SkipWithError("no context menu");
+        return;
+    }
+    DrainEvents();
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        menu->PopupAtCurrentItem();
+        QCoreApplication::processEvents();
+        state.SetIterationTime(Seconds(timer));
+        if (!menu->isVisible()) {
+            state.SkipWithError("menu not shown");
+            break;
+        }
+        menu->close();
+        DrainEvents();
+    }
+}
+
+// The removal questions of the glasses and ingredients editors, answered No: the count of the
+// recipes that use the record is the work.
+void BM_RemoveQuestion(benchmark::State& state) {
+    Setup& setup = SetupFor(static_cast<int>(state.range(0)));
+    const bool glass = state.range(1) == 0;
+    if (!setup.glasses) {
+        setup.glasses = std::make_unique<frmGlasses>(setup.context);
+        setup.glasses->Load();
+    }
+    if (!setup.ingredients) {
+        setup.ingredients = std::make_unique<frmIngredients>(setup.context);
+        setup.ingredients->Load();
+    }
+    if (!glass) {
+        auto* tree = setup.ingredients->findChild<IngredientTreeView*>(QStringLiteral("TV"));
+        tree->setCurrentItem(tree->Node(setup.picker.name));
+    }
+    setup.messages.answer = false;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        if (glass)
+            setup.glasses->RemoveGlass();
+        else
+            setup.ingredients->RemoveIngredient();
+        state.SetIterationTime(Seconds(timer));
+    }
+    setup.messages.answer = true;
+}
+BENCHMARK(BM_RemoveQuestion)
+    ->ArgNames({"recipes", "ingredient"})
+    ->ArgsProduct({{100000}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 #define COMMAND_BENCHMARK(name) \
     BENCHMARK(name)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)
 
@@ -349,5 +412,6 @@ COMMAND_BENCHMARK(BM_RemoveLine);
 COMMAND_BENCHMARK(BM_AddRecipe);
 COMMAND_BENCHMARK(BM_RemoveRecipe);
 COMMAND_BENCHMARK(BM_RenameRecipe);
+COMMAND_BENCHMARK(BM_ContextMenu);
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "ChildForm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 
+#include "ItemContextMenu.h"
 #include "WindowKeys.h"
 
 class ChildForm::EnterAsTab : public QObject {
@@ -30,6 +32,20 @@ QMdiSubWindow* ChildForm::SubWindow() const { return qobject_cast<QMdiSubWindow*
 void ChildForm::EnterMovesFocus(const QList<QWidget*>& controls) {
     if (!m_enterAsTab) m_enterAsTab = new EnterAsTab(this);
     for (QWidget* control : controls) control->installEventFilter(m_enterAsTab);
+}
+
+void ChildForm::ShowCommandsIn(QMenu* menu) {
+    connect(menu, &QMenu::aboutToShow, this, &ChildForm::EnableCommands);
+    // EnableCommands may touch commands of other lists than the menu's. QMenu hides itself
+    // before it triggers the chosen entry, which is enabled by then anyway.
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        for (QAction* action : findChildren<QAction*>())
+            if (action->shortcutContext() == Qt::WidgetShortcut) action->setEnabled(true);
+    });
+}
+
+void ChildForm::AddContextMenu(QAbstractItemView* view) {
+    ShowCommandsIn(new ItemContextMenu(view));
 }
 
 void ChildForm::showEvent(QShowEvent* event) {

@@ -5,6 +5,7 @@
 
 #include "AppContext.h"
 
+class QAbstractItemView;
 class QMdiSubWindow;
 class QMenu;
 
@@ -35,6 +36,15 @@ protected:
     // Enter in the control moves the focus on as Tab does. Keys an in-place editor inside the
     // control passes up are left alone: the editor is the focus widget then.
     void EnterMovesFocus(const QList<QWidget*>& controls);
+
+    // While the menu is open, its key commands show whether they can act now (EnableCommands);
+    // once it closes they are all enabled again: the same QActions carry the keys, and a key
+    // with nothing to act on still gets the window's answer.
+    void ShowCommandsIn(QMenu* menu);
+    // Gives the list or tree a context menu of its key commands, shown as the window's menus.
+    void AddContextMenu(QAbstractItemView* view);
+    // Enables each key command that can act on the current selection and disables the others.
+    virtual void EnableCommands() {}
 
     // The shared key and wheel rules reach every control once the window is first shown.
     void showEvent(QShowEvent* event) override;

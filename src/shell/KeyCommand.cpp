@@ -14,6 +14,9 @@ QAction* AddKeyCommand(QWidget* widget, Qt::Key key, const QString& text) {
                 keys.append(QKeySequence(QKeyCombination(shift | control | alt, key)));
     action->setShortcuts(keys);
     action->setShortcutContext(Qt::WidgetShortcut);
+    action->setShortcutVisibleInContextMenu(true);
     widget->addAction(action);
+    // Chosen from a menu, the command acts where its key would: on the widget, with the focus.
+    QObject::connect(action, &QAction::triggered, widget, [widget] { widget->setFocus(); });
     return action;
 }

@@ -116,6 +116,8 @@ private slots:
     void renameStoresStoredForm_data();
     void renameStoresStoredForm();
     void renameCarriedIntoRecipes();
+    void removalQuestionCountsRecipes_data();
+    void removalQuestionCountsRecipes();
     void renameEndedByClickingAnotherGlass();
     void closingKeepsNameBeingTyped();
     void displayTextTypedGoesIntoGlass();
@@ -277,10 +279,10 @@ void tst_frmGlasses::declinedCommandsChangeNothing_data() {
     QTest::newRow("Ctrl+Insert") << int(Qt::Key_Insert) << int(Qt::ControlModifier) << "ADD GLASS"
                                  << "Add a new glass to the database ?";
     QTest::newRow("delete") << int(Qt::Key_Delete) << none << "REMOVE GLASS"
-                            << "Remove glass 'Coupe' ?";
+                            << "Remove glass 'Coupe' ?\n0 recipes use it.";
     QTest::newRow("Shift+Alt+Delete")
         << int(Qt::Key_Delete) << int(Qt::ShiftModifier | Qt::AltModifier) << "REMOVE GLASS"
-        << "Remove glass 'Coupe' ?";
+        << "Remove glass 'Coupe' ?\n0 recipes use it.";
 }
 
 void tst_frmGlasses::declinedCommandsChangeNothing() {
@@ -309,7 +311,8 @@ void tst_frmGlasses::removeSelectsFirstEntry() {
     f.Select("Flute");
 
     QTest::keyClick(w.LV, Qt::Key_Delete);
-    QCOMPARE(f.fakes.messages.Last().text, QStringLiteral("Remove glass 'Flute' ?"));
+    QCOMPARE(f.fakes.messages.Last().text,
+             QStringLiteral("Remove glass 'Flute' ?\n0 recipes use it."));
     QCOMPARE(GlassNames(f.db), (QStringList{"Coupe", "Tumbler"}));
     QCOMPARE(ListTexts(w.LV), (QStringList{"Coupe", "Tumbler"}));
     QCOMPARE(w.LV->SelectedKey(), QStringLiteral("Coupe"));
@@ -460,6 +463,34 @@ void tst_frmGlasses::renameCarriedIntoRecipes() {
     QCOMPARE(daiquiri->Glass, QStringLiteral("Cocktail Glass"));
     QCOMPARE(sidecar->Glass, QStringLiteral("Cocktail Glass"));
     QCOMPARE(mimosa->Glass, QStringLiteral("Flute"));
+    // A rename asks nothing, however many recipes follow it.
+    QCOMPARE(f.fakes.messages.calls.size(), 0);
+}
+
+// The question names how many recipes in memory are served in the glass, found as the rename
+// finds them (ignoring letter case).
+void tst_frmGlasses::removalQuestionCountsRecipes_data() {
+    QTest::addColumn<QStringList>("served");  // each recipe's glass
+    QTest::addColumn<QString>("second");
+    QTest::newRow("none") << QStringList{"Flute"} << "0 recipes use it.";
+    QTest::newRow("one") << QStringList{"Coupe", "Flute"} << "1 recipe uses it.";
+    QTest::newRow("letter case ignored")
+        << QStringList{"Coupe", "COUPE", "coupe", "Flute", "Coupes"} << "3 recipes use it.";
+}
+
+void tst_frmGlasses::removalQuestionCountsRecipes() {
+    QFETCH(QStringList, served);
+    QFETCH(QString, second);
+    Fixture f({"Coupe", "Flute"});
+    for (qsizetype i = 0; i < served.size(); ++i)
+        PutRecipe(f.db, QStringLiteral("Recipe %1").arg(i), served[i]);
+    frmGlasses& w = f.Open();
+    f.fakes.messages.answers = {false};
+
+    QTest::keyClick(w.LV, Qt::Key_Delete);
+    QCOMPARE(f.fakes.messages.calls.size(), 1);
+    QCOMPARE(f.fakes.messages.Last().title, QStringLiteral("REMOVE GLASS"));
+    QCOMPARE(f.fakes.messages.Last().text, QStringLiteral("Remove glass 'Coupe' ?\n") + second);
 }
 
 // Clicking another glass ends the edit; the list reports it only after the click has shown

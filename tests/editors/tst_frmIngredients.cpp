@@ -654,7 +654,8 @@ private slots:
         Select("Olive");
         QTest::keyClick(Tree(), Qt::Key_Delete);
         QCOMPARE(fakes->messages.Last().text,
-                 QStringLiteral("Remove ingredient 'Olive' and all sub-ingredients ?"));
+                 QStringLiteral(
+                     "Remove ingredient 'Olive' and all sub-ingredients ?\n0 recipes use it."));
         QCOMPARE(Keys(*db), QStringList{"Garnish"});
         QCOMPARE(Tree()->NodeCount(), 1);
     }
@@ -794,7 +795,8 @@ private slots:
         fakes->messages.answers = {false};
         QTest::keyClick(Tree(), Qt::Key_Delete);
         QCOMPARE(fakes->messages.Last().text,
-                 QStringLiteral("Remove ingredient 'Fruit' and all sub-ingredients ?"));
+                 QStringLiteral(
+                     "Remove ingredient 'Fruit' and all sub-ingredients ?\n0 recipes use it."));
     }
 
     // The panel and the commands act on the highlighted node only: a click below the last
@@ -885,12 +887,13 @@ private slots:
         QTest::addColumn<bool>("answer");
         QTest::addColumn<QString>("prompt");
         QTest::newRow("leaf") << "Lime" << QStringList{"Lime"} << true
-                              << "Remove ingredient 'Lime' ?";
+                              << "Remove ingredient 'Lime' ?\n2 recipes use it.";
         QTest::newRow("with children")
             << "Spirits" << QStringList{"Spirits", "Gin", "Rum", "Dark Rum"} << true
-            << "Remove ingredient 'Spirits' and all sub-ingredients ?";
-        QTest::newRow("answered No") << "Rum" << QStringList{} << false
-                                     << "Remove ingredient 'Rum' and all sub-ingredients ?";
+            << "Remove ingredient 'Spirits' and all sub-ingredients ?\n0 recipes use it.";
+        QTest::newRow("answered No")
+            << "Rum" << QStringList{} << false
+            << "Remove ingredient 'Rum' and all sub-ingredients ?\n1 recipe uses it.";
     }
     void removeTakesTheSubtree() {
         QFETCH(QString, name);

@@ -314,7 +314,8 @@ private slots:
         const QList<QMenu*> menus = w.Menus();
         QCOMPARE(menus.size(), 1);
         QCOMPARE(menus[0]->title(), QStringLiteral("&Actions"));
-        QCOMPARE(menus[0]->actions().size(), 1);
+        // Open Database first; the lists' commands follow (tst_CommandMenus).
+        QCOMPARE(menus[0]->actions().size(), 8);
         QCOMPARE(menus[0]->actions()[0]->text(), QStringLiteral("&Open Database"));
         QCOMPARE(menus[0]->actions()[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     }

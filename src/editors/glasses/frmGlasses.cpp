@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 
@@ -19,6 +20,7 @@
 #include "KeyCommand.h"
 #include "KeyedListView.h"
 #include "MessageBoxes.h"
+#include "RecipesUseIt.h"
 #include "RemoveGlassCommand.h"
 #include "RenameGlassCommand.h"
 #include "TextBoxText.h"
@@ -110,12 +112,17 @@ frmGlasses::frmGlasses(AppContext& context, QWidget* parent) : ChildForm(context
             [this] { ShowEntry(LV->SelectedIndex()); });
     LV->SetRenameHandler(
         [this](const QString& key, const QString& text) { return RenameGlass(key, text); });
-    connect(AddKeyCommand(LV, Qt::Key_Insert, QStringLiteral("Add Glass")), &QAction::triggered,
-            this, &frmGlasses::AddGlass);
-    connect(AddKeyCommand(LV, Qt::Key_Delete, QStringLiteral("Remove Glass")), &QAction::triggered,
-            this, &frmGlasses::RemoveGlass);
-    connect(AddKeyCommand(LV, Qt::Key_F2, QStringLiteral("Rename Glass")), &QAction::triggered,
-            this, &frmGlasses::StartRename);
+    mnuAddGlass = AddKeyCommand(LV, Qt::Key_Insert, QStringLiteral("&Add Glass"));
+    connect(mnuAddGlass, &QAction::triggered, this, &frmGlasses::AddGlass);
+    mnuRenameGlass = AddKeyCommand(LV, Qt::Key_F2, QStringLiteral("&Rename Glass"));
+    connect(mnuRenameGlass, &QAction::triggered, this, &frmGlasses::StartRename);
+    mnuRemoveGlass = AddKeyCommand(LV, Qt::Key_Delete, QStringLiteral("Re&move Glass"));
+    connect(mnuRemoveGlass, &QAction::triggered, this, &frmGlasses::RemoveGlass);
+    mnuActions = new QMenu(QStringLiteral("&Actions"), this);
+    mnuActions->setObjectName(QStringLiteral("mnuActions"));
+    mnuActions->addActions({mnuAddGlass, mnuRenameGlass, mnuRemoveGlass});
+    ShowCommandsIn(mnuActions);
+    AddContextMenu(LV);
     ShowHintOnFocus(LV, m_context, ListHint);
     ClearHintOnClose(this, m_context);
     EnterMovesFocus({LV, cboHotspotID});
@@ -149,6 +156,14 @@ void frmGlasses::Load() {
     if (LV->Count() > 0) LV->SelectIndex(0);
     ShowEntry(LV->SelectedIndex());
     SetCaption();
+}
+
+QList<QMenu*> frmGlasses::Menus() const { return {mnuActions}; }
+
+void frmGlasses::EnableCommands() {
+    const bool glass = objCurrentGlass != nullptr;
+    mnuRenameGlass->setEnabled(glass);
+    mnuRemoveGlass->setEnabled(glass);
 }
 
 void frmGlasses::Activated() {
@@ -232,8 +247,13 @@ void frmGlasses::AddGlass() {
 void frmGlasses::RemoveGlass() {
     if (!objCurrentGlass) return;
     const QString name = objCurrentGlass->Name;
-    const bool yes = m_context.messages->Question(QStringLiteral("REMOVE GLASS"),
-                                                  QStringLiteral("Remove glass '%1' ?").arg(name));
+    // Recipes name their glass in any letter case, as the rename finds them.
+    qsizetype users = 0;
+    for (const auto& recipe : m_context.db->colRecipes)
+        if (KeyedCollection<Glass>::SameKey(recipe->Glass, name)) ++users;
+    const bool yes = m_context.messages->Question(
+        QStringLiteral("REMOVE GLASS"),
+        QStringLiteral("Remove glass '%1' ?").arg(name) + u'\n' + RecipesUseIt(users));
     LV->setFocus();
     if (!yes) return;
 

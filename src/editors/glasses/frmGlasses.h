@@ -7,7 +7,9 @@
 
 class KeyedListView;
 class QComboBox;
+class QAction;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 
 // The glasses editor: the list of glass names with add, rename (F2) and remove, and the
@@ -19,6 +21,7 @@ public:
     explicit frmGlasses(AppContext& context, QWidget* parent = nullptr);
 
     void Load() override;
+    QList<QMenu*> Menus() const override;
     void Activated() override;
 
     static inline const QString NewGlassName = QStringLiteral("New Glass (change this)");
@@ -46,6 +49,12 @@ public:
     QComboBox* cboHotspotID;
     QPlainTextEdit* txtDisplayText;
 
+    // The list's key commands, also in the window's Actions menu and the list's context menu.
+    QMenu* mnuActions;
+    QAction* mnuAddGlass;
+    QAction* mnuRenameGlass;
+    QAction* mnuRemoveGlass;
+
     // The glass shown in the panel; always the selected entry's glass, null with none.
     std::shared_ptr<Glass> CurrentGlass() const { return objCurrentGlass; }
 
@@ -54,6 +63,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void EnableCommands() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

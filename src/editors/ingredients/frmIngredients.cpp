@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QScopedValueRollback>
 
 #include "AddIngredientCommand.h"
@@ -13,6 +14,7 @@
 #include "IngredientTreeView.h"
 #include "KeyCommand.h"
 #include "MessageBoxes.h"
+#include "RecipesUseIt.h"
 #include "RemoveIngredientCommand.h"
 #include "RenameIngredientCommand.h"
 #include "Twips.h"
@@ -49,12 +51,17 @@ frmIngredients::frmIngredients(AppContext& context, QWidget* parent) : ChildForm
     connect(TV, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (!m_reshaping) TV_NodeClick();
     });
-    connect(AddKeyCommand(TV, Qt::Key_Insert, QStringLiteral("Add Ingredient")),
-            &QAction::triggered, this, &frmIngredients::AddIngredient);
-    connect(AddKeyCommand(TV, Qt::Key_Delete, QStringLiteral("Remove Ingredient")),
-            &QAction::triggered, this, &frmIngredients::RemoveIngredient);
-    connect(AddKeyCommand(TV, Qt::Key_F2, QStringLiteral("Rename Ingredient")), &QAction::triggered,
-            this, &frmIngredients::StartRename);
+    mnuAddIngredient = AddKeyCommand(TV, Qt::Key_Insert, QStringLiteral("&Add Ingredient"));
+    connect(mnuAddIngredient, &QAction::triggered, this, &frmIngredients::AddIngredient);
+    mnuRenameIngredient = AddKeyCommand(TV, Qt::Key_F2, QStringLiteral("&Rename Ingredient"));
+    connect(mnuRenameIngredient, &QAction::triggered, this, &frmIngredients::StartRename);
+    mnuRemoveIngredient = AddKeyCommand(TV, Qt::Key_Delete, QStringLiteral("Re&move Ingredient"));
+    connect(mnuRemoveIngredient, &QAction::triggered, this, &frmIngredients::RemoveIngredient);
+    mnuActions = new QMenu(QStringLiteral("&Actions"), this);
+    mnuActions->setObjectName(QStringLiteral("mnuActions"));
+    mnuActions->addActions({mnuAddIngredient, mnuRenameIngredient, mnuRemoveIngredient});
+    ShowCommandsIn(mnuActions);
+    AddContextMenu(TV);
     ShowHintOnFocus(TV, m_context, TreeHint);
     ClearHintOnClose(this, m_context);
 
@@ -95,6 +102,16 @@ void frmIngredients::Load() {
     m_reshaping = false;
     SelectNode(TV->Root());
     SetCaption();
+}
+
+QList<QMenu*> frmIngredients::Menus() const { return {mnuActions}; }
+
+void frmIngredients::EnableCommands() {
+    const QTreeWidgetItem* node = SelectedNode();
+    const bool ingredient = objCurrentIngredient && node;
+    // F2 on an ingredient with sub-ingredients only says why it cannot be renamed.
+    mnuRenameIngredient->setEnabled(ingredient && node->childCount() == 0);
+    mnuRemoveIngredient->setEnabled(ingredient);
 }
 
 void frmIngredients::Activated() {
@@ -262,7 +279,17 @@ void frmIngredients::RemoveIngredient() {
             ? QStringLiteral("Remove ingredient '") + name + QStringLiteral("' ?")
             : QStringLiteral("Remove ingredient '") + name +
                   QStringLiteral("' and all sub-ingredients ?");
-    const bool yes = m_context.messages->Question(QStringLiteral("REMOVE INGREDIENT"), question);
+    // The recipes whose lines name the ingredient itself, as the rename finds them.
+    qsizetype users = 0;
+    for (const auto& recipe : m_context.db->colRecipes) {
+        for (const auto& line : recipe->RecipeIngredients) {
+            if (line->Name != name) continue;
+            ++users;
+            break;
+        }
+    }
+    const bool yes = m_context.messages->Question(QStringLiteral("REMOVE INGREDIENT"),
+                                                  question + u'\n' + RecipesUseIt(users));
     TV->setFocus();
     if (!yes) return;
 

@@ -7,6 +7,8 @@
 class Ingredient;
 class IngredientPropertyPanel;
 class IngredientTreeView;
+class QAction;
+class QMenu;
 class QTreeWidgetItem;
 
 // The ingredients editor: the ingredient tree with add, rename (carried into the recipe
@@ -18,6 +20,7 @@ public:
     ~frmIngredients() override;
 
     void Load() override;
+    QList<QMenu*> Menus() const override;
     void Activated() override;
 
     void AddIngredient();
@@ -26,7 +29,14 @@ public:
     // The record of the selected node; null while the root (or nothing) is selected.
     const std::shared_ptr<Ingredient>& CurrentIngredient() const { return objCurrentIngredient; }
 
+    // The tree's key commands, also in the window's Actions menu and the tree's context menu.
+    QMenu* mnuActions;
+    QAction* mnuAddIngredient;
+    QAction* mnuRenameIngredient;
+    QAction* mnuRemoveIngredient;
+
 protected:
+    void EnableCommands() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

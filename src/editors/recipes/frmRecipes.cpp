@@ -153,22 +153,31 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
 
     lvRecipes->SetRenameHandler(
         [this](const QString& key, const QString& text) { return RenameRecipe(key, text); });
-    connect(AddKeyCommand(lvRecipes, Qt::Key_Insert, QStringLiteral("Add Recipe")),
-            &QAction::triggered, this, &frmRecipes::AddRecipe);
-    connect(AddKeyCommand(lvRecipes, Qt::Key_Delete, QStringLiteral("Remove Recipe")),
-            &QAction::triggered, this, &frmRecipes::RemoveRecipe);
-    connect(AddKeyCommand(lvRecipes, Qt::Key_F2, QStringLiteral("Rename Recipe")),
-            &QAction::triggered, this, &frmRecipes::StartRename);
+    mnuAddRecipe = AddKeyCommand(lvRecipes, Qt::Key_Insert, QStringLiteral("&Add Recipe"));
+    connect(mnuAddRecipe, &QAction::triggered, this, &frmRecipes::AddRecipe);
+    mnuRenameRecipe = AddKeyCommand(lvRecipes, Qt::Key_F2, QStringLiteral("&Rename Recipe"));
+    connect(mnuRenameRecipe, &QAction::triggered, this, &frmRecipes::StartRename);
+    mnuRemoveRecipe = AddKeyCommand(lvRecipes, Qt::Key_Delete, QStringLiteral("Re&move Recipe"));
+    connect(mnuRemoveRecipe, &QAction::triggered, this, &frmRecipes::RemoveRecipe);
     connect(lvRecipes, &KeyedListView::ColumnClick, this,
             [this](int column) { SortRows(lvRecipes, column, false); });
     ShowHintOnFocus(lvRecipes, m_context,
                     QStringLiteral("Press F2 to edit the name of the recipe, INS to add a new "
                                    "recipe, and DEL to delete the current recipe ..."));
 
-    connect(AddKeyCommand(lvRecipeIng, Qt::Key_Insert, QStringLiteral("Add Ingredient")),
-            &QAction::triggered, this, &frmRecipes::AddIngredient);
-    connect(AddKeyCommand(lvRecipeIng, Qt::Key_Delete, QStringLiteral("Remove Ingredient")),
-            &QAction::triggered, this, &frmRecipes::RemoveIngredient);
+    mnuAddLine = AddKeyCommand(lvRecipeIng, Qt::Key_Insert, QStringLiteral("Add &Ingredient Line"));
+    connect(mnuAddLine, &QAction::triggered, this, &frmRecipes::AddIngredient);
+    mnuRemoveLine =
+        AddKeyCommand(lvRecipeIng, Qt::Key_Delete, QStringLiteral("Remove Ingredient &Line"));
+    connect(mnuRemoveLine, &QAction::triggered, this, &frmRecipes::RemoveIngredient);
+    // Every command of the lists is also in the Actions menu and in the list's context menu.
+    mnuActions->addSeparator();
+    mnuActions->addActions({mnuAddRecipe, mnuRenameRecipe, mnuRemoveRecipe});
+    mnuActions->addSeparator();
+    mnuActions->addActions({mnuAddLine, mnuRemoveLine});
+    ShowCommandsIn(mnuActions);
+    AddContextMenu(lvRecipes);
+    AddContextMenu(lvRecipeIng);
     connect(lvRecipeIng, &KeyedListView::ColumnClick, this,
             [this](int column) { SortRows(lvRecipeIng, column, false); });
     ShowHintOnFocus(lvRecipeIng, m_context,
@@ -222,6 +231,14 @@ void frmRecipes::SetIngredientPicker(IngredientPicker* picker) {
 }
 
 QList<QMenu*> frmRecipes::Menus() const { return {mnuActions}; }
+
+void frmRecipes::EnableCommands() {
+    const bool recipe = CurrentRecipe() != nullptr;
+    mnuRenameRecipe->setEnabled(recipe);
+    mnuRemoveRecipe->setEnabled(recipe);
+    mnuAddLine->setEnabled(recipe);
+    mnuRemoveLine->setEnabled(recipe && CurrentIngredient());
+}
 
 void frmRecipes::Activated() {
     if (QMdiSubWindow* sub = SubWindow()) sub->raise();

@@ -65,9 +65,16 @@ public:
     QPlainTextEdit* txtInstructions = nullptr;
     QMenu* mnuActions = nullptr;
     QAction* mnuOpenDatabase = nullptr;
+    // The lists' key commands, also in mnuActions and in the lists' context menus.
+    QAction* mnuAddRecipe = nullptr;
+    QAction* mnuRenameRecipe = nullptr;
+    QAction* mnuRemoveRecipe = nullptr;
+    QAction* mnuAddLine = nullptr;
+    QAction* mnuRemoveLine = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void EnableCommands() override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
