@@ -36,6 +36,7 @@ Session::Session(AppContext& context)
 Session::Opened Session::Start(const QString& applicationFolder) {
     Database& db = *m_context.db;
     m_problems.clear();
+    m_reports.clear();
     if (!db.InitDataPath(applicationFolder)) return m_opened = Opened::NoDataFolder;
     if (!TakeDataFolderLock()) return m_opened = Opened::LockedOut;
     m_lockProblem.clear();
@@ -52,6 +53,7 @@ Session::Opened Session::Start(const QString& applicationFolder) {
     keep(db.LoadHelpTopics());
     db.strRecipeDatabase = db.DefaultRecipesFile();
     keep(db.LoadRecipes());
+    m_reports = m_problems;
     m_loaded = true;
     return m_opened = Opened::Loaded;
 }
@@ -320,6 +322,12 @@ bool Session::SwitchRecipeDatabase(const QString& path) {
     // No step may run on the new recipes: the keys it names belong to the old ones.
     m_context.undoStack->clear();
     const LoadReport report = db.LoadRecipes();
+    // The recipes left are no longer in memory; their report goes with them.
+    m_reports.removeIf([&db](const LoadReport& kept) {
+        return kept.fileName != db.GlassesFile() && kept.fileName != db.IngredientsFile() &&
+               kept.fileName != db.HelpFile();
+    });
+    if (report.HasProblems()) m_reports.append(report);
     emit m_context.document->RecipesReloaded();
     if (report.HasProblems()) ReportLoadProblems({report});
     return true;
