@@ -85,7 +85,10 @@ enum class Step {
 // A step made, undone and redone with the list open; the slowest of the three is reported.
 void BM_CommandWithListOpen(benchmark::State& state) {
     Setup& setup = TheSetup();
-    if (!setup.form) {
+    // list = 0: the same step with no list open, what the step costs by itself.
+    if (state.range(1) == 0) {
+        setup.form.reset();
+    } else if (!setup.form) {
         setup.form = std::make_unique<frmCheckData>(setup.context);
         setup.form->Load();
     }
@@ -155,8 +158,9 @@ void BM_CommandWithListOpen(benchmark::State& state) {
     state.counters["worst_ms"] = worst * 1e3;
 }
 BENCHMARK(BM_CommandWithListOpen)
-    ->ArgName("step")
-    ->DenseRange(0, static_cast<int>(Step::RemoveIngredient))
+    ->ArgNames({"step", "list"})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, static_cast<int>(Step::RemoveIngredient), 1),
+                   {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);

@@ -85,12 +85,12 @@ QList<Problem> DataCheck::Check(const QString& glassesFile, const QString& ingre
     size_t position = 0;
     for (const auto& record : ingredients.records)
         numberOf.insert(record->Name().toCaseFolded(), ingredients.numbers[position++]);
-    const auto number = [&numberOf](const QString& folded) { return numberOf.value(folded, 0); };
     position = 0;
     for (const auto& record : ingredients.records) {
         const qint32 at = ingredients.numbers[position++];
-        const QString what =
-            ReferenceCheck::CheckParent(*record, at, number, toldAfter.contains(at));
+        const QString what = ReferenceCheck::CheckParent(
+            *record, at, numberOf.value(record->ParentItem().toCaseFolded(), 0),
+            toldAfter.contains(at));
         if (!what.isEmpty()) problems << Problem{ingredientsFile, at, record->Name(), what};
     }
 

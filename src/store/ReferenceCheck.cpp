@@ -57,11 +57,10 @@ void ReferenceCheck::CheckRecipe(const Recipe& recipe, const KeyedCollection<Gla
 }
 
 QString ReferenceCheck::CheckParent(const Ingredient& ingredient, qint32 number,
-                                    const std::function<qint32(const QString&)>& numberOf,
-                                    bool toldAfter) {
+                                    qint32 parentNumber, bool toldAfter) {
     const QString parent = ingredient.ParentItem();
     if (parent.isEmpty()) return {};
-    const qint32 at = numberOf(parent.toCaseFolded());
+    const qint32 at = parentNumber;
     if (at == 0) return QStringLiteral("its parent %1 names no ingredient").arg(Quoted(parent));
     if (at == number) return QStringLiteral("its parent is itself");
     // The loader tells a parent listed after its child, but not within a loop of parents,

@@ -3,7 +3,6 @@
 #include <QList>
 #include <QString>
 #include <functional>
-#include <vector>
 
 #include "Glass.h"
 #include "Ingredient.h"
@@ -26,11 +25,10 @@ public:
                             const KeyedCollection<Ingredient>* ingredients, const Report& report);
 
     // An ingredient's parent: one that names no ingredient, the ingredient itself, or one listed
-    // after it (which the tree cannot hang it under). numberOf gives the number of an ingredient
-    // by its case-folded name, number is the ingredient's own; toldAfter says whether the load
-    // has told that its parent comes after it already. Empty when the parent is sound.
-    static QString CheckParent(const Ingredient& ingredient, qint32 number,
-                               const std::function<qint32(const QString& folded)>& numberOf,
+    // after it (which the tree cannot hang it under). number is the ingredient's number,
+    // parentNumber its parent's (0: no ingredient has that name); toldAfter says whether the
+    // load has told that its parent comes after it already. Empty when the parent is sound.
+    static QString CheckParent(const Ingredient& ingredient, qint32 number, qint32 parentNumber,
                                bool toldAfter);
 
     // text quoted as the data tool writes it.

@@ -52,26 +52,37 @@ void DataFindings::Check(const QList<LoadReport>& reports) {
 }
 
 void DataFindings::CheckIngredients() {
-    // An ingredient's number is its place in memory, the one it is saved at.
-    QHash<QString, qint32> numberOf;
+    // An ingredient's number is its place in memory, the one it is saved at. Names are looked
+    // up in the collection, whose index folds them without making new strings.
+    QHash<const Ingredient*, qint32> numberOf;
     numberOf.reserve(m_db.colIngredients.Count());
     qint32 number = 0;
-    for (const auto& record : m_db.colIngredients)
-        numberOf.insert(record->Name().toCaseFolded(), ++number);
-    const auto numberOfName = [&numberOf](const QString& folded) {
-        return numberOf.value(folded, 0);
-    };
+    for (const auto& record : m_db.colIngredients) numberOf.insert(record.get(), ++number);
     QList<Finding> found;
     number = 0;
     for (auto it = m_db.colIngredients.begin(); it != m_db.colIngredients.end(); ++it) {
         const Ingredient& ingredient = **it;
-        const QString what = ReferenceCheck::CheckParent(
-            ingredient, ++number, numberOfName,
-            m_parentAfterTold.contains(ingredient.Name().toCaseFolded()));
+        ++number;
+        if (ingredient.ParentItem().isEmpty()) continue;
+        const std::shared_ptr<Ingredient> parent =
+            m_db.colIngredients.Contains(ingredient.ParentItem())
+                ? m_db.colIngredients.Item(ingredient.ParentItem())
+                : nullptr;
+        const qint32 parentNumber = parent ? numberOf.value(parent.get(), 0) : 0;
+        const bool toldAfter =
+            parentNumber > number && m_parentAfterTold.contains(ingredient.Name().toCaseFolded());
+        const QString what =
+            ReferenceCheck::CheckParent(ingredient, number, parentNumber, toldAfter);
         if (!what.isEmpty())
             found.append({m_db.IngredientsFile(), number, ingredient.Name(), what, it.key(), {}});
     }
-    Replace(IngredientReferences, 0, m_parts[IngredientReferences].size(), found);
+    // Most steps change no parent: the list is left as it is when nothing changed.
+    QList<Finding>& part = m_parts[IngredientReferences];
+    const auto same = [](const Finding& a, const Finding& b) {
+        return a.record == b.record && a.name == b.name && a.what == b.what;
+    };
+    if (std::equal(part.cbegin(), part.cend(), found.cbegin(), found.cend(), same)) return;
+    Replace(IngredientReferences, 0, part.size(), found);
 }
 
 QList<DataFindings::Finding> DataFindings::CheckRecipe(const QString& key) const {
@@ -103,19 +114,32 @@ void DataFindings::RecheckRecipes(const QStringList& keys) {
     }
 }
 
-QStringList DataFindings::RecipesNaming(const QSet<QString>& names,
-                                        DataChange::Record record) const {
+QStringList DataFindings::RecipesNaming(const QStringList& names, DataChange::Record record) const {
+    // Folding every line of every recipe would cost more than the step itself: a value is
+    // compared only when its length is one of the names', as folding keeps the length.
+    QSet<qsizetype> lengths;
+    for (const QString& name : names) lengths.insert(name.size());
+    QSet<QString> folded;
+    if (names.size() > 8)
+        for (const QString& name : names) folded.insert(name.toCaseFolded());
+    const auto named = [&](const QString& value) {
+        if (!lengths.contains(value.size())) return false;
+        if (!folded.isEmpty()) return folded.contains(value.toCaseFolded());
+        for (const QString& name : names)
+            if (name.compare(value, Qt::CaseInsensitive) == 0) return true;
+        return false;
+    };
     QStringList keys;
     for (auto it = m_db.colRecipes.begin(); it != m_db.colRecipes.end(); ++it) {
         const Recipe& recipe = **it;
-        bool names_ = false;
+        bool found = false;
         if (record == DataChange::Record::Glass) {
-            names_ = names.contains(recipe.Glass.toCaseFolded());
+            found = named(recipe.Glass);
         } else {
             for (const auto& line : recipe.RecipeIngredients)
-                if ((names_ = names.contains(line->Name.toCaseFolded()))) break;
+                if ((found = named(line->Name))) break;
         }
-        if (names_) keys << it.key();
+        if (found) keys << it.key();
     }
     return keys;
 }
@@ -133,9 +157,8 @@ void DataFindings::Follow(const DataChange& change) {
     // the recipes naming it; a rename's own recipes are named by a notice of their own.
     if (change.kind == Kind::Added || change.kind == Kind::Removed ||
         change.kind == Kind::Renamed) {
-        QSet<QString> names;
-        for (const QString& key : change.keys) names.insert(key.toCaseFolded());
-        if (!change.oldKey.isEmpty()) names.insert(change.oldKey.toCaseFolded());
+        QStringList names = change.keys;
+        if (!change.oldKey.isEmpty()) names << change.oldKey;
         RecheckRecipes(RecipesNaming(names, change.record));
     }
 }

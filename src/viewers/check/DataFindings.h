@@ -62,8 +62,8 @@ private:
     void CheckIngredients();
     QList<Finding> CheckRecipe(const QString& key) const;
     void RecheckRecipes(const QStringList& keys);
-    // The recipes whose glass or lines name one of names (case-folded).
-    QStringList RecipesNaming(const QSet<QString>& names, DataChange::Record record) const;
+    // The recipes whose glass or lines name one of names, in any letter case.
+    QStringList RecipesNaming(const QStringList& names, DataChange::Record record) const;
     void Replace(Part part, qsizetype from, qsizetype count, const QList<Finding>& with);
     int FirstRow(Part part) const;
     const Finding& At(int row, Part* part = nullptr) const;
