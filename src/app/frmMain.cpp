@@ -29,6 +29,7 @@
 #include "Twips.h"
 #include "WindowKeys.h"
 #include "frmBrowse.h"
+#include "frmCheckData.h"
 #include "frmGlasses.h"
 #include "frmHelp.h"
 #include "frmIngredients.h"
@@ -102,7 +103,45 @@ frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget*
     connect(stack, &QUndoStack::cleanChanged, this,
             [this](bool clean) { setWindowModified(!clean); });
 
-    // Help stays the last menu: the active child's menus go in before it.
+    // The active child's menus go in before Tools; Window and Help stay the last ones.
+    mnuTools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    mnuTools->setObjectName(QStringLiteral("mnuTools"));
+    mnuCheckData = mnuTools->addAction(QStringLiteral("&Check Data"));
+    mnuCheckData->setObjectName(QStringLiteral("mnuCheckData"));
+    connect(mnuCheckData, &QAction::triggered, this, &frmMain::ShowCheckData);
+
+    mnuWindow = menuBar()->addMenu(QStringLiteral("&Window"));
+    mnuWindow->setObjectName(QStringLiteral("mnuWindow"));
+    // The keys are those that already do it; shown after a tab, which a menu draws as the
+    // entry's key without making it a shortcut. A shortcut set on the entry as well would be a
+    // second binding of the key, and an ambiguous one while a child window holds it.
+    const auto keyText = [](QKeyCombination key) {
+        return QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText);
+    };
+    const auto addWindowAction = [this](const QString& text, const char* name, auto slot) {
+        QAction* action = mnuWindow->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    mnuCascade = addWindowAction(QStringLiteral("&Cascade"), "mnuCascade",
+                                 [this] { mdiArea->cascadeSubWindows(); });
+    mnuTile =
+        addWindowAction(QStringLiteral("&Tile"), "mnuTile", [this] { mdiArea->tileSubWindows(); });
+    mnuWindow->addSeparator();
+    mnuNext = addWindowAction(QStringLiteral("Ne&xt") + keyText(Qt::CTRL | Qt::Key_Tab), "mnuNext",
+                              [this] { mdiArea->activateNextSubWindow(); });
+    mnuPrevious =
+        addWindowAction(QStringLiteral("Pre&vious") + keyText(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                        "mnuPrevious", [this] { mdiArea->activatePreviousSubWindow(); });
+    mnuWindow->addSeparator();
+    mnuClose = addWindowAction(QStringLiteral("Cl&ose") + keyText(Qt::CTRL | Qt::Key_F4),
+                               "mnuClose", &frmMain::CloseActiveChild);
+    mnuCloseAll = addWindowAction(QStringLiteral("Close &All"), "mnuCloseAll",
+                                  [this] { mdiArea->closeAllSubWindows(); });
+    mnuWindowSeparator = mnuWindow->addSeparator();
+    connect(mnuWindow, &QMenu::aboutToShow, this, &frmMain::UpdateWindowMenu);
+
     mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
     mnuAbout = mnuHelp->addAction(QStringLiteral("&About Cellarix"));
@@ -646,6 +685,7 @@ ChildForm* frmMain::ShowChild(const QString& name, const std::function<ChildForm
 }
 
 void frmMain::SubWindowActivated(QMdiSubWindow* window) {
+    UpdateWindowMenu();
     for (QAction* action : std::as_const(m_childMenuActions)) menuBar()->removeAction(action);
     m_childMenuActions.clear();
     for (const QPointer<QAction>& action : std::as_const(m_childShortcuts))
@@ -659,7 +699,7 @@ void frmMain::SubWindowActivated(QMdiSubWindow* window) {
     auto* child = window ? qobject_cast<ChildForm*>(window->widget()) : nullptr;
     if (!child) return;
     for (QMenu* menu : child->Menus()) {
-        m_childMenuActions.append(menuBar()->insertMenu(mnuHelp->menuAction(), menu));
+        m_childMenuActions.append(menuBar()->insertMenu(mnuTools->menuAction(), menu));
         // What the menu bar offers works from anywhere in the frame while the child is the
         // active one, also while the focus is in the toolbox.
         for (QAction* action : menu->actions()) {
@@ -669,6 +709,69 @@ void frmMain::SubWindowActivated(QMdiSubWindow* window) {
         }
     }
     child->Activated();
+}
+
+void frmMain::UpdateWindowMenu() {
+    for (QAction* action : std::as_const(mnuWindowList)) {
+        mnuWindow->removeAction(action);
+        action->deleteLater();
+    }
+    mnuWindowList.clear();
+    // A window closing is still in the list while it reports the next one active.
+    QList<QMdiSubWindow*> windows = mdiArea->subWindowList();
+    windows.removeIf([](QMdiSubWindow* sub) { return !sub->widget() || sub->isHidden(); });
+    const bool any = !windows.isEmpty();
+    for (QAction* action : {mnuCascade, mnuTile, mnuNext, mnuPrevious, mnuClose, mnuCloseAll})
+        action->setEnabled(any);
+    mnuWindowSeparator->setVisible(any);
+    QMdiSubWindow* active = mdiArea->activeSubWindow();
+    for (int i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* sub = windows[i];
+        QString title = sub->widget()->windowTitle();
+        title.remove(QStringLiteral("[*]"));
+        // An ampersand of the title is shown, not taken as the entry's key.
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QString text = i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(title)
+                                   : QStringLiteral("%1 %2").arg(i + 1).arg(title);
+        QAction* action = mnuWindow->addAction(text);
+        action->setObjectName(QStringLiteral("mnuWindow%1").arg(i + 1));
+        action->setCheckable(true);
+        action->setChecked(sub == active);
+        connect(action, &QAction::triggered, this, [this, window = QPointer(sub)] {
+            if (!window) return;
+            mdiArea->setActiveSubWindow(window);
+            // The menu's own check toggles; only the active window is marked.
+            UpdateWindowMenu();
+        });
+        mnuWindowList.append(action);
+    }
+}
+
+void frmMain::CloseActiveChild() {
+    QMdiSubWindow* sub = mdiArea->activeSubWindow();
+    if (!sub || m_busy) return;
+    // The window menu's Close, which Ctrl+F4 triggers, so that both close it one way.
+    if (QMenu* menu = sub->systemMenu()) {
+        for (QAction* action : menu->actions()) {
+            if (action->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_F4))) {
+                action->trigger();
+                return;
+            }
+        }
+    }
+    sub->close();
+}
+
+void frmMain::ShowCheckData() {
+    ShowChild(QStringLiteral("frmCheckData"), [this] {
+        auto* form = new frmCheckData(m_context);
+        connect(form, &frmCheckData::RecipeChosen, this, [this](const QString& key) {
+            cmdRecipes_Click();
+            if (auto* recipes = qobject_cast<frmRecipes*>(Child(QStringLiteral("frmRecipes"))))
+                recipes->ShowRecipe(key);
+        });
+        return form;
+    });
 }
 
 void frmMain::ShowAbout() {

@@ -63,6 +63,10 @@ public:
     void cmdShowHelp_Click();
     void cmdGlasses_Click();
     void cmdIngredients_Click();
+    // Tools > Check Data: the list of the data's problems.
+    void ShowCheckData();
+    // Window > Close: the active child closes as Ctrl+F4 closes it.
+    void CloseActiveChild();
 
     QMdiArea* mdiArea = nullptr;
     QWidget* picToolbox = nullptr;
@@ -84,6 +88,20 @@ public:
     QMenu* mnuEdit = nullptr;
     QAction* mnuUndo = nullptr;
     QAction* mnuRedo = nullptr;
+    QMenu* mnuTools = nullptr;
+    QAction* mnuCheckData = nullptr;
+    // The child windows: arranged, gone through, closed, and listed with a mark on the active
+    // one. Next, Previous and Close show the keys that do the same (the area's Ctrl+Tab and
+    // Ctrl+Shift+Tab, each window's Ctrl+F4) in their text only: those keys are bound once.
+    QMenu* mnuWindow = nullptr;
+    QAction* mnuCascade = nullptr;
+    QAction* mnuTile = nullptr;
+    QAction* mnuNext = nullptr;
+    QAction* mnuPrevious = nullptr;
+    QAction* mnuClose = nullptr;
+    QAction* mnuCloseAll = nullptr;
+    QAction* mnuWindowSeparator = nullptr;
+    QList<QAction*> mnuWindowList;  // one for each open child window, in the area's order
     QMenu* mnuHelp = nullptr;
     QAction* mnuAbout = nullptr;
     QAction* mnuAboutQt = nullptr;
@@ -136,6 +154,7 @@ private:
     void SwitchPane();
     void FocusToolbox();
     void ShowChildWindowMenu();
+    void UpdateWindowMenu();
     void Yield(const QString& file, qint64 done, qint64 total);
     void SetBusy(bool busy);
     void ResetProgress();

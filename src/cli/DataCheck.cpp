@@ -5,22 +5,15 @@
 #include <QHash>
 #include <QSet>
 #include <QTextStream>
-#include <type_traits>
 #include <vector>
 
 #include "Database.h"
-#include "FieldTable.h"
 #include "JsonWriter.h"
+#include "ReferenceCheck.h"
 
 namespace {
 
 using Problem = DataCheck::Problem;
-
-QString Quoted(const QString& text) {
-    QByteArray quoted;
-    JsonWriter::AppendString(quoted, text);
-    return QString::fromUtf8(quoted);
-}
 
 // Reads one data file; false when it could not be read (reported).
 bool Read(const QString& file, QByteArray& bytes, QList<Problem>& problems) {
@@ -41,47 +34,6 @@ bool Read(const QString& file, QByteArray& bytes, QList<Problem>& problems) {
         return false;
     }
     return true;
-}
-
-// The records that values may name, where their file could be read.
-struct Known {
-    const KeyedCollection<Glass>* glasses;
-    const KeyedCollection<Ingredient>* ingredients;
-};
-
-// Holds each field of a record against what its table says of it: a value that names no
-// record, one higher than the editor can show. A recipe's lines are held against theirs, each
-// named first. Amounts need no check: every code of the amount byte, 0 ("(NONE)", as
-// garnishes have) to 255, is an entry of the editor's amount list.
-template <class T, class Report>
-void CheckFields(const T& record, const Known& known, const QString& prefix, const Report& report) {
-    for (const Field<T>& field : FieldsOf<T>()) {
-        if (field.names != Field<T>::Names::Nothing) {
-            const QString value = field.text(record);
-            const bool unknown = field.names == Field<T>::Names::Glass
-                                     ? known.glasses && !known.glasses->Contains(value)
-                                     : known.ingredients && !known.ingredients->Contains(value);
-            if (unknown && !(field.emptyIsUnset && value.isEmpty())) {
-                // A line's words leave its name to the prefix, which names it.
-                const QString what = QString::fromUtf8(field.namesNothing);
-                report(prefix +
-                       (what.contains(QLatin1String("%1")) ? what.arg(Quoted(value)) : what));
-            }
-        }
-        if (field.highest >= 0 && field.number(record) > field.highest) {
-            report(prefix +
-                   QString::fromUtf8(field.tooHigh).arg(field.number(record)).arg(field.highest));
-        }
-        if constexpr (std::is_same_v<T, Recipe>) {
-            if (field.type != Field<T>::Type::Lines) continue;
-            int line = 0;
-            for (const auto& item : record.RecipeIngredients) {
-                const QString which =
-                    QStringLiteral("line %1 %2: ").arg(++line).arg(Quoted(item->Name));
-                CheckFields(*item, known, which, report);
-            }
-        }
-    }
 }
 
 // One data file read by the editor's own loader, its problems told in the loader's words. The
@@ -124,8 +76,6 @@ QList<Problem> DataCheck::Check(const QString& glassesFile, const QString& ingre
     const auto glasses = Load(glassesFile, &Database::ParseGlasses, problems);
 
     const auto ingredients = Load(ingredientsFile, &Database::ParseIngredients, problems);
-    // The loader tells a parent listed after its child, but not within a loop of parents,
-    // which the tree shows under its root: the checker tells that one too.
     QSet<qint32> toldAfter;
     for (const LoadProblem& p : ingredients.report.problems) {
         if (p.kind == LoadProblem::Kind::ParentAfter) toldAfter.insert(p.record);
@@ -137,30 +87,22 @@ QList<Problem> DataCheck::Check(const QString& glassesFile, const QString& ingre
         numberOf.insert(record->Name().toCaseFolded(), ingredients.numbers[position++]);
     position = 0;
     for (const auto& record : ingredients.records) {
-        const Ingredient& ingredient = *record;
-        const qint32 number = ingredients.numbers[position++];
-        const QString parent = ingredient.ParentItem();
-        if (parent.isEmpty()) continue;
-        const qint32 at = numberOf.value(parent.toCaseFolded(), 0);
-        QString what;
-        if (at == 0)
-            what = QStringLiteral("its parent %1 names no ingredient").arg(Quoted(parent));
-        else if (at == number)
-            what = QStringLiteral("its parent is itself");
-        else if (at > number && !toldAfter.contains(number))
-            what = LoadProblem{0, number, at, LoadProblem::Kind::ParentAfter, {}, parent}.What();
-        if (!what.isEmpty()) problems << Problem{ingredientsFile, number, ingredient.Name(), what};
+        const qint32 at = ingredients.numbers[position++];
+        const QString what = ReferenceCheck::CheckParent(
+            *record, at, numberOf.value(record->ParentItem().toCaseFolded(), 0),
+            toldAfter.contains(at));
+        if (!what.isEmpty()) problems << Problem{ingredientsFile, at, record->Name(), what};
     }
 
     const auto recipes = Load(recipesFile, &Database::ParseRecipes, problems);
-    const Known known{glasses.read ? &glasses.records : nullptr,
-                      ingredients.read ? &ingredients.records : nullptr};
     position = 0;
     for (const auto& record : recipes.records) {
         const qint32 number = recipes.numbers[position++];
-        CheckFields(*record, known, QString(), [&](const QString& what) {
-            problems << Problem{recipesFile, number, record->Name, what};
-        });
+        ReferenceCheck::CheckRecipe(
+            *record, glasses.read ? &glasses.records : nullptr,
+            ingredients.read ? &ingredients.records : nullptr, [&](const QString& what) {
+                problems << Problem{recipesFile, number, record->Name, what};
+            });
     }
 
     Load(helpFile, &Database::ParseHelpTopics, problems);
@@ -216,7 +158,8 @@ int DataCheck::Run(const QString& dataDir, const QString& recipesFile, bool json
         QTextStream& stream = p.unreadable ? err : out;
         if (p.unreadable) stream << "cellarix-data: ";
         stream << p.file << ": ";
-        if (p.record > 0) stream << "record " << p.record << " " << Quoted(p.name) << ": ";
+        if (p.record > 0)
+            stream << "record " << p.record << " " << ReferenceCheck::Quoted(p.name) << ": ";
         stream << p.what << "\n";
     }
     return status;

@@ -37,6 +37,7 @@ Session::Session(AppContext& context)
 Session::Opened Session::Start(const QString& applicationFolder) {
     Database& db = *m_context.db;
     m_problems.clear();
+    m_reports.clear();
     if (!db.InitDataPath(applicationFolder)) return m_opened = Opened::NoDataFolder;
     return StartIn(db.strDataPath);
 }
@@ -79,6 +80,7 @@ void Session::LoadDataFolder(const QString& recipes) {
             db.strRecipeDatabase = path;
     }
     keep(db.LoadRecipes());
+    m_reports = m_problems;
 }
 
 bool Session::TakeDataFolderLock() {
@@ -360,6 +362,12 @@ bool Session::SwitchRecipeDatabase(const QString& path) {
     // No step may run on the new recipes: the keys it names belong to the old ones.
     m_context.undoStack->clear();
     const LoadReport report = db.LoadRecipes();
+    // The recipes left are no longer in memory; their report goes with them.
+    m_reports.removeIf([&db](const LoadReport& kept) {
+        return kept.fileName != db.GlassesFile() && kept.fileName != db.IngredientsFile() &&
+               kept.fileName != db.HelpFile();
+    });
+    if (report.HasProblems()) m_reports.append(report);
     emit m_context.document->RecipesReloaded();
     emit FilesChanged();
     if (report.HasProblems()) ReportLoadProblems({report});

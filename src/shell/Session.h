@@ -45,6 +45,9 @@ public:
     bool LockedOut() const { return m_lockedOut; }
     // Reports of the files that loaded with problems at the last start-up.
     const QList<LoadReport>& StartupProblems() const { return m_problems; }
+    // Reports of the files in memory that loaded with problems: the start-up's, with the
+    // recipes' replaced when another recipe database is opened.
+    const QList<LoadReport>& LoadReports() const { return m_reports; }
 
     // --- Saving
 
@@ -131,6 +134,7 @@ private:
 
     AppContext& m_context;
     QList<LoadReport> m_problems;
+    QList<LoadReport> m_reports;
     Opened m_opened = Opened::Loaded;
     QString m_lockedOutText;   // who holds the data folder, or may
     QString m_lockProblem;     // why no lock could be taken there

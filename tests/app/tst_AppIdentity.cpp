@@ -112,9 +112,10 @@ private slots:
         FakeServices fakes(&db);
         frmMain frame(fakes.context, m_app.path());
         frame.Start();
-        QCOMPARE(MenuTitles(frame.menuBar()),
-                 QStringList(
-                     {QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&Help")}));
+        QCOMPARE(
+            MenuTitles(frame.menuBar()),
+            QStringList({QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&Tools"),
+                         QStringLiteral("&Window"), QStringLiteral("&Help")}));
         QStringList items;
         for (const QAction* action : frame.mnuHelp->actions()) items << action->text();
         QCOMPARE(items,
@@ -123,11 +124,13 @@ private slots:
         frame.cmdRecipes_Click();
         QCOMPARE(MenuTitles(frame.menuBar()),
                  QStringList({QStringLiteral("&File"), QStringLiteral("&Edit"),
-                              QStringLiteral("&Actions"), QStringLiteral("&Help")}));
+                              QStringLiteral("&Actions"), QStringLiteral("&Tools"),
+                              QStringLiteral("&Window"), QStringLiteral("&Help")}));
         frame.mdiArea->closeAllSubWindows();
-        QCOMPARE(MenuTitles(frame.menuBar()),
-                 QStringList(
-                     {QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&Help")}));
+        QCOMPARE(
+            MenuTitles(frame.menuBar()),
+            QStringList({QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&Tools"),
+                         QStringLiteral("&Window"), QStringLiteral("&Help")}));
     }
 
 private:

@@ -71,7 +71,8 @@ private slots:
     void theMenuNamesItsSteps() {
         Frame f;
         frmMain& w = *f.frame;
-        QCOMPARE(MenuTitles(w.menuBar()), (QStringList{"&File", "&Edit", "&Help"}));
+        QCOMPARE(MenuTitles(w.menuBar()),
+                 (QStringList{"&File", "&Edit", "&Tools", "&Window", "&Help"}));
         QVERIFY(w.mnuFile->actions().contains(w.mnuSave));
         QCOMPARE(w.mnuSave->text(), QStringLiteral("&Save"));
         QCOMPARE(w.mnuSave->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
@@ -82,7 +83,8 @@ private slots:
         QVERIFY(!w.mnuRedo->isEnabled());
 
         f.Recipes();
-        QCOMPARE(MenuTitles(w.menuBar()), (QStringList{"&File", "&Edit", "&Actions", "&Help"}));
+        QCOMPARE(MenuTitles(w.menuBar()),
+                 (QStringList{"&File", "&Edit", "&Actions", "&Tools", "&Window", "&Help"}));
         const quint8 level = f.db.colRecipes.Item(QStringLiteral("Martini"))->Level;
         f.Level(QStringLiteral("Martini"), 5);
         QVERIFY(w.mnuUndo->isEnabled());

@@ -627,6 +627,11 @@ int frmRecipes::PlaceByName(const QString& name) const {
     return next >= 0 ? next : 0;
 }
 
+void frmRecipes::ShowRecipe(const QString& key) {
+    SelectRecipe(key);
+    lvRecipes->setFocus(Qt::OtherFocusReason);
+}
+
 void frmRecipes::SelectRecipe(const QString& key) {
     const int row = lvRecipes->IndexOfKey(key);
     if (row < 0) return;

@@ -37,6 +37,9 @@ public:
     std::shared_ptr<Glass> CurrentGlass() const;
     std::shared_ptr<RecipeIngredient> CurrentIngredient() const;
 
+    // Selects the recipe keyed key, in view, with the focus on the recipe list.
+    void ShowRecipe(const QString& key);
+
     void AddRecipe();
     void RemoveRecipe();
     void AddIngredient();

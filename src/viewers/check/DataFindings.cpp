@@ -1,0 +1,260 @@
+#include "DataFindings.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <algorithm>
+
+#include "Database.h"
+#include "RecipeIngredient.h"
+#include "ReferenceCheck.h"
+
+DataFindings::DataFindings(const Database& db, QObject* parent)
+    : QAbstractTableModel(parent), m_db(db) {}
+
+void DataFindings::Check(const QList<LoadReport>& reports) {
+    beginResetModel();
+    for (QList<Finding>& part : m_parts) part.clear();
+    m_parentAfterTold.clear();
+    for (const LoadReport& report : reports) {
+        Part part = RecipesLoad;
+        if (report.fileName == m_db.GlassesFile() || report.fileName == m_db.IngredientsFile())
+            part = GlassesAndIngredientsLoad;
+        else if (report.fileName == m_db.HelpFile())
+            part = HelpLoad;
+        const bool ingredients = report.fileName == m_db.IngredientsFile();
+        for (const LoadProblem& p : report.problems) {
+            // A duplicate is found in memory under the name it was loaded as.
+            if (p.OfOneRecord())
+                m_parts[part].append({report.fileName,
+                                      p.record,
+                                      p.name,
+                                      p.What(),
+                                      {},
+                                      p.kind == LoadProblem::Kind::Duplicate ? p.detail : p.name});
+            else
+                m_parts[part].append({report.fileName, 0, {}, p.What(), {}, {}});
+            if (ingredients && p.kind == LoadProblem::Kind::ParentAfter)
+                m_parentAfterTold.insert(p.name.toCaseFolded());
+        }
+    }
+    // The glasses' report comes before the ingredients', as the files are read.
+    std::stable_sort(m_parts[GlassesAndIngredientsLoad].begin(),
+                     m_parts[GlassesAndIngredientsLoad].end(),
+                     [this](const Finding& a, const Finding& b) {
+                         return a.file == m_db.GlassesFile() && b.file != m_db.GlassesFile();
+                     });
+    endResetModel();
+    CheckIngredients();
+    QList<Finding> recipes;
+    for (auto it = m_db.colRecipes.begin(); it != m_db.colRecipes.end(); ++it)
+        recipes << CheckRecipe(it.key());
+    Replace(RecipeReferences, 0, m_parts[RecipeReferences].size(), recipes);
+}
+
+void DataFindings::CheckIngredients() {
+    // An ingredient's number is its place in memory, the one it is saved at. Names are looked
+    // up in the collection, whose index folds them without making new strings.
+    QHash<const Ingredient*, qint32> numberOf;
+    numberOf.reserve(m_db.colIngredients.Count());
+    qint32 number = 0;
+    for (const auto& record : m_db.colIngredients) numberOf.insert(record.get(), ++number);
+    QList<Finding> found;
+    number = 0;
+    for (auto it = m_db.colIngredients.begin(); it != m_db.colIngredients.end(); ++it) {
+        const Ingredient& ingredient = **it;
+        ++number;
+        if (ingredient.ParentItem().isEmpty()) continue;
+        const std::shared_ptr<Ingredient> parent =
+            m_db.colIngredients.Contains(ingredient.ParentItem())
+                ? m_db.colIngredients.Item(ingredient.ParentItem())
+                : nullptr;
+        const qint32 parentNumber = parent ? numberOf.value(parent.get(), 0) : 0;
+        const bool toldAfter =
+            parentNumber > number && m_parentAfterTold.contains(ingredient.Name().toCaseFolded());
+        const QString what =
+            ReferenceCheck::CheckParent(ingredient, number, parentNumber, toldAfter);
+        if (!what.isEmpty())
+            found.append({m_db.IngredientsFile(), number, ingredient.Name(), what, it.key(), {}});
+    }
+    // Most steps change no parent: the list is left as it is when nothing changed.
+    QList<Finding>& part = m_parts[IngredientReferences];
+    const auto same = [](const Finding& a, const Finding& b) {
+        return a.record == b.record && a.name == b.name && a.what == b.what;
+    };
+    if (std::equal(part.cbegin(), part.cend(), found.cbegin(), found.cend(), same)) return;
+    Replace(IngredientReferences, 0, part.size(), found);
+}
+
+QList<DataFindings::Finding> DataFindings::CheckRecipe(const QString& key) const {
+    QList<Finding> found;
+    const std::shared_ptr<Recipe> recipe = m_db.colRecipes.Item(key);
+    if (!recipe) return found;
+    ReferenceCheck::CheckRecipe(
+        *recipe, &m_db.colGlasses, &m_db.colIngredients, [&](const QString& what) {
+            found.append({m_db.strRecipeDatabase, 0, recipe->Name, what, recipe->Name, {}});
+        });
+    return found;
+}
+
+void DataFindings::RecheckRecipes(const QStringList& keys) {
+    QList<Finding>& findings = m_parts[RecipeReferences];
+    for (const QString& key : keys) {
+        // The recipe's findings go where its old ones were, or at the end for a recipe that
+        // had none.
+        qsizetype from = -1;
+        qsizetype count = 0;
+        for (qsizetype i = 0; i < findings.size(); ++i) {
+            if (findings[i].key.compare(key, Qt::CaseInsensitive) != 0) continue;
+            if (from < 0) from = i;
+            ++count;
+        }
+        if (from < 0) from = findings.size();
+        const QList<Finding> found = CheckRecipe(key);
+        if (count > 0 || !found.isEmpty()) Replace(RecipeReferences, from, count, found);
+    }
+}
+
+QStringList DataFindings::RecipesNaming(const QStringList& names, DataChange::Record record) const {
+    // Folding every line of every recipe would cost more than the step itself: a value is
+    // compared only when its length is one of the names', as folding keeps the length.
+    QSet<qsizetype> lengths;
+    for (const QString& name : names) lengths.insert(name.size());
+    QSet<QString> folded;
+    if (names.size() > 8)
+        for (const QString& name : names) folded.insert(name.toCaseFolded());
+    const auto named = [&](const QString& value) {
+        if (!lengths.contains(value.size())) return false;
+        if (!folded.isEmpty()) return folded.contains(value.toCaseFolded());
+        for (const QString& name : names)
+            if (name.compare(value, Qt::CaseInsensitive) == 0) return true;
+        return false;
+    };
+    QStringList keys;
+    for (auto it = m_db.colRecipes.begin(); it != m_db.colRecipes.end(); ++it) {
+        const Recipe& recipe = **it;
+        bool found = false;
+        if (record == DataChange::Record::Glass) {
+            found = named(recipe.Glass);
+        } else {
+            for (const auto& line : recipe.RecipeIngredients)
+                if ((found = named(line->Name))) break;
+        }
+        if (found) keys << it.key();
+    }
+    return keys;
+}
+
+void DataFindings::Follow(const DataChange& change) {
+    using Kind = DataChange::Kind;
+    if (change.record == DataChange::Record::Recipe) {
+        QStringList keys = change.keys;
+        if (change.kind == Kind::Renamed) keys << change.oldKey;
+        RecheckRecipes(keys);
+        return;
+    }
+    if (change.record == DataChange::Record::Ingredient) CheckIngredients();
+    // A glass or ingredient that comes or goes, or takes another name, is found or missed by
+    // the recipes naming it; a rename's own recipes are named by a notice of their own.
+    if (change.kind == Kind::Added || change.kind == Kind::Removed ||
+        change.kind == Kind::Renamed) {
+        QStringList names = change.keys;
+        if (!change.oldKey.isEmpty()) names << change.oldKey;
+        RecheckRecipes(RecipesNaming(names, change.record));
+    }
+}
+
+void DataFindings::Replace(Part part, qsizetype from, qsizetype count, const QList<Finding>& with) {
+    QList<Finding>& findings = m_parts[part];
+    const int first = FirstRow(part) + static_cast<int>(from);
+    if (count > 0) {
+        beginRemoveRows({}, first, first + static_cast<int>(count) - 1);
+        findings.remove(from, count);
+        endRemoveRows();
+    }
+    if (!with.isEmpty()) {
+        beginInsertRows({}, first, first + static_cast<int>(with.size()) - 1);
+        for (qsizetype i = 0; i < with.size(); ++i) findings.insert(from + i, with[i]);
+        endInsertRows();
+    }
+}
+
+int DataFindings::FirstRow(Part part) const {
+    qsizetype row = 0;
+    for (int p = 0; p < part; ++p) row += m_parts[p].size();
+    return static_cast<int>(row);
+}
+
+const DataFindings::Finding& DataFindings::At(int row, Part* part) const {
+    int p = 0;
+    while (row >= m_parts[p].size()) row -= static_cast<int>(m_parts[p++].size());
+    if (part) *part = static_cast<Part>(p);
+    return m_parts[p][row];
+}
+
+int DataFindings::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    return FirstRow(PartCount);
+}
+
+int DataFindings::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant DataFindings::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || role != Qt::DisplayRole) return {};
+    Part part;
+    const Finding& finding = At(index.row(), &part);
+    switch (index.column()) {
+        case FileColumn:
+            return QFileInfo(finding.file).fileName();
+        case RecordColumn: {
+            // A recipe's place moves as recipes before it come and go: asked when shown.
+            const qint32 number =
+                part == RecipeReferences ? m_db.colRecipes.PositionOf(finding.key) : finding.record;
+            return number > 0 ? QVariant(number) : QVariant();
+        }
+        case NameColumn:
+            return finding.record > 0 || !finding.key.isEmpty() ? finding.name : QString();
+        case ProblemColumn:
+            return finding.what;
+        default:
+            return {};
+    }
+}
+
+QVariant DataFindings::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    switch (section) {
+        case FileColumn:
+            return QStringLiteral("File");
+        case RecordColumn:
+            return QStringLiteral("Record");
+        case NameColumn:
+            return QStringLiteral("Name");
+        case ProblemColumn:
+            return QStringLiteral("Problem");
+        default:
+            return {};
+    }
+}
+
+QString DataFindings::RecipeKey(int row) const {
+    if (row < 0 || row >= rowCount()) return {};
+    Part part;
+    const Finding& finding = At(row, &part);
+    if (part == RecipeReferences) return finding.key;
+    if (part != RecipesLoad || finding.record <= 0) return {};
+    // A record that could not be read is not in memory (another one may hold its name).
+    const QString name = finding.target;
+    return m_db.colRecipes.Contains(name) ? m_db.colRecipes.Item(name)->Name : QString();
+}
+
+QString DataFindings::Text(int row) const {
+    const QModelIndex record = index(row, RecordColumn);
+    QString text = At(row).file + QStringLiteral(": ");
+    if (record.data().isValid())
+        text += QStringLiteral("record %1 %2: ")
+                    .arg(record.data().toInt())
+                    .arg(ReferenceCheck::Quoted(At(row).name));
+    return text + At(row).what;
+}

@@ -1,0 +1,66 @@
+#include "frmCheckData.h"
+
+#include <QHeaderView>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "DataFindings.h"
+#include "Database.h"
+#include "FocusHint.h"
+#include "Twips.h"
+
+namespace {
+
+constexpr int ClientWidth = 9000, ClientHeight = 3600;  // twips
+
+}  // namespace
+
+frmCheckData::frmCheckData(AppContext& context, QWidget* parent) : ChildForm(context, parent) {
+    setObjectName(QStringLiteral("frmCheckData"));
+    setFont(Twips::WindowFont());
+    m_findings = new DataFindings(*m_context.db, this);
+
+    lvFindings = new QTreeView(this);
+    lvFindings->setObjectName(QStringLiteral("lvFindings"));
+    lvFindings->setRootIsDecorated(false);
+    lvFindings->setUniformRowHeights(true);  // a long list is laid out without measuring it
+    lvFindings->setAllColumnsShowFocus(true);
+    lvFindings->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvFindings->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvFindings->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvFindings->setModel(m_findings);
+    lvFindings->header()->setStretchLastSection(true);
+    lvFindings->setColumnWidth(DataFindings::FileColumn, Twips::ToPixelsX(1300));
+    lvFindings->setColumnWidth(DataFindings::RecordColumn, Twips::ToPixelsX(700));
+    lvFindings->setColumnWidth(DataFindings::NameColumn, Twips::ToPixelsX(2200));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(lvFindings);
+    resize(Twips::ToPixelsX(ClientWidth), Twips::ToPixelsY(ClientHeight));
+
+    // Enter and a double click both activate a row.
+    connect(lvFindings, &QAbstractItemView::activated, this, &frmCheckData::Choose);
+    connect(m_context.document.get(), &Document::Changed, m_findings, &DataFindings::Follow);
+    connect(m_context.document.get(), &Document::RecipesReloaded, this, &frmCheckData::Load);
+    connect(m_findings, &QAbstractItemModel::rowsInserted, this, &frmCheckData::SetTitle);
+    connect(m_findings, &QAbstractItemModel::rowsRemoved, this, &frmCheckData::SetTitle);
+    connect(m_findings, &QAbstractItemModel::modelReset, this, &frmCheckData::SetTitle);
+    ShowHintOnFocus(lvFindings, m_context,
+                    QStringLiteral("Press Enter on a recipe's problem to edit that recipe ..."));
+}
+
+void frmCheckData::Load() {
+    m_findings->Check(m_context.session->LoadReports());
+    if (m_findings->rowCount() > 0 && !lvFindings->currentIndex().isValid())
+        lvFindings->setCurrentIndex(m_findings->index(0, 0));
+    SetTitle();
+}
+
+void frmCheckData::SetTitle() {
+    setWindowTitle(QStringLiteral("Check Data - (%1 Problems)").arg(m_findings->rowCount()));
+}
+
+void frmCheckData::Choose(const QModelIndex& index) {
+    const QString key = m_findings->RecipeKey(index.row());
+    if (!key.isEmpty()) emit RecipeChosen(key);
+}
