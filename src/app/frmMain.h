@@ -71,10 +71,10 @@ public:
     QAction* actSwitchPane = nullptr;
     QAction* actChildWindowMenu = nullptr;
 
-    // File > Save: stores what is still typed, writes the three files now, and marks the
+    // File > Save: stores a name still being typed, writes the three files now, and marks the
     // history clean when all of them were written. False when any failed.
     bool Save();
-    // Edit > Undo and Redo: what is still typed becomes a step of its own first.
+    // Edit > Undo and Redo: a name still being typed becomes a step of its own first.
     void Undo();
     void Redo();
     // Help > About Cellarix: the version, the Qt it runs on, and the data folder.
