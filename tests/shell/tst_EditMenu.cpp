@@ -162,8 +162,8 @@ private slots:
         QVERIFY(!w.windowTitle().contains(QStringLiteral("Recipes")));
     }
 
-    // Edit > Undo stores what is still typed into the instructions as a step, then undoes
-    // that step: redo brings the typing back.
+    // Edit > Undo right after typing into the instructions takes back that typing as one
+    // step: redo brings the typing back.
     void undoTakesAPendingTypedEditFirst() {
         Frame f;
         frmRecipes& r = f.Recipes();
@@ -187,8 +187,8 @@ private slots:
         QCOMPARE(r.txtInstructions->toPlainText(), before + QStringLiteral(" Serve."));
     }
 
-    // An amount chosen and not yet stored, before any step: Undo is there, and Ctrl+Z stores
-    // the amount as a step and takes it back; Ctrl+Y brings it again.
+    // An amount chosen with an empty history: it is a step at once (the frame marks the data
+    // modified), and Ctrl+Z in the list takes it back; Ctrl+Y brings it again.
     void ctrlZTakesBackAPendingAmountWithAnEmptyHistory() {
         Frame f;
         frmMain& w = *f.frame;
@@ -204,9 +204,10 @@ private slots:
         QTest::keyClick(r.cboAmount, Qt::Key_Down);
         const QString chosen = r.cboAmount->currentText();
         QVERIFY(chosen != shown);
-        QCOMPARE(line->Amount, before);  // stored when the list is left
+        QVERIFY(line->Amount != before);  // stored as it is chosen
+        QCOMPARE(f.Stack().count(), 1);
         QVERIFY(w.mnuUndo->isEnabled());
-        QVERIFY(!w.isWindowModified());
+        QVERIFY(w.isWindowModified());
 
         QTest::keyClick(r.cboAmount, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(f.Stack().count(), 1);
