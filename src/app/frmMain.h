@@ -84,18 +84,6 @@ public:
     // the end of the process, which frees them all at once, instead of freed one by one.
     bool processEndsOnClose = false;
 
-    // The session's close with nobody there to answer (see Session), for the system's signals
-    // to end and the end of the desktop session.
-    void CloseUnattended() { m_context.session->CloseUnattended(); }
-    void EndOfSession() { m_context.session->EndOfSession(); }
-    // Another copy held the data folder at start-up: nothing was loaded, the frame closes.
-    bool LockedOut() const { return m_context.session->LockedOut(); }
-    void SetRecoveryBase(const QString& folder) { m_context.session->SetRecoveryBase(folder); }
-    // Reports of the files that loaded with problems at the last start-up.
-    const QList<LoadReport>& StartupProblems() const {
-        return m_context.session->StartupProblems();
-    }
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
