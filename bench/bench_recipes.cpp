@@ -6,7 +6,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 #include <map>
 #include <memory>
@@ -339,6 +341,48 @@ void BM_ResizeEditor(benchmark::State& state) {
 }
 BENCHMARK(BM_ResizeEditor)
     ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+
+// A keystroke into the instructions of a recipe, as the user types: the text box takes the
+// key, the recipe takes the text as one step per visit (each key after the first merges into
+// that step), and the open windows follow. windows = 1: the browser shows the recipe too.
+void BM_TypeInstructions(benchmark::State& state) {
+    Setup& setup = SetupFor(static_cast<int>(state.range(0)));
+    if (state.range(1) != 0 && !setup.browser) {
+        setup.browser = std::make_unique<frmBrowse>(setup.context);
+        setup.browser->Load();
+    }
+    frmRecipes& w = setup.Form();
+    w.lvRecipes->SelectIndex(w.lvRecipes->Count() / 2);
+    const QString recipe = w.lvRecipes->SelectedKey();
+    if (setup.browser)
+        setup.browser->findChild<KeyedListView*>(QStringLiteral("lvRecipes"))->SelectKey(recipe);
+    w.txtInstructions->moveCursor(QTextCursor::End);
+    const int before = setup.context.undoStack->count();
+    const QString letters = QStringLiteral("stir well and serve ");
+    int typed = 0;
+    for (auto _ : state) {
+        const QChar letter = letters.at(typed++ % letters.size());
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QString(letter));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QString(letter));
+        QElapsedTimer timer;
+        timer.start();
+        QCoreApplication::sendEvent(w.txtInstructions, &press);
+        QCoreApplication::sendEvent(w.txtInstructions, &release);
+        state.SetIterationTime(Seconds(timer));
+    }
+    if (setup.context.undoStack->count() != before + 1)
+        state.SkipWithError("the typing is not one step");
+    // The next run starts from the recipe as it was.
+    setup.context.undoStack->undo();
+    setup.context.undoStack->clear();
+    DrainEvents();
+}
+BENCHMARK(BM_TypeInstructions)
+    ->ArgNames({"recipes", "windows"})
+    ->ArgsProduct({{1000, 100000}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200);

@@ -71,7 +71,7 @@ int Run(Database& db, int argc, char* argv[], TimingReport* timing) {
     if (timing) timing->Watch(frame);
     LastResortSave::Arm();
     const int status = QApplication::exec();
-    return frame.LockedOut() ? 1 : status;
+    return context.session->LockedOut() ? 1 : status;
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget*
     connect(mnuQuit, &QAction::triggered, this, &QWidget::close);
 
     // The stack's own actions name their step and follow what can be undone; only their
-    // trigger is ours, so that a pending typed edit is stored as a step first.
+    // trigger is ours, so that a name still being typed is stored as a step first.
     QUndoStack* stack = m_context.undoStack;
     mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
@@ -83,13 +83,6 @@ frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget*
     disconnect(mnuUndo, &QAction::triggered, stack, &QUndoStack::undo);
     connect(mnuUndo, &QAction::triggered, this, &frmMain::Undo);
     mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    // Undo is there while an edit waits in a window too, with an empty history as well: it
-    // stores that edit as a step and takes it back.
-    const auto followUndo = [this, stack] {
-        mnuUndo->setEnabled(stack->canUndo() || m_context.document->EditPending());
-    };
-    connect(stack, &QUndoStack::canUndoChanged, mnuUndo, followUndo);
-    connect(m_context.document.get(), &Document::EditPendingChanged, mnuUndo, followUndo);
     mnuRedo = stack->createRedoAction(mnuEdit);
     mnuRedo->setObjectName(QStringLiteral("mnuRedo"));
     disconnect(mnuRedo, &QAction::triggered, stack, &QUndoStack::redo);
@@ -98,7 +91,7 @@ frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget*
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     mnuEdit->addAction(mnuUndo);
     mnuEdit->addAction(mnuRedo);
-    // Opening the menu stores what is still typed, so that Undo names that step.
+    // Opening the menu stores a name still being typed, so that Undo names that step.
     connect(mnuEdit, &QMenu::aboutToShow, m_context.document.get(), &Document::CommitPendingEdits);
     connect(stack, &QUndoStack::cleanChanged, this,
             [this](bool clean) { setWindowModified(!clean); });

@@ -110,10 +110,10 @@ public:
     QAction* actSwitchPane = nullptr;
     QAction* actChildWindowMenu = nullptr;
 
-    // File > Save: stores what is still typed, writes the three files now, and marks the
+    // File > Save: stores a name still being typed, writes the three files now, and marks the
     // history clean when all of them were written. False when any failed.
     bool Save();
-    // Edit > Undo and Redo: what is still typed becomes a step of its own first.
+    // Edit > Undo and Redo: a name still being typed becomes a step of its own first.
     void Undo();
     void Redo();
     // Help > About Cellarix: the version, the Qt it runs on, and the data folder.
@@ -127,18 +127,6 @@ public:
     bool remembersState = false;
     // What is remembered, as read at ChooseDataFolder or Start and as it is now.
     const RememberedState& Remembered() const { return m_state; }
-
-    // The session's close with nobody there to answer (see Session), for the system's signals
-    // to end and the end of the desktop session.
-    void CloseUnattended() { m_context.session->CloseUnattended(); }
-    void EndOfSession() { m_context.session->EndOfSession(); }
-    // Another copy held the data folder at start-up: nothing was loaded, the frame closes.
-    bool LockedOut() const { return m_context.session->LockedOut(); }
-    void SetRecoveryBase(const QString& folder) { m_context.session->SetRecoveryBase(folder); }
-    // Reports of the files that loaded with problems at the last start-up.
-    const QList<LoadReport>& StartupProblems() const {
-        return m_context.session->StartupProblems();
-    }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

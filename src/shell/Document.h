@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QSet>
 #include <QUndoStack>
 
 #include "DataChange.h"
@@ -30,10 +29,9 @@ public:
     // Whether the running change is an edit window has just pushed.
     bool MadeBy(const QObject* window) const { return m_pushing && window && m_origin == window; }
 
-    // A window holds an edit that CommitPendingEdits would store (a choice or typing kept
-    // until its control is left), or holds none any more. A window that goes away holds none.
-    void SetEditPending(const QObject* holder, bool pending);
-    bool EditPending() const { return !m_pendingHolders.isEmpty(); }
+    // A number for a new visit to a control (see SetFieldCommand), unique in this history: a
+    // window opened anew must not merge its typing into a step of its closed predecessor.
+    int NewVisit() { return ++m_visits; }
 
 signals:
     // Records changed: sent while the change runs, from the command's redo() or undo().
@@ -42,16 +40,13 @@ signals:
     void RecipesReloaded();
     // Another data folder replaced every record in memory: every window is stale.
     void DataReloaded();
-    // A step is about to be undone or redone, or the data saved: edits typed into a box and
-    // not yet stored must be stored now.
+    // A step is about to be undone or redone, or the data saved: a name still being typed in a
+    // list's or tree's editor must be stored now. (Typed text and list choices are steps as
+    // they are made.)
     void CommitPendingEdits();
-    // Whether any window holds an edit not yet stored has changed.
-    void EditPendingChanged(bool pending);
 
 private:
-    void HolderGone(QObject* holder);
-
     bool m_pushing = false;
     const QObject* m_origin = nullptr;
-    QSet<const QObject*> m_pendingHolders;
+    int m_visits = 0;
 };

@@ -51,7 +51,7 @@ public:
 
     // --- Saving
 
-    // File > Save: what is still typed is stored, the three files are written, and the history
+    // File > Save: a name still being typed is stored, the three files are written, and the history
     // is marked clean when all of them were. False when any failed.
     bool Save();
     // The last save, when the frame closes. Unattended, files not saved in place go to a

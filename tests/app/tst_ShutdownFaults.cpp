@@ -163,7 +163,7 @@ private slots:
             Database db;
             FakeServices fakes(&db);
             frmMain frame(fakes.context, app);
-            frame.SetRecoveryBase(user);
+            fakes.context.session->SetRecoveryBase(user);
             frame.Start();
             for (int i = 0; i < 20000; ++i) {
                 const QString name = QStringLiteral("Added %1").arg(i);
@@ -173,7 +173,7 @@ private slots:
             }
             QVERIFY(mount.FillUp(64 * 1024));
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".*")));
-            frame.CloseUnattended();
+            fakes.context.session->CloseUnattended();
             QTRY_VERIFY(!frame.isVisible());
             QVERIFY(fakes.messages.calls.isEmpty());
         }
@@ -181,7 +181,7 @@ private slots:
         Database next;
         FakeServices told(&next);
         frmMain nextFrame(told.context, app);
-        nextFrame.SetRecoveryBase(user);
+        told.context.session->SetRecoveryBase(user);
         nextFrame.Start();
         QCOMPARE(told.messages.calls.size(), 1);
         const QString text = told.messages.Last().text;

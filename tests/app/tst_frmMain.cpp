@@ -600,7 +600,7 @@ private slots:
         FakeServices fakes(&db);  // a copy of its own: its own locks
         frmMain frame(fakes.context, m_app->path());
         frame.Start();
-        QVERIFY(frame.LockedOut());
+        QVERIFY(fakes.context.session->LockedOut());
         QCOMPARE(fakes.messages.calls.size(), 1);
         QCOMPARE(fakes.messages.Last().title, QStringLiteral("FOLDER IN USE"));
         QVERIFY2(fakes.messages.Last().text.contains(
@@ -623,7 +623,7 @@ private slots:
         FakeServices fakes(&db);
         frmMain frame(fakes.context, m_app->path());
         frame.Start();
-        QVERIFY(frame.LockedOut());
+        QVERIFY(fakes.context.session->LockedOut());
         QCOMPARE(fakes.messages.calls.size(), 1);
         QCOMPARE(fakes.messages.Last().title, QStringLiteral("FOLDER IN USE"));
         const QString text = fakes.messages.Last().text;
@@ -656,7 +656,7 @@ private slots:
         Database db;
         FakeServices fakes(&db);
         frmMain frame(fakes.context, m_app->path());
-        frame.SetRecoveryBase(userData.path());
+        fakes.context.session->SetRecoveryBase(userData.path());
         frame.Start();
         frame.cmdRecipes_Click();
         const QByteArray recipes = ReadAll(m_data + "/Recipes.Dat");
@@ -671,7 +671,7 @@ private slots:
             QVERIFY(QFile::remove(m_data + "/Glasses.Dat"));
             QVERIFY(QDir().mkdir(m_data + "/Glasses.Dat"));
         }
-        frame.CloseUnattended();
+        fakes.context.session->CloseUnattended();
         QTRY_VERIFY(!frame.isVisible());
         QVERIFY(fakes.messages.calls.isEmpty());  // nobody was asked anything
         QVERIFY(frame.mdiArea->subWindowList().isEmpty());
@@ -693,7 +693,7 @@ private slots:
         FakeServices told(&next);
         {
             frmMain nextFrame(told.context, m_app->path());
-            nextFrame.SetRecoveryBase(userData.path());
+            told.context.session->SetRecoveryBase(userData.path());
             nextFrame.Start();
         }
         QCOMPARE(told.messages.calls.size(), 1);
@@ -734,7 +734,7 @@ private slots:
         FakeServices fakes(&db);
         {
             frmMain frame(fakes.context, m_app->path());
-            frame.SetRecoveryBase(user);
+            fakes.context.session->SetRecoveryBase(user);
             frame.Start();
             fakes.context.Do(new SetRecipeInstructionsCommand(
                 *fakes.context.document, db.colRecipes.Item(1)->Name, QStringLiteral("Changed.")));
@@ -742,7 +742,7 @@ private slots:
             QVERIFY(QFile::remove(m_data + "/Recipes.Dat"));
             QVERIFY(QDir().mkdir(m_data + "/Recipes.Dat"));
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*"));
-            frame.CloseUnattended();
+            fakes.context.session->CloseUnattended();
             QTRY_VERIFY(!frame.isVisible());
         }
         QVERIFY(QDir().rmdir(m_data + "/Recipes.Dat"));
@@ -758,7 +758,7 @@ private slots:
         Database next;
         FakeServices told(&next);
         frmMain nextFrame(told.context, m_app->path());
-        nextFrame.SetRecoveryBase(user);
+        told.context.session->SetRecoveryBase(user);
         nextFrame.Start();
         if (blocked == 3) {
             QVERIFY(told.messages.calls.isEmpty());
@@ -811,7 +811,7 @@ private slots:
         QVERIFY(QFile::remove(m_data + "/Glasses.Dat"));
         QVERIFY(QDir().mkdir(m_data + "/Glasses.Dat"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*"));
-        frame.CloseUnattended();
+        fakes.context.session->CloseUnattended();
         QTRY_VERIFY(!frame.isVisible());
         const QStringList made =
             QDir(m_app->filePath("Recovery")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -837,7 +837,7 @@ private slots:
             Database db;
             FakeServices fakes(&db);
             frmMain frame(fakes.context, app);
-            frame.SetRecoveryBase(user.path());
+            fakes.context.session->SetRecoveryBase(user.path());
             frame.Start();
             fakes.context.Do(new SetGlassDisplayTextCommand(*fakes.context.document,
                                                             db.colGlasses.Item(1)->Name,
@@ -845,7 +845,7 @@ private slots:
             QVERIFY(QFile::remove(glasses));
             QVERIFY(QDir().mkdir(glasses));
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*"));
-            frame.CloseUnattended();
+            fakes.context.session->CloseUnattended();
             QTRY_VERIFY(!frame.isVisible());
             QVERIFY(QDir().rmdir(glasses));
             QVERIFY(WriteAll(glasses, bytes));
@@ -864,7 +864,7 @@ private slots:
         };
         {
             frmMain frame(fakes.context, m_app->path());
-            frame.SetRecoveryBase(user.path());
+            fakes.context.session->SetRecoveryBase(user.path());
             frame.Start();
         }
         QCOMPARE(fakes.messages.calls.size(), 1);
@@ -882,9 +882,10 @@ private slots:
         Database db;
         FakeServices fakes(&db);
         frmMain frame(fakes.context, m_app->path());
-        frame.SetRecoveryBase(m_app->filePath("user"));
+        fakes.context.session->SetRecoveryBase(m_app->filePath("user"));
         frame.show();
-        frame.CloseUnattended();  // its turn comes in the first event round of the loaders
+        fakes.context.session
+            ->CloseUnattended();  // its turn comes in the first event round of the loaders
         frame.Start();
         QCOMPARE(db.colRecipes.Count() > 0, true);
         QTRY_VERIFY(!frame.isVisible());
@@ -901,7 +902,7 @@ private slots:
         RealMessageBoxes real;
         fakes.context.messages = &real;
         frmMain frame(fakes.context, m_app->path());
-        frame.SetRecoveryBase(userData.path());
+        fakes.context.session->SetRecoveryBase(userData.path());
         frame.Start();
         fakes.context.Do(new SetGlassDisplayTextCommand(*fakes.context.document,
                                                         db.colGlasses.Item(1)->Name,
@@ -911,7 +912,7 @@ private slots:
         bool boxSeen = false;
         QTimer::singleShot(200, &frame, [&] {
             boxSeen = QApplication::activeModalWidget() != nullptr;
-            frame.CloseUnattended();
+            fakes.context.session->CloseUnattended();
         });
         QVERIFY(frame.close());  // the "SAVE ERROR" choice opens, and is closed from outside
         QVERIFY(boxSeen);
@@ -939,7 +940,7 @@ private slots:
         RealMessageBoxes real;
         fakes.context.messages = &real;
         frmMain frame(fakes.context, m_app->path());
-        frame.SetRecoveryBase(userData.path());
+        fakes.context.session->SetRecoveryBase(userData.path());
         frame.Start();
         QVERIFY(QTest::qWaitForWindowActive(&frame));
         frame.cmdRecipes_Click();
@@ -974,7 +975,7 @@ private slots:
             }
         });
         if (unattended) {
-            frame.CloseUnattended();
+            fakes.context.session->CloseUnattended();
         } else {
             // File, Quit from the keyboard: the menu opens over the edit.
             QTest::keyClick(editor, Qt::Key_F, Qt::AltModifier);
@@ -998,7 +999,7 @@ private slots:
         frame.Start();
         fakes.context.Do(new SetRecipeInstructionsCommand(
             *fakes.context.document, db.colRecipes.Item(1)->Name, QStringLiteral("Changed.")));
-        frame.EndOfSession();
+        fakes.context.session->EndOfSession();
         QVERIFY(!frame.isVisible());
         QVERIFY(ReadAll(m_data + "/Recipes.Dat").contains("Changed."));
     }
@@ -1061,9 +1062,10 @@ private slots:
         QVERIFY(call.text.contains(QDir::toNativeSeparators(m_data + "/Recipes.Dat")));
         QVERIFY(call.text.contains(QStringLiteral(".bak")));
         // The whole list is behind the box's details, however long the message is cut.
-        QVERIFY(call.details.contains(frame.StartupProblems().first().problems.Texts().first()));
-        QCOMPARE(frame.StartupProblems().size(), 1);
-        const QString backup = frame.StartupProblems().first().backupPath;
+        QVERIFY(call.details.contains(
+            fakes.context.session->StartupProblems().first().problems.Texts().first()));
+        QCOMPARE(fakes.context.session->StartupProblems().size(), 1);
+        const QString backup = fakes.context.session->StartupProblems().first().backupPath;
         QCOMPARE(ReadAll(backup), recipes);
         QVERIFY(db.colRecipes.Count() > 0);
     }

@@ -1108,7 +1108,8 @@ private slots:
         QTest::keyClick(text, Qt::Key_Return);
         QTest::keyClicks(text, "ice");
         const auto syrup = db->colIngredients.Item("Syrup");
-        QCOMPARE(syrup->DisplayText(), QStringLiteral("Sugar\r\nand water"));  // not while typing
+        // Stored as it is typed, so that the other windows follow.
+        QCOMPARE(syrup->DisplayText(), QStringLiteral("Sugar\r\nand water now\r\nice"));
 
         QWidget other;
         if (leaveBy == "click") {

@@ -431,8 +431,8 @@ private slots:
         QCOMPARE(SubItems(w.lvRecipeIng), (QStringList{"Garnish", "Garnish", "Priority 2"}));
     }
 
-    // Nothing leaves the recipe panel's instructions and amount until the control is left,
-    // and then it goes into the recipe and line it was edited for.
+    // The recipe panel's instructions and amount go into the recipe and line shown as they are
+    // typed or chosen, one step for each visit to the control, whichever way it is left.
     void amountIsStoredWhenTheListIsLeft() {
         Editor e;
         frmRecipes& w = e.Open();
@@ -441,9 +441,11 @@ private slots:
         const auto gin = w.CurrentIngredient();
         ChooseEntry(w.cboAmount, 24);
         QCOMPARE(w.cboAmount->currentText(), QStringLiteral("1 1/2 oz"));
-        QCOMPARE(gin->Amount, 32.0);
+        QCOMPARE(gin->Amount, 24.0);
+        QCOMPARE(e.fakes.context.undoStack->count(), 1);
         QTest::keyClick(w.cboAmount, Qt::Key_Tab);
         QCOMPARE(gin->Amount, 24.0);
+        QCOMPARE(e.fakes.context.undoStack->count(), 1);
 
         // Leaving by clicking another line stores into the line it was chosen for.
         ChooseEntry(w.cboAmount, 6);
@@ -463,7 +465,8 @@ private slots:
         w.txtInstructions->moveCursor(QTextCursor::End);
         QTest::keyClick(w.txtInstructions, Qt::Key_Return);
         QTest::keyClicks(w.txtInstructions, "Garnish with lime.");
-        QCOMPARE(e.Find("Gimlet")->Instructions, QStringLiteral("Shake with ice.\r\nStrain."));
+        QCOMPARE(e.Find("Gimlet")->Instructions,
+                 QStringLiteral("Shake with ice.\r\nStrain.\r\nGarnish with lime."));
 
         ClickRow(w.lvRecipes, "Vodka Soda");
         QCOMPARE(e.Find("Gimlet")->Instructions,

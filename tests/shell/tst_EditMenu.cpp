@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -10,10 +11,13 @@
 #include "Database.h"
 #include "FakeServices.h"
 #include "FileBytes.h"
+#include "IngredientTreeView.h"
 #include "KeyedListView.h"
 #include "RecipeFieldCommands.h"
 #include "SampleDatabase.h"
+#include "frmBrowse.h"
 #include "frmGlasses.h"
+#include "frmIngredients.h"
 #include "frmMain.h"
 #include "frmRecipes.h"
 
@@ -53,6 +57,26 @@ struct Frame {
             new SetRecipeLevelCommand(*fakes.context.document, recipe, static_cast<quint8>(level)));
     }
 };
+
+// A field the user types into (or picks by key) in one of the windows, open in the frame.
+struct TypedField {
+    QWidget* control = nullptr;       // where the user types
+    QWidget* elsewhere = nullptr;     // another control of the same window
+    std::function<QString()> stored;  // the field as the record holds it
+    std::function<void()> type;       // a few keys
+};
+using OpenField = std::function<TypedField(Frame&)>;
+
+void TypeAtEnd(QPlainTextEdit* box, const char* text) {
+    box->moveCursor(QTextCursor::End);
+    QTest::keyClicks(box, text);
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(OpenField)
+
+namespace {
 
 QStringList MenuTitles(QMenuBar* bar) {
     QStringList titles;
@@ -165,8 +189,8 @@ private slots:
         QVERIFY(!w.windowTitle().contains(QStringLiteral("Recipes")));
     }
 
-    // Edit > Undo stores what is still typed into the instructions as a step, then undoes
-    // that step: redo brings the typing back.
+    // Edit > Undo right after typing into the instructions takes back that typing as one
+    // step: redo brings the typing back.
     void undoTakesAPendingTypedEditFirst() {
         Frame f;
         frmRecipes& r = f.Recipes();
@@ -190,8 +214,8 @@ private slots:
         QCOMPARE(r.txtInstructions->toPlainText(), before + QStringLiteral(" Serve."));
     }
 
-    // An amount chosen and not yet stored, before any step: Undo is there, and Ctrl+Z stores
-    // the amount as a step and takes it back; Ctrl+Y brings it again.
+    // An amount chosen with an empty history: it is a step at once (the frame marks the data
+    // modified), and Ctrl+Z in the list takes it back; Ctrl+Y brings it again.
     void ctrlZTakesBackAPendingAmountWithAnEmptyHistory() {
         Frame f;
         frmMain& w = *f.frame;
@@ -207,9 +231,10 @@ private slots:
         QTest::keyClick(r.cboAmount, Qt::Key_Down);
         const QString chosen = r.cboAmount->currentText();
         QVERIFY(chosen != shown);
-        QCOMPARE(line->Amount, before);  // stored when the list is left
+        QVERIFY(line->Amount != before);  // stored as it is chosen
+        QCOMPARE(f.Stack().count(), 1);
         QVERIFY(w.mnuUndo->isEnabled());
-        QVERIFY(!w.isWindowModified());
+        QVERIFY(w.isWindowModified());
 
         QTest::keyClick(r.cboAmount, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(f.Stack().count(), 1);
@@ -279,6 +304,127 @@ private slots:
         f.frame->mnuUndo->trigger();
         QCOMPARE(glass->DisplayText, before);
         QVERIFY(!f.frame->isWindowModified());
+    }
+    // Every typed field: the typing of one visit is one step, so Undo right after typing takes
+    // back the whole visit, and the next Undo the visit before. Ctrl+Z pressed in the control
+    // itself does the same: a text box's own undo does not reach into the visit before (it
+    // would make a step that the next Ctrl+Z takes back again).
+    void typingIsOneStepPerVisit_data() {
+        QTest::addColumn<OpenField>("open");
+        QTest::addColumn<bool>("keysInControl");
+        const OpenField instructions = [](Frame& f) {
+            frmRecipes& r = f.Recipes();
+            const auto recipe = r.CurrentRecipe();
+            auto* box = r.txtInstructions;
+            return TypedField{box, r.lvRecipes, [recipe] { return recipe->Instructions; },
+                              [box] { TypeAtEnd(box, " Stir"); }};
+        };
+        const OpenField amount = [](Frame& f) {
+            frmRecipes& r = f.Recipes();
+            const auto line = r.CurrentIngredient();
+            auto* list = r.cboAmount;
+            return TypedField{list, r.lvRecipeIng, [line] { return QString::number(line->Amount); },
+                              [list] {
+                                  QTest::keyClick(list, Qt::Key_Down);
+                                  QTest::keyClick(list, Qt::Key_Down);
+                              }};
+        };
+        const OpenField glass = [](Frame& f) {
+            f.frame->cmdGlasses_Click();
+            auto& g = *static_cast<frmGlasses*>(f.frame->Child(QStringLiteral("frmGlasses")));
+            const auto record = g.CurrentGlass();
+            auto* box = g.txtDisplayText;
+            return TypedField{box, g.LV, [record] { return record->DisplayText; },
+                              [box] { TypeAtEnd(box, " Chill"); }};
+        };
+        const OpenField ingredient = [](Frame& f) {
+            f.frame->cmdIngredients_Click();
+            auto& w =
+                *static_cast<frmIngredients*>(f.frame->Child(QStringLiteral("frmIngredients")));
+            auto* tree = w.findChild<IngredientTreeView*>();
+            const auto record = *f.db.colIngredients.begin();
+            tree->setCurrentItem(tree->Node(record->Name()));
+            if (w.CurrentIngredient() != record) qWarning("ingredient not shown");
+            auto* box = w.findChild<QPlainTextEdit*>(QStringLiteral("txtDisplayText"));
+            return TypedField{box, tree, [record] { return record->DisplayText(); },
+                              [box] { TypeAtEnd(box, " Shake"); }};
+        };
+        for (const bool keys : {false, true}) {
+            const char* how = keys ? " (Ctrl+Z in the control)" : " (Edit > Undo)";
+            QTest::addRow("recipe instructions%s", how) << instructions << keys;
+            QTest::addRow("line amount%s", how) << amount << keys;
+            QTest::addRow("glass display text%s", how) << glass << keys;
+            QTest::addRow("ingredient display text%s", how) << ingredient << keys;
+        }
+    }
+    void typingIsOneStepPerVisit() {
+        QFETCH(OpenField, open);
+        QFETCH(bool, keysInControl);
+        Frame f;
+        const TypedField field = open(f);
+        QVERIFY(field.control->isEnabled());
+        const QString start = field.stored();
+        field.control->setFocus();
+        QTRY_VERIFY(field.control->hasFocus());
+        field.type();
+        const QString first = field.stored();
+        QVERIFY(first != start);
+        QCOMPARE(f.Stack().count(), 1);
+        QVERIFY(f.frame->isWindowModified());
+
+        field.elsewhere->setFocus();
+        field.control->setFocus();
+        QTRY_VERIFY(field.control->hasFocus());
+        field.type();
+        const QString second = field.stored();
+        QVERIFY(second != first);
+        QCOMPARE(f.Stack().count(), 2);
+
+        const auto undo = [&] {
+            if (keysInControl)
+                QTest::keyClick(field.control, Qt::Key_Z, Qt::ControlModifier);
+            else
+                f.frame->mnuUndo->trigger();
+        };
+        undo();
+        QCOMPARE(field.stored(), first);
+        undo();
+        QCOMPARE(field.stored(), start);
+        QCOMPARE(f.Stack().index(), 0);
+        QVERIFY(!f.frame->isWindowModified());
+        undo();
+        QCOMPARE(field.stored(), start);
+        QCOMPARE(f.Stack().index(), 0);
+        QVERIFY(f.Stack().canRedo());
+    }
+
+    // The recipe browser shows the instructions as they are typed in the recipe editor, and
+    // shows them again without the typing after Undo.
+    void theBrowserFollowsTheTyping() {
+        Frame f;
+        frmRecipes& r = f.Recipes();
+        const auto recipe = r.CurrentRecipe();
+        f.frame->cmdBrowse_Click();
+        auto* browser = f.frame->Child(QStringLiteral("frmBrowse"));
+        QVERIFY(browser);
+        browser->findChild<KeyedListView*>(QStringLiteral("lvRecipes"))->SelectKey(recipe->Name);
+        auto* page = browser->findChild<QLabel*>(QStringLiteral("lblIngs"));
+        QVERIFY(page->text().contains(recipe->Instructions));
+        QVERIFY(!page->text().contains(QStringLiteral("Zest well")));
+
+        f.Recipes();
+        r.txtInstructions->setFocus();
+        QTRY_VERIFY(r.txtInstructions->hasFocus());
+        TypeAtEnd(r.txtInstructions, " Zest");
+        QVERIFY(page->text().contains(recipe->Instructions));
+        QVERIFY(page->text().contains(QStringLiteral(" Zest")));
+        QTest::keyClicks(r.txtInstructions, " well");
+        QVERIFY(page->text().contains(QStringLiteral("Zest well")));
+        QCOMPARE(f.Stack().count(), 1);
+
+        f.frame->mnuUndo->trigger();
+        QVERIFY(!page->text().contains(QStringLiteral("Zest")));
+        QVERIFY(page->text().contains(recipe->Instructions));
     }
 };
 

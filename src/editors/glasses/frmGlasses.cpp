@@ -23,9 +23,9 @@
 #include "RecipesUseIt.h"
 #include "RemoveGlassCommand.h"
 #include "RenameGlassCommand.h"
-#include "TextBoxText.h"
 #include "TextBoxUndo.h"
 #include "Twips.h"
+#include "TypingSteps.h"
 #include "modCellarix.h"
 
 namespace {
@@ -81,7 +81,6 @@ frmGlasses::frmGlasses(AppContext& context, QWidget* parent) : ChildForm(context
     txtDisplayText->setAccessibleName(QStringLiteral("Display text"));
     txtDisplayText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtDisplayText->setTabChangesFocus(true);
-    txtDisplayText->installEventFilter(this);
     cboHotspotID->installEventFilter(this);
     TextBoxUndo::Install(txtDisplayText);
 
@@ -127,7 +126,12 @@ frmGlasses::frmGlasses(AppContext& context, QWidget* parent) : ChildForm(context
     ClearHintOnClose(this, m_context);
     EnterMovesFocus({LV, cboHotspotID});
     connect(cboHotspotID, &QComboBox::activated, this, &frmGlasses::cboHotspotID_Click);
-    connect(txtDisplayText, &QPlainTextEdit::textChanged, this, &frmGlasses::txtDisplayText_Change);
+    // The display text goes into the glass shown as it is typed, one step per visit.
+    m_displayTextSteps = TypingSteps::ForTextBox<GlassDisplayTextField>(
+        txtDisplayText, m_context, this, [this]() -> TypingSteps::Target {
+            if (m_showing || !objCurrentGlass) return {};
+            return {objCurrentGlass->Name, {}};
+        });
     connect(m_context.document.get(), &Document::CommitPendingEdits, LV,
             &KeyedListView::EndLabelEdit);
     connect(m_context.document.get(), &Document::Changed, this, &frmGlasses::Follow);
@@ -188,7 +192,6 @@ void frmGlasses::ShowEntry(int index) {
     if (index >= 0 && index < LV->Count()) glass = m_context.db->colGlasses.Item(LV->KeyAt(index));
 
     const QScopedValueRollback showing(m_showing, true);
-    ++m_displayTextVisit;
     ++m_hotspotVisit;
     if (!glass) {
         lblHotspotID->setEnabled(false);
@@ -197,7 +200,7 @@ void frmGlasses::ShowEntry(int index) {
         objCurrentGlass.reset();
         // No glass, no number: a filled list would otherwise show its first entry.
         cboHotspotID->setCurrentIndex(-1);
-        txtDisplayText->clear();
+        m_displayTextSteps->ShowText(QString());
     } else {
         lblHotspotID->setEnabled(true);
         cboHotspotID->setEnabled(true);
@@ -205,7 +208,7 @@ void frmGlasses::ShowEntry(int index) {
         if (LV->SelectedIndex() != index) LV->SelectIndex(index);
         objCurrentGlass = glass;
         cboHotspotID->setCurrentIndex(glass->HotSpotID);
-        txtDisplayText->setPlainText(TextBoxText::ForTextBox(glass->DisplayText));
+        m_displayTextSteps->ShowText(glass->DisplayText);
     }
 }
 
@@ -213,15 +216,6 @@ void frmGlasses::cboHotspotID_Click(int index) {
     if (objCurrentGlass && index >= 0 && objCurrentGlass->HotSpotID != index)
         m_context.Do(new SetGlassHotspotCommand(*m_context.document, objCurrentGlass->Name,
                                                 static_cast<quint8>(index), m_hotspotVisit),
-                     this);
-}
-
-void frmGlasses::txtDisplayText_Change() {
-    if (m_showing || !objCurrentGlass) return;
-    const QString text = TextBoxText::ForRecord(txtDisplayText->toPlainText());
-    if (objCurrentGlass->DisplayText != text)
-        m_context.Do(new SetGlassDisplayTextCommand(*m_context.document, objCurrentGlass->Name,
-                                                    text, m_displayTextVisit),
                      this);
 }
 
@@ -328,10 +322,6 @@ void frmGlasses::StartRename() {
 }
 
 bool frmGlasses::eventFilter(QObject* watched, QEvent* event) {
-    // Each time the display text box is entered, its typing starts a new step.
-    if (watched == txtDisplayText && event->type() == QEvent::FocusIn &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-        ++m_displayTextVisit;
     if (watched == cboHotspotID && event->type() == QEvent::FocusIn &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
         ++m_hotspotVisit;

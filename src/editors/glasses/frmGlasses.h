@@ -11,6 +11,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class TypingSteps;
 
 // The glasses editor: the list of glass names with add, rename (F2) and remove, and the
 // hotspot number and display text of the selected glass. Edits go into colGlasses at once,
@@ -75,7 +76,6 @@ private:
     bool RenameGlass(const QString& key, const QString& newText);
     void StartRename();
     void cboHotspotID_Click(int index);
-    void txtDisplayText_Change();
     // Shows what an undone or redone step changed, and selects the glass it names.
     // Shows what a change of the glasses changed; after undo and redo, and after this
     // window's own edits, the glass it names.
@@ -86,8 +86,8 @@ private:
     std::shared_ptr<Glass> objCurrentGlass;
     // Set while the panel is filled from a glass, so that filling is not taken for an edit.
     bool m_showing = false;
-    // Counts the visits to the display text box: the typing of one visit is one step.
-    int m_displayTextVisit = 1;
-    // The same for the hotspot list: arrowing through it is one step.
+    // Turns the typing in the display text box into steps, one per visit.
+    TypingSteps* m_displayTextSteps = nullptr;
+    // Counts the visits to the hotspot list: arrowing through it is one step.
     int m_hotspotVisit = 1;
 };

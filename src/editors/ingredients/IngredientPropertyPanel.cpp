@@ -16,9 +16,9 @@
 #include "FocusHint.h"
 #include "Ingredient.h"
 #include "IngredientFieldCommands.h"
-#include "TextBoxText.h"
 #include "TextBoxUndo.h"
 #include "Twips.h"
+#include "TypingSteps.h"
 
 namespace {
 
@@ -174,11 +174,16 @@ IngredientPropertyPanel::IngredientPropertyPanel(AppContext& context, QWidget* p
     ShowHintOnFocus(chkOunces, m_context, OuncesHint);
     ShowHintOnFocus(cmdColor, m_context, ColorHint);
     ShowHintOnFocus(txtDisplayText, m_context, DisplayTextHint);
-    txtDisplayText->installEventFilter(this);
     cboHotspotID->installEventFilter(this);
     cboOpacity->installEventFilter(this);
     connect(m_context.document.get(), &Document::Changed, this, &IngredientPropertyPanel::Follow);
     TextBoxUndo::Install(txtDisplayText);
+    // The display text goes into the ingredient shown as it is typed, one step per visit.
+    m_displayTextSteps = TypingSteps::ForTextBox<IngredientDisplayTextField>(
+        txtDisplayText, m_context, this, [this]() -> TypingSteps::Target {
+            if (!m_ingredient) return {};
+            return {m_ingredient->Name(), {}};
+        });
 
     RefreshNone();
 }
@@ -208,7 +213,6 @@ void IngredientPropertyPanel::FillValueLists() {
 }
 
 void IngredientPropertyPanel::ShowIngredient(const std::shared_ptr<Ingredient>& ingredient) {
-    CommitDisplayText();
     m_ingredient = ingredient;
     ++m_listVisit;
     if (m_ingredient)
@@ -232,15 +236,13 @@ void IngredientPropertyPanel::RefreshNone() {
     chkAction->setCheckState(Qt::PartiallyChecked);
     SetButtonFace(QApplication::palette().color(QPalette::Button));
     cboOpacity->setCurrentIndex(-1);
-    txtDisplayText->setPlainText(QString());
-    txtDisplayText->document()->setModified(false);
+    m_displayTextSteps->ShowText(QString());
     // cboHotspotID keeps its last entry, greyed.
 }
 
 void IngredientPropertyPanel::RefreshIngredient() {
     RefreshValues();
-    txtDisplayText->setPlainText(TextBoxText::ForTextBox(m_ingredient->DisplayText()));
-    txtDisplayText->document()->setModified(false);
+    m_displayTextSteps->ShowText(m_ingredient->DisplayText());
 }
 
 void IngredientPropertyPanel::Follow(const DataChange& change) {
@@ -308,19 +310,7 @@ void IngredientPropertyPanel::cmdColor_Click() {
         Push<SetIngredientColorCommand>(FromQColor(*chosen));
 }
 
-void IngredientPropertyPanel::txtDisplayText_Validate() { CommitDisplayText(); }
-
-void IngredientPropertyPanel::CommitDisplayText() {
-    // Only typed text is written back: an untouched box must not rewrite the record (the
-    // editor turns CR LF into LF when it shows a text).
-    if (!m_ingredient || !txtDisplayText->document()->isModified()) return;
-    txtDisplayText->document()->setModified(false);
-    const QString text = TextBoxText::ForRecord(txtDisplayText->toPlainText());
-    if (text != m_ingredient->DisplayText()) Push<SetIngredientDisplayTextCommand>(text);
-}
-
 bool IngredientPropertyPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtDisplayText && event->type() == QEvent::FocusOut) txtDisplayText_Validate();
     // Each time a list is entered, arrowing through it starts a new step.
     if ((watched == cboHotspotID || watched == cboOpacity) && event->type() == QEvent::FocusIn &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)

@@ -11,6 +11,7 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class TypingSteps;
 
 // The middle and bottom bands of the ingredients editor: the properties of the current
 // ingredient. Every change goes straight into that record; while there is none the panel is
@@ -27,11 +28,8 @@ public:
     // Fills the hotspot and opacity lists; once, when the window opens.
     void FillValueLists();
 
-    // Shows an ingredient, or none. Display text typed for the previous one goes to it first.
+    // Shows an ingredient, or none.
     void ShowIngredient(const std::shared_ptr<Ingredient>& ingredient);
-
-    // Writes display text still being typed into the ingredient it was typed for.
-    void CommitDisplayText();
 
     // The first and last panel controls in tab order, for the window's chain.
     QWidget* FirstInTabOrder() const;
@@ -56,7 +54,6 @@ private:
     void chkOunces_Click(bool checked);
     void chkAction_Click(bool checked);
     void cmdColor_Click();
-    void txtDisplayText_Validate();
 
     void SetButtonFace(const QColor& color);
     // Sets a field of the ingredient shown; the steps of one visit to a list merge.
@@ -67,6 +64,8 @@ private:
     std::shared_ptr<Ingredient> m_ingredient;
     // Counts the visits to the hotspot and opacity lists.
     int m_listVisit = 1;
+    // Turns the typing in the display text box into steps, one per visit.
+    TypingSteps* m_displayTextSteps = nullptr;
 
     QLabel* lblCursor;
     QComboBox* cboCursor;

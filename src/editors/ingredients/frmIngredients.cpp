@@ -71,10 +71,8 @@ frmIngredients::frmIngredients(AppContext& context, QWidget* parent) : ChildForm
     setTabOrder(TV, m_panel->FirstInTabOrder());
     EnterMovesFocus(QList<QWidget*>{TV} + m_panel->EnterMovesOn());
 
-    connect(m_context.document.get(), &Document::CommitPendingEdits, this, [this] {
-        TV->FinishEdit();
-        m_panel->CommitDisplayText();
-    });
+    connect(m_context.document.get(), &Document::CommitPendingEdits, this,
+            [this] { TV->FinishEdit(); });
     connect(m_context.document.get(), &Document::Changed, this, &frmIngredients::Follow);
 }
 
@@ -122,10 +120,8 @@ void frmIngredients::Activated() {
 }
 
 void frmIngredients::closeEvent(QCloseEvent* event) {
-    // Nothing typed may be lost: the window can close while a name or the display text is
-    // still being edited.
+    // Nothing typed may be lost: the window can close while a name is still being edited.
     TV->FinishEdit();
-    m_panel->CommitDisplayText();
     event->accept();
 }
 

@@ -30,9 +30,9 @@
 #include "RemoveRecipeCommand.h"
 #include "RemoveRecipeLineCommand.h"
 #include "RenameRecipeCommand.h"
-#include "TextBoxText.h"
 #include "TextBoxUndo.h"
 #include "Twips.h"
+#include "TypingSteps.h"
 #include "modCellarix.h"
 #include "modGeneralAmounts.h"
 
@@ -198,23 +198,21 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
     connect(cboGlass, &QComboBox::activated, this, &frmRecipes::cboGlass_Click);
     connect(cboLevel, &QComboBox::activated, this, &frmRecipes::cboLevel_Click);
     connect(cboPriority, &QComboBox::activated, this, &frmRecipes::cboPriority_Click);
-    // Amount and instructions are stored when their control is left; until then they are
-    // only marked pending.
-    connect(cboAmount, &QComboBox::currentIndexChanged, this, [this] {
-        if (m_showing) return;
-        m_amountPending = true;
-        PublishPending();
-    });
-    connect(txtInstructions, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_showing) return;
-        m_instructionsPending = true;
-        PublishPending();
-    });
+    // The instructions and the amount go into the recipe and line shown as they are typed or
+    // picked, one step per visit to the control.
+    m_instructionsSteps = TypingSteps::ForTextBox<RecipeInstructionsField>(
+        txtInstructions, m_context, this, [this]() -> TypingSteps::Target {
+            if (m_showing || !m_shownRecipe) return {};
+            return {m_shownRecipe->Name, {}};
+        });
+    m_amountSteps = TypingSteps::ForList<LineAmountField>(
+        cboAmount, m_context, this, [this]() -> TypingSteps::Target {
+            if (m_showing || !m_shownRecipe || !m_shownLine) return {};
+            return {m_shownRecipe->Name, m_shownLine->ThisKey};
+        });
 
-    connect(m_context.document.get(), &Document::CommitPendingEdits, this, [this] {
-        lvRecipes->EndLabelEdit();
-        CommitPendingEdits();
-    });
+    connect(m_context.document.get(), &Document::CommitPendingEdits, lvRecipes,
+            &KeyedListView::EndLabelEdit);
     connect(m_context.document.get(), &Document::Changed, this, &frmRecipes::Follow);
     // Another recipe database was opened: the lists show its recipes.
     connect(m_context.document.get(), &Document::RecipesReloaded, this, &frmRecipes::Load);
@@ -248,7 +246,6 @@ void frmRecipes::Activated() {
 // Loading
 
 void frmRecipes::Load() {
-    CommitPendingEdits();
     FillChoiceLists();
     m_removedRows.clear();
 
@@ -392,7 +389,6 @@ void frmRecipes::SelectGlass(const QString& name) {
 }
 
 void frmRecipes::ShowCurrentRecipe() {
-    CommitPendingEdits();
     const auto recipe = CurrentRecipe();
     QScopedValueRollback<bool> showing(m_showing, true);
     m_shownRecipe = recipe;
@@ -403,8 +399,7 @@ void frmRecipes::ShowCurrentRecipe() {
         cboGlass->setCurrentIndex(-1);
         cboLevel->setCurrentIndex(-1);
         lvRecipeIng->Clear();
-        txtInstructions->clear();
-        m_instructionsPending = false;
+        m_instructionsSteps->ShowText(QString());
         // No line either: the line controls are cleared too, so that nothing stale shows.
         ShowCurrentLine();
         return;
@@ -427,17 +422,15 @@ void frmRecipes::ShowCurrentRecipe() {
     if (lvRecipeIng->Count() > 0) lvRecipeIng->SelectIndex(0);
     ShowCurrentLine();
 
-    txtInstructions->setPlainText(TextBoxText::ForTextBox(recipe->Instructions));
-    m_instructionsPending = false;
-    PublishPending();
+    m_instructionsSteps->ShowText(recipe->Instructions);
 }
 
 void frmRecipes::ShowCurrentLine() {
-    CommitPendingEdits();
     const auto line = CurrentIngredient();
     QScopedValueRollback<bool> showing(m_showing, true);
     m_shownLine = line;
     ++m_listVisit;
+    m_amountSteps->NewVisit();
     if (!line) {
         SetLineControlsEnabled(false);
         cboAmount->setCurrentIndex(0);
@@ -450,34 +443,6 @@ void frmRecipes::ShowCurrentLine() {
         // A priority outside the list shows as no selection and is kept until changed.
         cboPriority->setCurrentIndex(line->Priority < cboPriority->count() ? line->Priority : -1);
     }
-    m_amountPending = false;
-    PublishPending();
-}
-
-void frmRecipes::CommitPendingEdits() {
-    // The edits go to the records they were typed for (the ones shown), by key.
-    if (m_instructionsPending) {
-        m_instructionsPending = false;
-        const QString text = TextBoxText::ForRecord(txtInstructions->document()->toRawText());
-        if (m_shownRecipe && m_shownRecipe->Instructions != text)
-            m_context.Do(
-                new SetRecipeInstructionsCommand(*m_context.document, m_shownRecipe->Name, text),
-                this);
-    }
-    if (m_amountPending) {
-        m_amountPending = false;
-        const int amount = cboAmount->currentIndex();
-        if (m_shownRecipe && m_shownLine && amount >= 0 && m_shownLine->Amount != amount) {
-            m_context.Do(new SetLineAmountCommand(*m_context.document, m_shownRecipe->Name,
-                                                  m_shownLine->ThisKey, amount),
-                         this);
-        }
-    }
-    PublishPending();
-}
-
-void frmRecipes::PublishPending() {
-    m_context.document->SetEditPending(this, m_instructionsPending || m_amountPending);
 }
 
 void frmRecipes::RefreshTotal(const QString& recipeKey) {
@@ -535,7 +500,6 @@ void frmRecipes::AddRecipe() {
         QStringLiteral("ADD RECIPE"), QStringLiteral("Add a new recipe to the database ?"));
     lvRecipes->setFocus();
     if (!yes) return;
-    CommitPendingEdits();
 
     // A recipe of that name that was there already (in any letter case) is selected instead,
     // and the history gets no step that changes nothing.
@@ -558,7 +522,6 @@ void frmRecipes::RemoveRecipe() {
         QStringLiteral("Remove recipe '") + recipe->Name + QStringLiteral("' ?"));
     lvRecipes->setFocus();
     if (!yes) return;
-    CommitPendingEdits();
 
     m_context.Do(new RemoveRecipeCommand(*m_context.document, recipe->Name), this);
 }
@@ -579,7 +542,6 @@ bool frmRecipes::RenameRecipe(const QString& key, const QString& newText) {
     }
     // The edited row names the recipe, whichever row is selected by now.
     if (lvRecipes->IndexOfKey(key) < 0 || !recipes.Contains(key)) return false;
-    CommitPendingEdits();
     m_context.Do(new RenameRecipeCommand(*m_context.document, key, name), this);
     return true;
 }
@@ -647,13 +609,6 @@ void frmRecipes::Follow(const DataChange& change) {
     const Document& document = *m_context.document;
     // Undo and redo, and this window's own edits, select the record the step changed.
     const bool select = document.Replaying() || document.MadeBy(this);
-    if (document.Replaying()) {
-        // The frame stored the pending edits before the step ran; what the boxes hold now
-        // is replaced by what the records hold.
-        m_instructionsPending = false;
-        m_amountPending = false;
-        PublishPending();
-    }
     if (change.record != DataChange::Record::Recipe) {
         // A glass or an ingredient changed: the choice lists and the panel show them.
         if (change.record == DataChange::Record::Glass) FillChoiceLists();
@@ -749,7 +704,6 @@ void frmRecipes::AddIngredient() {
         lvRecipeIng->setFocus();
         return;
     }
-    CommitPendingEdits();
     const QString chosen = m_picker->PickIngredient(this);
     lvRecipeIng->setFocus();
     if (chosen.isEmpty()) return;
@@ -778,7 +732,6 @@ void frmRecipes::RemoveIngredient() {
         QStringLiteral("Remove ingredient '") + line->Name + QStringLiteral("' ?"));
     lvRecipeIng->setFocus();
     if (!yes) return;
-    CommitPendingEdits();
 
     m_context.Do(new RemoveRecipeLineCommand(*m_context.document, recipe->Name, line->ThisKey),
                  this);
@@ -808,8 +761,6 @@ bool frmRecipes::eventFilter(QObject* watched, QEvent* event) {
     // A combo box's own drop-down takes the focus for a moment; that does not leave it.
     if ((type == QEvent::FocusIn || type == QEvent::FocusOut) &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-        if (type == QEvent::FocusOut && (watched == txtInstructions || watched == cboAmount))
-            CommitPendingEdits();
         // Each time a list is entered, its choices start a new step.
         if (type == QEvent::FocusIn &&
             (watched == cboGlass || watched == cboLevel || watched == cboPriority))
@@ -828,7 +779,6 @@ void frmRecipes::resizeEvent(QResizeEvent* event) {
 void frmRecipes::closeEvent(QCloseEvent* event) {
     // A name still being typed is taken as if the user had pressed Enter.
     lvRecipes->EndLabelEdit();
-    CommitPendingEdits();
     ChildForm::closeEvent(event);
 }
 

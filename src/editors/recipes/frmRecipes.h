@@ -15,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class TypingSteps;
 
 // The recipe editor: the recipe list above, the panel of the current recipe below (glass,
 // level, ingredient lines with amount and priority, instructions), and the switch to another
@@ -45,11 +46,6 @@ public:
     void AddIngredient();
     void RemoveIngredient();
     void LoadDatabase();
-
-    // Stores what is still pending in the instructions box and the amount list into the
-    // recipe and line they were edited for. Runs whenever those controls are left and
-    // before anything else that could lose the edit (another record shown, a save, close).
-    void CommitPendingEdits();
 
     static QString PriorityText(int priority);
 
@@ -112,8 +108,6 @@ private:
     void SyncRecipeRow(const QString& key, bool atTop = false);
     // Where a recipe's row goes in the list when it has no remembered place.
     int PlaceByName(const QString& name) const;
-    // Tells the frame whether an edit is still pending here.
-    void PublishPending();
     void cboGlass_Click();
     void cboLevel_Click();
     void cboPriority_Click();
@@ -124,11 +118,11 @@ private:
     // The glass entries by folded name, for the look-up when a recipe is shown.
     QHash<QString, int> m_glassIndex;
 
-    // The records the panel shows: pending edits go into these, whatever is selected now.
+    // The records the panel shows: typing goes into these, whatever is selected now.
     std::shared_ptr<Recipe> m_shownRecipe;
     std::shared_ptr<RecipeIngredient> m_shownLine;
-    bool m_instructionsPending = false;
-    bool m_amountPending = false;
+    TypingSteps* m_instructionsSteps = nullptr;
+    TypingSteps* m_amountSteps = nullptr;
     // Rows of recipes removed from the list, by name, so that taking a removal back puts
     // the row where it was.
     QHash<QString, int> m_removedRows;
