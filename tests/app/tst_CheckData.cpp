@@ -90,6 +90,22 @@ private slots:
         QCOMPARE(f.frame.mdiArea->activeSubWindow()->widget(), form);
     }
 
+    // Opened beside the editor, the list shows whole inside the frame's area, where Qt's own
+    // placing of a new window may put it partly outside.
+    void opensWholeInsideTheArea() {
+        Frame f(m_app->path());
+        f.frame.cmdRecipes_Click();
+        f.frame.mnuCheckData->trigger();
+        QMdiSubWindow* sub = f.frame.mdiArea->activeSubWindow();
+        QVERIFY(sub && qobject_cast<frmCheckData*>(sub->widget()));
+        QVERIFY2(f.frame.mdiArea->viewport()->rect().contains(sub->geometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(sub->x())
+                                .arg(sub->y())
+                                .arg(sub->width())
+                                .arg(sub->height())));
+    }
+
     // Enter (or a double click) on a finding selects its recipe in the recipe editor, opened
     // for it; a finding of the glasses, the ingredients, the help or a record not in memory
     // opens nothing.

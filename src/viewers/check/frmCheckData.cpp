@@ -1,8 +1,11 @@
 #include "frmCheckData.h"
 
 #include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "DataFindings.h"
 #include "Database.h"
@@ -50,6 +53,15 @@ frmCheckData::frmCheckData(AppContext& context, QWidget* parent) : ChildForm(con
 }
 
 void frmCheckData::Load() {
+    // The list has no designed place. Qt's placing of a new window beside the others may put
+    // it partly outside the frame's area; it opens whole in the area's far corner instead,
+    // once, so that where the user moves it afterwards stays.
+    if (QMdiSubWindow* sub = SubWindow(); sub && sub->mdiArea() && !m_placed) {
+        const QSize room = sub->mdiArea()->viewport()->size();
+        sub->move(std::max(0, room.width() - sub->width()),
+                  std::max(0, room.height() - sub->height()));
+        m_placed = true;
+    }
     m_findings->Check(m_context.session->LoadReports());
     if (m_findings->rowCount() > 0 && !lvFindings->currentIndex().isValid())
         lvFindings->setCurrentIndex(m_findings->index(0, 0));

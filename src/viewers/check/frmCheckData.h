@@ -27,4 +27,5 @@ private:
     void SetTitle();
 
     DataFindings* m_findings = nullptr;
+    bool m_placed = false;
 };
