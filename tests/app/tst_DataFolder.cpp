@@ -322,7 +322,7 @@ private slots:
     void damagedSettings_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("unreadable");
-        QTest::newRow("garbage") << QByteArray("\x00\xff[frame\n=]]\x01geometry=@Rect(\n", 32)
+        QTest::newRow("garbage") << QByteArrayLiteral("\x00\xff[frame\n=]]\x01geometry=@Rect(\n")
                                  << false;
         QTest::newRow("wrong types") << QByteArray(
                                             "[frame]\ngeometry=hello\nmaximized=7\n"

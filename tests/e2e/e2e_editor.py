@@ -35,6 +35,7 @@ from desktop import (
     run_driver,
     step,
     type_text,
+    wait_for,
 )
 
 NEW_RECIPE = "New Recipe (change this)"
@@ -81,10 +82,13 @@ def main(work):
     key("Return")
     app.wait_gone("Save as PDF")
     app.focus(frame)
-    # The page's text is text in the PDF: the first recipe of the sample, with its lines.
-    text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True)
-    if text.returncode != 0 or not re.search(r"Martini[\s\S]*Gin\s+2 1/2 oz", text.stdout):
-        raise Failure(f"the PDF does not hold the recipe's page: {text.stdout!r} {text.stderr}")
+    # The page's text is text in the PDF: the first recipe of the sample, with its lines. The
+    # program writes the file after its dialog has gone, slowly under the sanitizers.
+    def page_text():
+        text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True)
+        return text.returncode == 0 and re.search(r"Martini[\s\S]*Gin\s+2 1/2 oz", text.stdout)
+
+    wait_for(page_text, "the PDF holding the recipe's page, Martini with Gin 2 1/2 oz")
 
     step("F6 goes back to the toolbox, on Browse Recipes; Tab, Space open the help browser")
     key("F6", "Tab", "space")
