@@ -91,6 +91,20 @@ frmMain::frmMain(AppContext& context, const QString& applicationFolder, QWidget*
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     mnuEdit->addAction(mnuUndo);
     mnuEdit->addAction(mnuRedo);
+    mnuEdit->addSeparator();
+    // Find belongs to the active child window; the entry is off while none can filter, and on
+    // again once the menu closes, so that the key always reaches the window that can.
+    mnuFind = mnuEdit->addAction(QStringLiteral("&Find"));
+    mnuFind->setObjectName(QStringLiteral("mnuFind"));
+    mnuFind->setShortcut(QKeySequence::Find);
+    connect(mnuFind, &QAction::triggered, this, [this] {
+        if (ChildForm* child = ActiveChild(); child && child->CanFind()) child->Find();
+    });
+    connect(mnuEdit, &QMenu::aboutToShow, this, [this] {
+        const ChildForm* child = ActiveChild();
+        mnuFind->setEnabled(child && child->CanFind());
+    });
+    connect(mnuEdit, &QMenu::aboutToHide, mnuFind, [this] { mnuFind->setEnabled(true); });
     // Opening the menu stores a name still being typed, so that Undo names that step.
     connect(mnuEdit, &QMenu::aboutToShow, m_context.document.get(), &Document::CommitPendingEdits);
     connect(stack, &QUndoStack::cleanChanged, this,
@@ -638,6 +652,12 @@ void frmMain::SetBusy(bool busy) {
 }
 
 ChildForm* frmMain::Child(const QString& name) const { return m_children.value(name).data(); }
+
+ChildForm* frmMain::ActiveChild() const {
+    // The current one, which stays while the frame itself is not the active window.
+    QMdiSubWindow* sub = mdiArea->currentSubWindow();
+    return sub ? qobject_cast<ChildForm*>(sub->widget()) : nullptr;
+}
 
 ChildForm* frmMain::ShowChild(const QString& name, const std::function<ChildForm*()>& create) {
     if (ChildForm* open = Child(name)) {

@@ -56,6 +56,7 @@ public:
     // Opens the child window called name, or brings the open one to the front.
     ChildForm* ShowChild(const QString& name, const std::function<ChildForm*()>& create);
     ChildForm* Child(const QString& name) const;
+    ChildForm* ActiveChild() const;
 
     // The toolbox buttons' commands.
     void cmdRecipes_Click();
@@ -88,6 +89,7 @@ public:
     QMenu* mnuEdit = nullptr;
     QAction* mnuUndo = nullptr;
     QAction* mnuRedo = nullptr;
+    QAction* mnuFind = nullptr;
     QMenu* mnuTools = nullptr;
     QAction* mnuCheckData = nullptr;
     // The child windows: arranged, gone through, closed, and listed with a mark on the active

@@ -28,6 +28,9 @@ public:
     virtual QList<QMenu*> Menus() const { return {}; }
     // The window became the active child window.
     virtual void Activated() {}
+    // Edit > Find: a window with a list to filter opens its filter line.
+    virtual bool CanFind() const { return false; }
+    virtual void Find() {}
 
 protected:
     // The frame's sub-window holding this window, or null outside a frame.
