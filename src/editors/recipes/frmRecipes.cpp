@@ -697,6 +697,10 @@ void frmRecipes::RefreshLine(const QString& lineKey) {
 // ---------------------------------------------------------------------------------------------
 // Line commands
 
+void frmRecipes::ShowRecipesUsingIngredient(const QString& name) { Q_UNUSED(name); }
+
+void frmRecipes::ShowRecipesUsingGlass(const QString& name) { Q_UNUSED(name); }
+
 void frmRecipes::AddIngredient() {
     const auto recipe = CurrentRecipe();
     if (!recipe) {

@@ -40,6 +40,10 @@ public:
 
     // Selects the recipe keyed key, in view, with the focus on the recipe list.
     void ShowRecipe(const QString& key);
+    // Shows only the recipes that use the ingredient (one of their lines names it) or the
+    // glass, the filter line open on it.
+    void ShowRecipesUsingIngredient(const QString& name);
+    void ShowRecipesUsingGlass(const QString& name);
 
     void AddRecipe();
     void RemoveRecipe();
