@@ -140,17 +140,33 @@ BENCHMARK(BM_StartupToUsableFrame)
 const char* const kReadFiles[] = {"Glasses.Dat", "Ingredients.Dat", "Help.Dat", "Recipes.Dat"};
 const char* const kWrittenFiles[] = {"Glasses.Dat", "Ingredients.Dat", "Recipes.Dat"};
 
-// Reads the four files whole and writes the three back as a careful saver does (a new file
-// beside the old, fsync, renamed over it), without parsing anything. Milliseconds, or a
-// negative value on a failure.
+// Reads the four files and writes the three back as a careful saver does (a new file beside
+// the old, fsync, renamed over it), without parsing anything. Milliseconds, or a negative
+// value on a failure.
+//
+// The files are read as the program's reader reads them, a piece at a time, into memory that
+// was touched before the clock starts: the program never holds a whole file, so the page
+// faults of a fresh 50 MB buffer are no part of what the files cost, and on a virtual machine
+// they are both large and unsteady from one run to the next.
 double IoFloor(const QString& dataFolder) {
+    constexpr qint64 kPiece = qint64(1) << 20;  // as the program's reader
+    QByteArray bytes[4];
+    for (int i = 0; i < 4; ++i) {
+        const qint64 size = QFileInfo(dataFolder + QLatin1String(kReadFiles[i])).size();
+        bytes[i] = QByteArray(size, '\0');  // touched here, outside the timed part
+    }
     QElapsedTimer timer;
     timer.start();
-    QByteArray bytes[4];
     for (int i = 0; i < 4; ++i) {
         QFile file(dataFolder + QLatin1String(kReadFiles[i]));
         if (!file.open(QIODevice::ReadOnly)) return -1;
-        bytes[i] = file.readAll();
+        qint64 done = 0;
+        while (done < bytes[i].size()) {
+            const qint64 n =
+                file.read(bytes[i].data() + done, qMin(kPiece, bytes[i].size() - done));
+            if (n <= 0) return -1;
+            done += n;
+        }
     }
     const int written[] = {0, 1, 3};
     for (int i = 0; i < 3; ++i) {
@@ -291,16 +307,21 @@ void BM_ProgramRoundTrip(benchmark::State& state) {
 
     std::vector<double> floor, load, save, emptyStart, emptyQuit, start, quit;
     for (auto _ : state) {
+        // The floor is mostly an fsync on a disk that other work shares: a sample before each
+        // of the three runs in the round, so that its median follows the disk's load as the
+        // program's figures meet it rather than one draw of it.
         const double io = IoFloor(data);
         const StoreTimes store = StoreLoadAndSave(app.path());
+        const double io2 = IoFloor(data);
         const ProgramTimes bare = RunProgram(emptyProgram, report);
+        const double io3 = IoFloor(data);
         const ProgramTimes full = RunProgram(program, report);
-        if (io < 0 || store.load < 0 || store.save < 0 || bare.start < 0 || bare.quit < 0 ||
-            full.start < 0 || full.quit < 0) {
+        if (io < 0 || io2 < 0 || io3 < 0 || store.load < 0 || store.save < 0 || bare.start < 0 ||
+            bare.quit < 0 || full.start < 0 || full.quit < 0) {
             state.SkipWithError("a step failed (see the program's timing report)");
             break;
         }
-        floor.push_back(io);
+        floor.insert(floor.end(), {io, io2, io3});
         load.push_back(store.load);
         save.push_back(store.save);
         emptyStart.push_back(bare.start);

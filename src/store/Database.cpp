@@ -21,6 +21,7 @@
 #include "FixedText.h"
 #include "HashingDevice.h"
 #include "IngredientTreeOrder.h"
+#include "LoadHeap.h"
 #include "RecordLayout.h"
 #include "RegularFile.h"
 #include "Saveability.h"
@@ -456,6 +457,7 @@ LoadReport LoadFile(const QString& path, KeyedCollection<T>& into,
     if (keepBackup && !state.IsKnown()) state = FileState::Examine(path);  // created just now
     HashingDevice device(&file, size);
     try {
+        const LoadHeap heap(LoadHeap::ForFile(size));
         DataReader reader(&device, size);
         report = ParseRecords(reader, into, yield);
     } catch (const std::bad_alloc&) {

@@ -5,6 +5,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "ByteBuilder.h"
 #include "Database.h"
@@ -195,6 +200,15 @@ void tst_Database::largeRecipeFileRoundTrips() {
              QString::fromUtf8("Ingrédient %1%2").arg(1011).arg(QString(11, 'x')));
     QVERIFY(m_db->SaveRecipes().ok);
     QCOMPARE(ReadAll(m_db->strRecipeDatabase), file);
+#if defined(__GLIBC__)
+    // Once the file is read, a large block is a mapping of its own again, given back to the
+    // system when it is freed, not heap that the process keeps.
+    const size_t mapped = mallinfo2().hblks;
+    void* block = std::malloc(size_t(8) << 20);
+    QVERIFY(block);
+    QCOMPARE(mallinfo2().hblks, mapped + 1);
+    std::free(block);
+#endif
 }
 
 void tst_Database::saveIngredientsTwoPassOrder() {
