@@ -7,7 +7,7 @@
 #include <QTest>
 #include <cstdlib>
 
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 #include <malloc.h>
 #endif
 
@@ -200,7 +200,7 @@ void tst_Database::largeRecipeFileRoundTrips() {
              QString::fromUtf8("Ingrédient %1%2").arg(1011).arg(QString(11, 'x')));
     QVERIFY(m_db->SaveRecipes().ok);
     QCOMPARE(ReadAll(m_db->strRecipeDatabase), file);
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
     // Once the file is read, a large block is a mapping of its own again, given back to the
     // system when it is freed, not heap that the process keeps.
     const size_t mapped = mallinfo2().hblks;
