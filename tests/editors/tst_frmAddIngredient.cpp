@@ -222,7 +222,7 @@ private slots:
             d->TV->setCurrentItem(d->TV->Node(QStringLiteral("Lime Juice")));
             d->cmdOK->click();
         });
-        QCOMPARE(picker.PickIngredient(nullptr), QStringLiteral("Lime Juice"));
+        QCOMPARE(picker.PickIngredient(nullptr).ingredient, QStringLiteral("Lime Juice"));
         QCOMPARE(nodes, 6);
 
         AddIngredient(p.db, QStringLiteral("Orange Juice"), QStringLiteral("Juices"));
@@ -230,7 +230,7 @@ private slots:
             nodes = d->TV->NodeCount();
             QTest::keyClick(d, Qt::Key_Escape);
         });
-        QCOMPARE(picker.PickIngredient(nullptr), QString());
+        QCOMPARE(picker.PickIngredient(nullptr).ingredient, QString());
         QCOMPARE(nodes, 7);
     }
 
