@@ -1198,6 +1198,7 @@ private slots:
     void findLineKeys();
     void commandsActOnTheNodeTheUserSees_data();
     void commandsActOnTheNodeTheUserSees();
+    void undoWhileFilteringShowsWhatCameBack();
 
     void hints() {
         QFETCH(QString, control);
@@ -1367,6 +1368,22 @@ void tst_frmIngredients::commandsActOnTheNodeTheUserSees() {
     Line()->Edit()->setFocus();
     QTest::keyClick(Line()->Edit(), Qt::Key_Backspace);
     QCOMPARE(ShownRows(Tree()), rowsAfterRefilter);
+}
+
+// An undo brings a node back under nodes the filter hides now: it shows, with them.
+void tst_frmIngredients::undoWhileFilteringShowsWhatCameBack() {
+    SampleDatabase();
+    Open();
+    Find(QStringLiteral("dark"));
+    QTest::keyClick(Line()->Edit(), Qt::Key_Down);
+    QTest::keyClick(Tree(), Qt::Key_Delete);
+    QVERIFY(!db->colIngredients.Contains(QStringLiteral("Dark Rum")));
+    form->Find();
+    QTest::keyClicks(Line()->Edit(), QStringLiteral("er"));
+    QCOMPARE(ShownRows(Tree()), QStringLiteral("Ingredients*"));
+    fakes->context.undoStack->undo();
+    QCOMPARE(ShownRows(Tree()), QStringLiteral("Ingredients,.Spirits,..Rum,...Dark Rum*"));
+    QCOMPARE(form->CurrentIngredient()->Name(), QStringLiteral("Dark Rum"));
 }
 
 QTEST_MAIN(tst_frmIngredients)
