@@ -1,5 +1,6 @@
 // The ingredients editor on large databases: opening, selecting, renaming a leaf (rewriting
-// the recipe lines) and removing subtrees of different sizes from trees of different sizes.
+// the recipe lines), removing subtrees of different sizes from trees of different sizes, and
+// filtering the tree by name in the editor and in the picker.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_ingredients
 
@@ -10,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QUndoStack>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -17,9 +19,11 @@
 #include "AppContext.h"
 #include "BenchDatabase.h"
 #include "Database.h"
+#include "FilterLine.h"
 #include "IngredientTreeView.h"
 #include "KeyedListView.h"
 #include "MessageBoxes.h"
+#include "frmAddIngredient.h"
 #include "frmBrowse.h"
 #include "frmIngredients.h"
 #include "frmRecipes.h"
@@ -282,5 +286,66 @@ BENCHMARK(BM_UndoRedo)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
+
+// Types text into a shown window's filter line key by key, each keystroke timed until the
+// window has shown its result, then Escape clears the line; the times go to the counters.
+void TypeAndClear(benchmark::State& state, QWidget* window, FilterLine* line, const QString& text) {
+    double slowest = 0;
+    double total = 0;
+    double clearing = 0;
+    int keys = 0;
+    for (auto _ : state) {
+        line->Open();
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        for (const QChar c : text) {
+            timer.start();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(line->Edit(), &press);
+            window->repaint();
+            QCoreApplication::processEvents();
+            const double ms = timer.nsecsElapsed() / 1e6;
+            slowest = std::max(slowest, ms);
+            total += ms;
+            ++keys;
+        }
+        const auto* tree = window->findChild<IngredientTreeView*>(QStringLiteral("TV"));
+        if (tree->MatchCount() != 1 || tree->FirstMatch()->text(0).toLower() != text) {
+            state.SkipWithError("the typed name was not found");
+            break;
+        }
+        timer.start();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(line->Edit(), &escape);
+        window->repaint();
+        QCoreApplication::processEvents();
+        clearing += timer.nsecsElapsed() / 1e6;
+    }
+    state.counters["key_max_ms"] = slowest;
+    state.counters["key_mean_ms"] = total / std::max(1, keys);
+    state.counters["clear_ms"] = clearing / double(state.iterations());
+}
+
+// A name deep in the tree, typed in full: the first letters match every node.
+QString DeepName(const Database& db) { return db.colIngredients.Item(19999)->Name().toLower(); }
+
+void BM_FilterEditor(benchmark::State& state) {
+    Editor& editor = EditorFor(20000, 1000);
+    auto* line = editor.form->findChild<FilterLine*>();
+    TypeAndClear(state, editor.form.get(), line, DeepName(editor.db));
+    state.counters["ingredients"] = editor.db.colIngredients.Count();
+}
+BENCHMARK(BM_FilterEditor)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_FilterPicker(benchmark::State& state) {
+    Editor& editor = EditorFor(20000, 1000);
+    frmAddIngredient picker(editor.context);
+    picker.Load();
+    picker.show();
+    QCoreApplication::processEvents();
+    TypeAndClear(state, &picker, picker.filterLine, DeepName(editor.db));
+    state.counters["ingredients"] = editor.db.colIngredients.Count();
+}
+BENCHMARK(BM_FilterPicker)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -47,7 +47,7 @@ public:
 
 class FixedPicker : public IngredientPicker {
 public:
-    QString PickIngredient(QWidget*) override { return name; }
+    Choice PickIngredient(QWidget*) override { return {name}; }
     QString name;
 };
 

@@ -36,8 +36,10 @@ public:
     // An edit of the text goes to the tree's rename handler (see IngredientTreeView).
     void setData(int column, int role, const QVariant& value) override;
 
-    // Scratch space of a bulk build: the node's place in the build order.
+    // Scratch space of a bulk build or a filter pass: the node's place in its walk.
     int buildIndex = 0;
+    // Hidden by the tree's filter (kept here: asking the view costs a lookup per node).
+    bool filteredOut = false;
 
 private:
     QString m_key;

@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "CodePageDelegate.h"
+#include "FilterLine.h"
 #include "IngredientNode.h"
 
 namespace {
 
 QString Folded(const QString& text) { return text.toCaseFolded(); }
+
+// Every node of the tree is made as an IngredientNode (MakeItem, MakeRoot, FillNodes).
+IngredientNode* AsNode(QTreeWidgetItem* item) { return static_cast<IngredientNode*>(item); }
 
 }  // namespace
 
@@ -198,6 +202,7 @@ bool IngredientTreeView::RenameNode(QTreeWidgetItem* node, const QString& newKey
         if (oldFolded != newFolded && m_nodes.contains(newFolded)) return false;
         m_nodes.remove(oldFolded);
         m_nodes.insert(newFolded, node);
+        if (m_expandedBefore.remove(oldFolded)) m_expandedBefore.insert(newFolded);
         if (IngredientNode::Is(node)) static_cast<IngredientNode*>(node)->SetKey(newKey);
     }
     node->setText(0, newKey);
@@ -263,4 +268,177 @@ void IngredientTreeView::FillNodes(QList<NodeSpec> nodes) {
     m_root = root;
     addTopLevelItem(root);
     root->setExpanded(true);
+    if (IsFiltering()) ApplyFilter();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Filtering
+
+std::vector<QTreeWidgetItem*> IngredientTreeView::NodesInOrder() const {
+    std::vector<QTreeWidgetItem*> nodes;
+    if (!m_root) return nodes;
+    nodes.reserve(static_cast<size_t>(m_nodes.size()));
+    std::vector<QTreeWidgetItem*> pending;
+    for (int i = m_root->childCount() - 1; i >= 0; --i) pending.push_back(m_root->child(i));
+    while (!pending.empty()) {
+        QTreeWidgetItem* item = pending.back();
+        pending.pop_back();
+        nodes.push_back(item);
+        for (int i = item->childCount() - 1; i >= 0; --i) pending.push_back(item->child(i));
+    }
+    return nodes;
+}
+
+bool IngredientTreeView::Matches(const QTreeWidgetItem* item) const {
+    return KeyOf(item).contains(m_filter, Qt::CaseInsensitive);
+}
+
+void IngredientTreeView::SetFilterText(const QString& text) {
+    if (text == m_filter) return;
+    const bool starting = m_filter.isEmpty();
+    m_filter = text;
+    if (m_filter.isEmpty()) {
+        ShowAllNodes();
+        return;
+    }
+    if (starting) {
+        m_expandedBefore.clear();
+        for (QTreeWidgetItem* node : NodesInOrder())
+            if (node->childCount() > 0 && node->isExpanded())
+                m_expandedBefore.insert(Folded(KeyOf(node)));
+        m_rootExpandedBefore = m_root && m_root->isExpanded();
+    }
+    ApplyFilter();
+}
+
+void IngredientTreeView::ApplyFilter() {
+    if (!m_root) return;
+    // Hiding a row and opening a node each lay the view out again unless a layout is pending
+    // already: with one pending they are only noted, and the view is laid out once.
+    scheduleDelayedItemsLayout();
+    const std::vector<QTreeWidgetItem*> nodes = NodesInOrder();
+    enum : char { Match = 1, AboveMatch = 2 };
+    std::vector<char> shows(nodes.size(), 0);
+    for (size_t i = 0; i < nodes.size(); ++i) AsNode(nodes[i])->buildIndex = static_cast<int>(i);
+    bool anyShown = false;
+    // Children come after their parent: walking backwards settles them first.
+    for (size_t i = nodes.size(); i-- > 0;) {
+        if (Matches(nodes[i])) shows[i] |= Match;
+        if (!shows[i]) continue;
+        QTreeWidgetItem* parent = nodes[i]->parent();
+        if (parent == m_root)
+            anyShown = true;
+        else
+            shows[static_cast<size_t>(AsNode(parent)->buildIndex)] |= AboveMatch;
+    }
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        IngredientNode* node = AsNode(nodes[i]);
+        const bool hide = shows[i] == 0;
+        if (node->filteredOut != hide) {
+            node->setHidden(hide);
+            node->filteredOut = hide;
+        }
+        if ((shows[i] & AboveMatch) && !node->isExpanded()) node->setExpanded(true);
+    }
+    if (anyShown && !m_root->isExpanded()) m_root->setExpanded(true);
+
+    QTreeWidgetItem* current = currentItem();
+    if (current && current != m_root && AsNode(current)->filteredOut) {
+        // The user no longer sees it: nothing stays selected for a command to act on.
+        selectionModel()->setCurrentIndex(indexFromItem(m_root), QItemSelectionModel::Clear);
+        current = m_root;
+    }
+    if (current)
+        scrollToItem(current);
+    else
+        scrollToTop();
+}
+
+void IngredientTreeView::ShowAllNodes() {
+    if (!m_root) return;
+    scheduleDelayedItemsLayout();
+    QTreeWidgetItem* current = currentItem();
+    QSet<const QTreeWidgetItem*> above;
+    for (QTreeWidgetItem* up = current ? current->parent() : nullptr; up; up = up->parent())
+        above.insert(up);
+    for (QTreeWidgetItem* item : NodesInOrder()) {
+        IngredientNode* node = AsNode(item);
+        if (node->filteredOut) {
+            node->setHidden(false);
+            node->filteredOut = false;
+        }
+        if (node->childCount() == 0) continue;
+        const bool open = above.contains(node) || m_expandedBefore.contains(Folded(node->Key()));
+        if (node->isExpanded() != open) node->setExpanded(open);
+    }
+    if (m_rootExpandedBefore || above.contains(m_root)) m_root->setExpanded(true);
+    m_expandedBefore.clear();
+    if (current) scrollToItem(current);
+}
+
+int IngredientTreeView::MatchCount() const {
+    if (!IsFiltering()) return NodeCount();
+    int count = 0;
+    for (QTreeWidgetItem* node : NodesInOrder())
+        if (!AsNode(node)->filteredOut && Matches(node)) ++count;
+    return count;
+}
+
+QTreeWidgetItem* IngredientTreeView::FirstMatch() const {
+    if (!IsFiltering() || !m_root) return nullptr;
+    for (QTreeWidgetItem* item = itemBelow(m_root); item; item = itemBelow(item))
+        if (Matches(item)) return item;
+    return nullptr;
+}
+
+void IngredientTreeView::RevealNode(QTreeWidgetItem* node) {
+    if (!node) return;
+    for (QTreeWidgetItem* item = node; item && item != m_root; item = item->parent()) {
+        if (!AsNode(item)->filteredOut) continue;
+        item->setHidden(false);
+        AsNode(item)->filteredOut = false;
+    }
+    for (QTreeWidgetItem* up = node->parent(); up; up = up->parent()) up->setExpanded(true);
+}
+
+void IngredientTreeView::FocusFirstMatch() {
+    if (QTreeWidgetItem* node = FirstMatch()) {
+        setCurrentItem(node);
+        scrollToItem(node);
+    } else if (!IsFiltering() && !currentItem() && m_root) {
+        setCurrentItem(m_root);
+    }
+    setFocus(Qt::OtherFocusReason);
+}
+
+void IngredientTreeView::AttachFilterLine(FilterLine* line) {
+    m_filterLine = line;
+    line->installEventFilter(this);
+    connect(line, &FilterLine::FilterChanged, this,
+            [this] { SetFilterText(m_filterLine->Text()); });
+    connect(line, &FilterLine::FocusList, this, &IngredientTreeView::FocusFirstMatch);
+    connect(line, &FilterLine::Closed, this, [this] {
+        if (QTreeWidgetItem* current = currentItem()) scrollToItem(current);
+        setFocus(Qt::OtherFocusReason);
+    });
+}
+
+bool IngredientTreeView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_filterLine &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        // Only the line's own showing and hiding count, not its window's.
+        const bool open = !m_filterLine->isHidden();
+        if (open && m_placeWithoutLine.isNull()) {
+            m_placeWithoutLine = geometry();
+            const int lineHeight = m_filterLine->sizeHint().height();
+            const QRect place = m_placeWithoutLine;
+            m_filterLine->setGeometry(place.x(), place.y(), place.width(), lineHeight);
+            setGeometry(place.x(), place.y() + lineHeight, place.width(),
+                        place.height() - lineHeight);
+        } else if (!open && !m_placeWithoutLine.isNull()) {
+            setGeometry(m_placeWithoutLine);
+            m_placeWithoutLine = QRect();
+        }
+    }
+    return QTreeWidget::eventFilter(watched, event);
 }

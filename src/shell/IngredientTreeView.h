@@ -2,8 +2,11 @@
 
 #include <QHash>
 #include <QPersistentModelIndex>
+#include <QRect>
+#include <QSet>
 #include <QTreeWidget>
 #include <functional>
+#include <vector>
 
 // The ingredient tree: a root node "Ingredients" and one node per ingredient, key and text
 // its name. The root's key is kept apart from ingredient names, so an ingredient may itself
@@ -11,6 +14,8 @@
 // sorted keeps its children in alphabetical order of their text; other nodes keep insertion
 // order. The current node is always one the user can see: collapsing a branch makes the
 // collapsed node current when the current one was inside it.
+class FilterLine;
+
 class IngredientTreeView : public QTreeWidget {
     Q_OBJECT
 public:
@@ -56,12 +61,35 @@ public:
     // Ends an open in-place edit as Escape does: the text is dropped.
     void AbandonEdit();
 
+    // Filtering by name: only the nodes whose key contains the text, letter case ignored, show,
+    // with every node above them, those expanded; the root always shows. A selected node the
+    // filter hides is no longer selected (the root becomes current), so that nothing acts on a
+    // node the user cannot see. An empty text shows every node again, expanded as before the
+    // filter began, with the way to the current node open and that node in view. Nodes added,
+    // renamed or revealed meanwhile stay shown until the text changes; a rebuild (FillNodes)
+    // filters again by the same text.
+    void SetFilterText(const QString& text);
+    const QString& FilterText() const { return m_filter; }
+    bool IsFiltering() const { return !m_filter.isEmpty(); }
+    // The shown nodes that match the filter: the entries the user has found.
+    int MatchCount() const;
+    // The first node, in the order shown, that matches the filter; null without filter or match.
+    QTreeWidgetItem* FirstMatch() const;
+    // Shows the node whatever the filter: it and the nodes above it, those expanded.
+    void RevealNode(QTreeWidgetItem* node);
+    // Hands the tree a filter line of the same parent widget: its text filters the tree; while
+    // it is open it takes the top of the tree's place and the tree the rest, so that nothing
+    // moves while it is closed. Enter or Down selects the first match and focuses the tree;
+    // Escape leaves the tree focused with the selected node in view.
+    void AttachFilterLine(FilterLine* line);
+
     bool IsRoot(const QTreeWidgetItem* item) const { return item && item == m_root; }
     static QString KeyOf(const QTreeWidgetItem* item);
     static bool IsSorted(const QTreeWidgetItem* item);
     int NodeCount() const { return m_nodes.size(); }  // ingredient nodes, root excluded
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -74,6 +102,14 @@ private:
     static QTreeWidgetItem* MakeRoot();
     static int SortedPosition(const QTreeWidgetItem* parent, const QString& text);
     void ForgetSubtree(QTreeWidgetItem* node);
+    bool Matches(const QTreeWidgetItem* item) const;
+    // Hides and shows the nodes for the current text.
+    void ApplyFilter();
+    // Shows every node again, expanded as remembered.
+    void ShowAllNodes();
+    void FocusFirstMatch();
+    // Every node below the root, each after its parent.
+    std::vector<QTreeWidgetItem*> NodesInOrder() const;
 
     QTreeWidgetItem* m_root = nullptr;
     QHash<QString, QTreeWidgetItem*> m_nodes;  // by case-folded key
@@ -83,4 +119,9 @@ private:
     bool m_swallowingPress = false;   // until the swallowed press's button is released
     QPersistentModelIndex m_editing;  // the node EditNode made editable
     RenameHandler m_rename;
+    QString m_filter;
+    QSet<QString> m_expandedBefore;  // case-folded keys of the nodes open before filtering
+    bool m_rootExpandedBefore = true;
+    FilterLine* m_filterLine = nullptr;
+    QRect m_placeWithoutLine;  // the tree's own place, taken back when the line closes
 };

@@ -1,12 +1,17 @@
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
 #include "Database.h"
 #include "DialogIngredientPicker.h"
 #include "FakeServices.h"
+#include "FilterLine.h"
 #include "IngredientTreeView.h"
+#include "ItemContextMenu.h"
 #include "KeyedListView.h"
+#include "TreeDump.h"
 #include "frmAddIngredient.h"
 #include "frmRecipes.h"
 
@@ -57,6 +62,13 @@ struct Picker {
         QVERIFY(node->isSelected());
     }
 };
+
+// The filter line as Ctrl+F opens it in the dialog.
+FilterLine* OpenFilterLine(frmAddIngredient* d) {
+    if (!QTest::qWaitForWindowActive(d)) return nullptr;
+    QTest::keyClick(d->TV, Qt::Key_F, Qt::ControlModifier);
+    return d->filterLine->Edit()->hasFocus() ? d->filterLine : nullptr;
+}
 
 // Runs fn on the modal dialog as soon as it is up.
 void WhenModal(std::function<void(frmAddIngredient*)> fn) {
@@ -222,7 +234,7 @@ private slots:
             d->TV->setCurrentItem(d->TV->Node(QStringLiteral("Lime Juice")));
             d->cmdOK->click();
         });
-        QCOMPARE(picker.PickIngredient(nullptr), QStringLiteral("Lime Juice"));
+        QCOMPARE(picker.PickIngredient(nullptr).ingredient, QStringLiteral("Lime Juice"));
         QCOMPARE(nodes, 6);
 
         AddIngredient(p.db, QStringLiteral("Orange Juice"), QStringLiteral("Juices"));
@@ -230,8 +242,154 @@ private slots:
             nodes = d->TV->NodeCount();
             QTest::keyClick(d, Qt::Key_Escape);
         });
-        QCOMPARE(picker.PickIngredient(nullptr), QString());
+        QCOMPARE(picker.PickIngredient(nullptr).ingredient, QString());
         QCOMPARE(nodes, 7);
+    }
+
+    // Ctrl+F in the dialog finds an ingredient however deep, without opening a branch first.
+    void findsADeepIngredientByTyping_data() {
+        QTest::addColumn<int>("toTree");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("Down, then Enter takes it") << int(Qt::Key_Down) << "Navy Strength";
+        QTest::newRow("Enter, then Enter takes it") << int(Qt::Key_Return) << "Navy Strength";
+        QTest::newRow("Escape closes the line only") << int(Qt::Key_Escape) << "";
+    }
+    void findsADeepIngredientByTyping() {
+        QFETCH(int, toTree);
+        QFETCH(QString, chosen);
+        Picker p;
+        DialogIngredientPicker picker(p.fakes.context);
+        bool done = false;
+        WhenModal([&](frmAddIngredient* d) {
+            const auto leave = qScopeGuard([d] {
+                if (d->isVisible()) d->reject();
+            });
+            QVERIFY(!d->filterLine->isVisible());
+            FilterLine* line = OpenFilterLine(d);
+            QVERIFY(line);
+            QCOMPARE(p.fakes.hint,
+                     QStringLiteral("Type part of a name to show only the "
+                                    "ingredients containing it; ENTER or DOWN "
+                                    "goes to the first one, ESC shows all again ..."));
+            QTest::keyClicks(line->Edit(), QStringLiteral("navy"));
+            QCOMPARE(
+                ShownRows(d->TV),
+                QStringLiteral("Ingredients,.Spirits,..Gin,...London Dry Gin,....Navy Strength"));
+            QTest::keyClick(line->Edit(), Qt::Key(toTree));
+            QVERIFY(d->isVisible());
+            QVERIFY(d->TV->hasFocus());
+            if (toTree == Qt::Key_Escape) {
+                QVERIFY(!line->isVisible());
+                QCOMPARE(ShownRows(d->TV), QStringLiteral("Ingredients,.Juices,.Spirits"));
+                QTest::keyClick(d->TV, Qt::Key_Escape);  // now the dialog's own
+            } else {
+                QCOMPARE(d->TV->selectedItems(),
+                         QList<QTreeWidgetItem*>{d->TV->Node(QStringLiteral("Navy Strength"))});
+                QTest::keyClick(d->TV, Qt::Key_Return);
+            }
+            done = !d->isVisible();
+        });
+        const IngredientPicker::Choice choice = picker.PickIngredient(nullptr);
+        QVERIFY(done);
+        QCOMPARE(choice.ingredient, chosen);
+        QVERIFY(!choice.showRecipes);
+        QVERIFY(p.fakes.messages.calls.isEmpty());
+    }
+
+    // "Show Recipes Using It" closes the dialog as Close does and hands the request back.
+    void showRecipesUsingIt_data() {
+        QTest::addColumn<QString>("selected");  // empty: the root
+        QTest::addColumn<bool>("fromMenu");
+        QTest::newRow("button") << "London Dry Gin" << false;
+        QTest::newRow("context menu, found by typing") << "London Dry Gin" << true;
+        QTest::newRow("button, the root") << "" << false;
+        QTest::newRow("context menu, the root") << "" << true;
+    }
+    void showRecipesUsingIt() {
+        QFETCH(QString, selected);
+        QFETCH(bool, fromMenu);
+        Picker p;
+        DialogIngredientPicker picker(p.fakes.context);
+        bool stayedOpen = false;
+        WhenModal([&](frmAddIngredient* d) {
+            const auto leave = qScopeGuard([d] {
+                if (d->isVisible()) d->reject();
+            });
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            QCOMPARE(d->cmdShowRecipes->text(), QStringLiteral("Show Recipes Using It"));
+            // In the row's empty left part: OK and Close keep their places.
+            QVERIFY(d->cmdShowRecipes->geometry().right() < d->cmdOK->geometry().left());
+            QVERIFY(d->cmdShowRecipes->sizeHint().width() <= d->cmdShowRecipes->width());
+            if (selected.isEmpty()) {
+                d->TV->setCurrentItem(d->TV->Root());
+            } else {
+                FilterLine* line = OpenFilterLine(d);
+                QVERIFY(line);
+                QTest::keyClicks(line->Edit(), QStringLiteral("dry"));
+                QTest::keyClick(line->Edit(), Qt::Key_Down);
+            }
+            if (fromMenu) {
+                QTest::keyClick(d->TV, Qt::Key_F10, Qt::ShiftModifier);
+                auto* menu = d->TV->findChild<ItemContextMenu*>();
+                QVERIFY(menu);
+                QTRY_VERIFY(menu->isVisible());
+                QCOMPARE(menu->actions(), QList<QAction*>{d->mnuShowRecipes});
+                QCOMPARE(d->mnuShowRecipes->text(), QStringLiteral("Show Recipes Using It"));
+                QCOMPARE(d->mnuShowRecipes->isEnabled(), !selected.isEmpty());
+                if (selected.isEmpty()) {
+                    menu->close();
+                    stayedOpen = d->isVisible();
+                    return;
+                }
+                menu->setActiveAction(d->mnuShowRecipes);
+                QTest::keyClick(menu, Qt::Key_Return);
+            } else {
+                d->cmdShowRecipes->click();
+            }
+            QTRY_VERIFY(!d->isVisible() || !selected.isEmpty() || p.fakes.messages.calls.size());
+            stayedOpen = d->isVisible();
+            if (!stayedOpen) {
+                QCOMPARE(d->result(), int(QDialog::Rejected));
+                QCOMPARE(d->SelectedIngredient(), QString());
+                QCOMPARE(d->RecipesAskedFor(), selected);
+            }
+        });
+        const IngredientPicker::Choice choice = picker.PickIngredient(nullptr);
+        QCOMPARE(stayedOpen, selected.isEmpty());
+        QCOMPARE(choice.ingredient, selected);
+        QCOMPARE(choice.showRecipes, !selected.isEmpty());
+        if (selected.isEmpty() && !fromMenu) {
+            QCOMPARE(p.fakes.messages.calls.size(), 1);
+            QCOMPARE(p.fakes.messages.Last().title, QStringLiteral("INPUT ERROR"));
+            QCOMPARE(p.fakes.messages.Last().text, QStringLiteral("No ingredient selected."));
+        } else {
+            QVERIFY(p.fakes.messages.calls.isEmpty());
+        }
+    }
+
+    // From the recipe editor's Insert: asking for the recipes adds no line.
+    void showRecipesFromTheRecipeEditorAddsNoLine() {
+        Picker p;
+        auto recipe = std::make_shared<Recipe>();
+        recipe->Name = QStringLiteral("Martini");
+        p.db.colRecipes.Add(recipe, recipe->Name);
+        frmRecipes editor(p.fakes.context);
+        editor.Load();
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        bool asked = false;
+        WhenModal([&](frmAddIngredient* d) {
+            d->TV->setCurrentItem(d->TV->Node(QStringLiteral("Gin")));
+            d->cmdShowRecipes->click();
+            asked = !d->isVisible();
+        });
+        editor.lvRecipeIng->setFocus();
+        QTest::keyClick(editor.lvRecipeIng, Qt::Key_Insert);
+        QVERIFY(asked);
+        QCOMPARE(recipe->RecipeIngredients.Count(), 0);
+        QCOMPARE(editor.lvRecipeIng->Count(), 0);
+        QVERIFY(p.fakes.messages.calls.isEmpty());
+        QCOMPARE(p.fakes.context.undoStack->count(), 0);
     }
 
     // Insert in the recipe editor's line list goes through the real dialog.

@@ -15,6 +15,7 @@
 
 #include "Database.h"
 #include "FakeServices.h"
+#include "FilterLine.h"
 #include "IngredientTreeView.h"
 #include "RecordCommand.h"
 #include "TreeDump.h"
@@ -151,6 +152,21 @@ private:
         editor->setText(text);
         QTest::keyClick(editor, end);
         QTRY_VERIFY(!Editor());
+    }
+
+    FilterLine* Line() const { return form->findChild<FilterLine*>(); }
+    // Ctrl+F reaches the window through the frame's Edit > Find.
+    void Find(const QString& text) {
+        QVERIFY(form->CanFind());
+        form->Find();
+        QVERIFY(Line()->isVisible());
+        QVERIFY(Line()->Edit()->hasFocus());
+        QTest::keyClicks(Line()->Edit(), text);
+    }
+    QStringList SortedKeys() const {
+        QStringList keys = Keys(*db);
+        keys.sort();
+        return keys;
     }
 
     QString Caption() const { return form->windowTitle(); }
@@ -1178,6 +1194,12 @@ private slots:
         QTest::newRow("display text") << "txtDisplayText"
                                       << "Edit the display text of the ingredient here ...";
     }
+    void findLineKeys_data();
+    void findLineKeys();
+    void commandsActOnTheNodeTheUserSees_data();
+    void commandsActOnTheNodeTheUserSees();
+    void undoWhileFilteringShowsWhatCameBack();
+
     void hints() {
         QFETCH(QString, control);
         QFETCH(QString, hint);
@@ -1197,6 +1219,172 @@ private slots:
         QCOMPARE(fakes->hint, QString());
     }
 };
+
+void tst_frmIngredients::findLineKeys_data() {
+    QTest::addColumn<QList<int>>("keys");  // in the line; 0 stands for Down in the tree
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<bool>("open");
+    QTest::newRow("Down: the first match")
+        << QList<int>{Qt::Key_Down} << "Ingredients,.Spirits,..Rum*,...Dark Rum"
+        << "Rum" << true;
+    QTest::newRow("Enter: the first match")
+        << QList<int>{Qt::Key_Return} << "Ingredients,.Spirits,..Rum*,...Dark Rum"
+        << "Rum" << true;
+    QTest::newRow("Escape: all again, the hidden selection gone")
+        << QList<int>{Qt::Key_Escape} << "Ingredients,.Lime,.Spirits,.Syrup"
+        << "" << false;
+    QTest::newRow("Escape keeps what was chosen while filtering")
+        << QList<int>{Qt::Key_Down, 0, Qt::Key_Escape}
+        << "Ingredients,.Lime,.Spirits,..Gin,..Rum,...Dark Rum*,.Syrup"
+        << "Dark Rum" << false;
+}
+
+// Ctrl+F's line: over the tree only while open, so that nothing moves at the design size;
+// typing filters and the caption counts the matches.
+void tst_frmIngredients::findLineKeys() {
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, rows);
+    QFETCH(QString, current);
+    QFETCH(bool, open);
+    SampleDatabase();
+    Open();
+    Select("Lime");
+    const QRect design = Tree()->geometry();
+    QCOMPARE(design.topLeft(), QPoint(0, 0));
+    QVERIFY(!Line()->isVisible());
+
+    Find(QStringLiteral("RUM"));
+    QCOMPARE(fakes->hint, QStringLiteral("Type part of a name to show only the ingredients "
+                                         "containing it; ENTER or DOWN goes to the first one, "
+                                         "ESC shows all again ..."));
+    QCOMPARE(Line()->geometry().top(), design.top());
+    QCOMPARE(Line()->width(), design.width());
+    QCOMPARE(Tree()->geometry().top(), Line()->geometry().bottom() + 1);
+    QCOMPARE(Tree()->geometry().bottom(), design.bottom());
+    QCOMPARE(Caption(), QStringLiteral("Ingredients - (2 of 6 Entries)"));
+    QCOMPARE(ShownRows(Tree()), QStringLiteral("Ingredients,.Spirits,..Rum,...Dark Rum"));
+    // Lime no longer shows, so it is no longer the ingredient the panel and commands act on.
+    VerifyPanelEmpty();
+
+    for (int key : keys) {
+        if (key == 0) {
+            QTest::keyClick(Tree(), Qt::Key_Down);
+            form->Find();  // back into the line, the text kept
+            QCOMPARE(Line()->Edit()->text(), QStringLiteral("RUM"));
+        } else {
+            QTest::keyClick(Line()->Edit(), Qt::Key(key));
+        }
+    }
+    QCOMPARE(ShownRows(Tree()), rows);
+    QVERIFY(Tree()->hasFocus());
+    QCOMPARE(Line()->isVisible(), open);
+    QCOMPARE(form->CurrentIngredient() ? form->CurrentIngredient()->Name() : QString(), current);
+    if (!current.isEmpty()) {
+        QTreeWidgetItem* node = Tree()->Node(current);
+        QVERIFY(Tree()->viewport()->rect().contains(Tree()->visualItemRect(node)));
+    }
+    if (!open) {
+        QCOMPARE(Tree()->geometry(), design);
+        QCOMPARE(Caption(), CaptionFor(6));
+    }
+}
+
+void tst_frmIngredients::commandsActOnTheNodeTheUserSees_data() {
+    QTest::addColumn<bool>("firstMatch");  // Down from the line, else Gin chosen before
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("renameTo");  // the match below the first, renamed
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("records");
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("rowsAfterRefilter");  // "ru"
+    const QString all = QStringLiteral("Dark Rum,Gin,Lime,Rum,Spirits,Syrup");
+    const QString withAdded =
+        QStringLiteral("Dark Rum,Gin,Lime,New Ingredient (change this),Rum,Spirits,Syrup");
+    const QString refiltered = QStringLiteral("Ingredients,.Spirits,..Rum,...Dark Rum,.Syrup");
+    const QString addQuestion = QStringLiteral("Add a new ingredient to the database ?");
+    QTest::newRow("Insert, the chosen node hidden: at the top")
+        << false << int(Qt::Key_Insert) << "" << addQuestion << withAdded
+        << "Ingredients,.New Ingredient (change this)*,.Spirits,..Rum,...Dark Rum" << refiltered;
+    QTest::newRow("Insert under the first match")
+        << true << int(Qt::Key_Insert) << "" << addQuestion << withAdded
+        << "Ingredients,.Spirits,..Rum,...Dark Rum,...New Ingredient (change this)*" << refiltered;
+    QTest::newRow("Delete, the chosen node hidden: nothing")
+        << false << int(Qt::Key_Delete) << ""
+        << "" << all << "Ingredients,.Spirits,..Rum,...Dark Rum" << refiltered;
+    QTest::newRow("Delete the first match")
+        << true << int(Qt::Key_Delete) << ""
+        << "Remove ingredient 'Rum' and all sub-ingredients ?\n1 recipe uses it."
+        << "Gin,Lime,Spirits,Syrup"
+        << "Ingredients*,.Spirits"
+        << "Ingredients*,.Syrup";
+    QTest::newRow("F2, the chosen node hidden: nothing")
+        << false << int(Qt::Key_F2) << ""
+        << "" << all << "Ingredients,.Spirits,..Rum,...Dark Rum" << refiltered;
+    QTest::newRow("F2 on a shown match") << true << int(Qt::Key_F2) << "Black Strap"
+                                         << ""
+                                         << "Black Strap,Gin,Lime,Rum,Spirits,Syrup"
+                                         << "Ingredients,.Spirits,..Rum,...Black Strap*"
+                                         << "Ingredients,.Spirits,..Rum,.Syrup";
+}
+
+// While filtering, a command acts on the node the user sees selected or on none; a node it
+// adds or renames stays shown until the filter changes.
+void tst_frmIngredients::commandsActOnTheNodeTheUserSees() {
+    QFETCH(bool, firstMatch);
+    QFETCH(int, key);
+    QFETCH(QString, renameTo);
+    QFETCH(QString, question);
+    QFETCH(QString, records);
+    QFETCH(QString, rows);
+    QFETCH(QString, rowsAfterRefilter);
+    SampleDatabase();
+    Open();
+    Select("Gin");
+    Find(QStringLiteral("rum"));
+    if (firstMatch) QTest::keyClick(Line()->Edit(), Qt::Key_Down);
+    Tree()->setFocus();
+    if (!renameTo.isEmpty()) {
+        QTest::keyClick(Tree(), Qt::Key_Down);
+        QTest::keyClick(Tree(), Qt::Key_F2);
+        QLineEdit* editor = Editor();
+        QVERIFY(editor);
+        editor->setText(renameTo);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!Editor());
+    } else {
+        QTest::keyClick(Tree(), Qt::Key(key));
+    }
+    QVERIFY(!Editor());
+    QCOMPARE(fakes->messages.calls.size(), question.isEmpty() ? 0 : 1);
+    if (!question.isEmpty()) QCOMPARE(fakes->messages.Last().text, question);
+    QCOMPARE(SortedKeys().join(','), records);
+    QCOMPARE(ShownRows(Tree()), rows);
+    QCOMPARE(db->colIngredients.Item(QStringLiteral("Gin"))
+                 ? db->colIngredients.Item(QStringLiteral("Gin"))->ParentItem()
+                 : QString(),
+             QStringLiteral("Spirits"));
+
+    Line()->Edit()->setFocus();
+    QTest::keyClick(Line()->Edit(), Qt::Key_Backspace);
+    QCOMPARE(ShownRows(Tree()), rowsAfterRefilter);
+}
+
+// An undo brings a node back under nodes the filter hides now: it shows, with them.
+void tst_frmIngredients::undoWhileFilteringShowsWhatCameBack() {
+    SampleDatabase();
+    Open();
+    Find(QStringLiteral("dark"));
+    QTest::keyClick(Line()->Edit(), Qt::Key_Down);
+    QTest::keyClick(Tree(), Qt::Key_Delete);
+    QVERIFY(!db->colIngredients.Contains(QStringLiteral("Dark Rum")));
+    form->Find();
+    QTest::keyClicks(Line()->Edit(), QStringLiteral("er"));
+    QCOMPARE(ShownRows(Tree()), QStringLiteral("Ingredients*"));
+    fakes->context.undoStack->undo();
+    QCOMPARE(ShownRows(Tree()), QStringLiteral("Ingredients,.Spirits,..Rum,...Dark Rum*"));
+    QCOMPARE(form->CurrentIngredient()->Name(), QStringLiteral("Dark Rum"));
+}
 
 QTEST_MAIN(tst_frmIngredients)
 #include "tst_frmIngredients.moc"

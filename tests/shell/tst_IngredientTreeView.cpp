@@ -11,7 +11,35 @@ private slots:
     void renameNode();
     void tabEndsAnEditWithoutOpeningAnother_data();
     void tabEndsAnEditWithoutOpeningAnother();
+    void filter_data();
+    void filter();
+    void nodeSelectedWhileFilteringStaysInViewAfter();
+    void nodesAddedOrRenamedWhileFilteringStayShown();
 };
+
+namespace {
+
+// Spirits > (Gin, Rum > (Dark Rum > Navy Strength, Spiced)), Juices > (Lime Juice, Orange),
+// Syrup; the user has opened Juices and selected Orange.
+void FilterFixture(IngredientTreeView& tree) {
+    tree.FillNodes({{"Spirits", "", true},
+                    {"Juices", "", true},
+                    {"Syrup", "", true},
+                    {"Gin", "Spirits"},
+                    {"Rum", "Spirits"},
+                    {"Dark Rum", "Rum"},
+                    {"Spiced", "Rum"},
+                    {"Navy Strength", "Dark Rum"},
+                    {"Lime Juice", "Juices"},
+                    {"Orange", "Juices"}});
+    tree.Node("Juices")->setExpanded(true);
+    tree.setCurrentItem(tree.Node("Orange"));
+}
+
+const QString Unfiltered =
+    QStringLiteral("Ingredients,.Juices,..Lime Juice,..Orange*,.Spirits,.Syrup");
+
+}  // namespace
 
 void tst_IngredientTreeView::addNode() {
     IngredientTreeView tree;
@@ -115,6 +143,113 @@ void tst_IngredientTreeView::tabEndsAnEditWithoutOpeningAnother() {
         QVERIFY2(!tree.indexWidget(tree.indexFromItem(node)), qPrintable(node->text(0)));
         QVERIFY2(!(node->flags() & Qt::ItemIsEditable), qPrintable(node->text(0)));
     }
+}
+
+void tst_IngredientTreeView::filter_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("matches");
+    QTest::addColumn<QString>("firstMatch");
+    QTest::newRow("substring, parents kept and opened")
+        << "rum"
+        << "Ingredients,.Spirits,..Rum,...Dark Rum" << 2 << "Rum";
+    QTest::newRow("letter case ignored") << "LIME j"
+                                         << "Ingredients,.Juices,..Lime Juice" << 1 << "Lime Juice";
+    QTest::newRow("a parent matching itself")
+        << "juice"
+        << "Ingredients,.Juices,..Lime Juice" << 2 << "Juices";
+    QTest::newRow("deep match opens every parent")
+        << "navy"
+        << "Ingredients,.Spirits,..Rum,...Dark Rum,....Navy Strength" << 1 << "Navy Strength";
+    QTest::newRow("selection kept while it matches")
+        << "an"
+        << "Ingredients,.Juices,..Orange*" << 1 << "Orange";
+    QTest::newRow("no match: the root alone") << "xyz"
+                                              << "Ingredients" << 0 << "";
+    QTest::newRow("the root's own name is no match") << "ingredients"
+                                                     << "Ingredients" << 0 << "";
+}
+
+void tst_IngredientTreeView::filter() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(int, matches);
+    QFETCH(QString, firstMatch);
+    IngredientTreeView tree;
+    FilterFixture(tree);
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+    QCOMPARE(ShownRows(&tree), Unfiltered);
+
+    tree.SetFilterText(text);
+    QVERIFY(tree.IsFiltering());
+    QCOMPARE(ShownRows(&tree), shown);
+    QCOMPARE(tree.MatchCount(), matches);
+    QCOMPARE(IngredientTreeView::KeyOf(tree.FirstMatch()), firstMatch);
+    // A node the filter hid is no longer selected: nothing acts on what the user cannot see.
+    const bool orangeShown = shown.contains(QStringLiteral("Orange"));
+    QCOMPARE(tree.Node("Orange")->isSelected(), orangeShown);
+    QCOMPARE(tree.selectedItems().size(), orangeShown ? 1 : 0);
+
+    // Clearing brings back the tree as it was, a selection the filter kept included.
+    tree.SetFilterText(QString());
+    QVERIFY(!tree.IsFiltering());
+    QCOMPARE(ShownRows(&tree), orangeShown ? Unfiltered : QString(Unfiltered).remove(u'*'));
+    // Each keystroke filters the whole tree again, whatever the last one hid.
+    tree.SetFilterText(text);
+    tree.SetFilterText(text + QStringLiteral("q"));
+    QCOMPARE(ShownRows(&tree), QStringLiteral("Ingredients"));
+    tree.SetFilterText(text);
+    QCOMPARE(ShownRows(&tree), QString(shown).remove(u'*'));
+    tree.SetFilterText(QString());
+    QCOMPARE(ShownRows(&tree), QString(Unfiltered).remove(u'*'));
+    QCOMPARE(tree.MatchCount(), tree.NodeCount());
+}
+
+void tst_IngredientTreeView::nodeSelectedWhileFilteringStaysInViewAfter() {
+    IngredientTreeView tree;
+    FilterFixture(tree);
+    for (int i = 0; i < 60; ++i) tree.AddNode(tree.Root(), QStringLiteral("Zest %1").arg(i));
+    tree.resize(200, 120);
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+    tree.SetFilterText("navy");
+    tree.setCurrentItem(tree.Node("Navy Strength"));
+    tree.SetFilterText(QString());
+    // The tree as the user had it, with the way to the selected node opened.
+    QCOMPARE(ShownRows(&tree).section(u',', 0, 8),
+             QStringLiteral("Ingredients,.Juices,..Lime Juice,..Orange,.Spirits,..Gin,..Rum,"
+                            "...Dark Rum,....Navy Strength*"));
+    QVERIFY(!tree.Node("Spiced")->isHidden());
+    QVERIFY(!tree.Node("Zest 59")->isHidden());
+    const QRect row = tree.visualItemRect(tree.Node("Navy Strength"));
+    QVERIFY(tree.viewport()->rect().contains(row));
+}
+
+void tst_IngredientTreeView::nodesAddedOrRenamedWhileFilteringStayShown() {
+    IngredientTreeView tree;
+    FilterFixture(tree);
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+    tree.SetFilterText("rum");
+    QTreeWidgetItem* added = tree.AddNode(tree.Node("Rum"), "Cachaca");
+    tree.RevealNode(added);
+    tree.RenameNode(tree.Node("Dark Rum"), "Black Strap");
+    QCOMPARE(ShownRows(&tree),
+             QStringLiteral("Ingredients,.Spirits,..Rum,...Black Strap,...Cachaca"));
+    QCOMPARE(tree.MatchCount(), 1);
+    // A node brought back below hidden ones shows, with the nodes above it.
+    tree.RevealNode(tree.Node("Orange"));
+    QCOMPARE(ShownRows(&tree), QStringLiteral("Ingredients,.Juices,..Orange,.Spirits,..Rum,"
+                                              "...Black Strap,...Cachaca"));
+    // Until the text changes.
+    tree.SetFilterText("ru");
+    QCOMPARE(ShownRows(&tree), QStringLiteral("Ingredients,.Spirits,..Rum,.Syrup"));
+    // A rebuild filters by the same text.
+    tree.FillNodes({{"Spirits", "", true}, {"Rum", "Spirits"}, {"Gin", "Spirits"}});
+    QCOMPARE(ShownRows(&tree), QStringLiteral("Ingredients,.Spirits,..Rum"));
+    tree.SetFilterText(QString());
+    QCOMPARE(ShownRows(&tree), QStringLiteral("Ingredients,.Spirits"));
 }
 
 QTEST_MAIN(tst_IngredientTreeView)

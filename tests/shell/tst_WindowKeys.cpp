@@ -114,7 +114,12 @@ private slots:
             Wheel(list, up);
             QVERIFY2(list->currentIndex() != before, qPrintable(list->objectName()));
         }
-        if (tried == 0) QCOMPARE(w->findChildren<QComboBox*>().size(), 0);
+        if (tried == 0) {
+            // A closed filter line's mode box is no list the user can reach.
+            int shown = 0;
+            for (QComboBox* list : w->findChildren<QComboBox*>()) shown += list->isVisible();
+            QCOMPARE(shown, 0);
+        }
     }
 
     void enterPressesAFocusedButton_data() { Windows(); }

@@ -8,11 +8,12 @@
 // nothing.
 class FakeIngredientPicker : public IngredientPicker {
 public:
-    QString PickIngredient(QWidget* parent) override {
+    Choice PickIngredient(QWidget* parent) override {
         parents.append(parent);
-        return answers.isEmpty() ? QString() : answers.takeFirst();
+        return {answers.isEmpty() ? QString() : answers.takeFirst(), showRecipes};
     }
 
-    QStringList answers;  // consumed front first; an empty text is a cancel
+    QStringList answers;       // consumed front first; an empty text is a cancel
+    bool showRecipes = false;  // each answer asks for the recipes using it instead of a line
     QList<QWidget*> parents;
 };

@@ -2,12 +2,14 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScopedValueRollback>
 
 #include "AddIngredientCommand.h"
 #include "Database.h"
+#include "FilterLine.h"
 #include "FixedText.h"
 #include "FocusHint.h"
 #include "IngredientPropertyPanel.h"
@@ -29,6 +31,10 @@ constexpr int TreeHeight = 2295;
 const QString TreeHint = QStringLiteral(
     "Press F2 to edit the name of the ingredient, INS to add a new ingredient, and DEL to "
     "delete the current ingredient ...");
+
+const QString FilterHint = QStringLiteral(
+    "Type part of a name to show only the ingredients containing it; ENTER or DOWN goes to the "
+    "first one, ESC shows all again ...");
 
 }  // namespace
 
@@ -70,6 +76,12 @@ frmIngredients::frmIngredients(AppContext& context, QWidget* parent) : ChildForm
                                          IngredientPropertyPanel::HeightTwips));
     setTabOrder(TV, m_panel->FirstInTabOrder());
     EnterMovesFocus(QList<QWidget*>{TV} + m_panel->EnterMovesOn());
+
+    // Made last, so that it comes just before the tree in the order of Tab.
+    m_filter = new FilterLine(this);
+    TV->AttachFilterLine(m_filter);
+    ShowHintOnFocus(m_filter->Edit(), m_context, FilterHint);
+    connect(m_filter, &FilterLine::FilterChanged, this, &frmIngredients::SetCaption);
 
     connect(m_context.document.get(), &Document::CommitPendingEdits, this,
             [this] { TV->FinishEdit(); });
@@ -119,6 +131,8 @@ void frmIngredients::Activated() {
         raise();
 }
 
+void frmIngredients::Find() { m_filter->Open(); }
+
 void frmIngredients::closeEvent(QCloseEvent* event) {
     // Nothing typed may be lost: the window can close while a name is still being edited.
     TV->FinishEdit();
@@ -126,9 +140,10 @@ void frmIngredients::closeEvent(QCloseEvent* event) {
 }
 
 void frmIngredients::SetCaption() {
-    setWindowTitle(QStringLiteral("Ingredients - (") +
-                   QString::number(m_context.db->colIngredients.Count()) +
-                   QStringLiteral(" Entries)"));
+    const QString all = QString::number(m_context.db->colIngredients.Count());
+    const QString shown =
+        TV->IsFiltering() ? QString::number(TV->MatchCount()) + QStringLiteral(" of ") : QString();
+    setWindowTitle(QStringLiteral("Ingredients - (") + shown + all + QStringLiteral(" Entries)"));
 }
 
 void frmIngredients::SelectNode(QTreeWidgetItem* node) {
@@ -260,7 +275,7 @@ void frmIngredients::Follow(const DataChange& change) {
 void frmIngredients::ShowNode(const QString& key) {
     QTreeWidgetItem* node = key.isEmpty() ? nullptr : TV->Node(key);
     if (!node) node = TV->Root();
-    for (QTreeWidgetItem* up = node->parent(); up; up = up->parent()) up->setExpanded(true);
+    TV->RevealNode(node);
     SelectNode(node);
     TV->scrollToItem(node);
 }

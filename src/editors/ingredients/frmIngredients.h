@@ -4,6 +4,7 @@
 
 #include "ChildForm.h"
 
+class FilterLine;
 class Ingredient;
 class IngredientPropertyPanel;
 class IngredientTreeView;
@@ -22,6 +23,9 @@ public:
     void Load() override;
     QList<QMenu*> Menus() const override;
     void Activated() override;
+    // Find opens the filter line over the tree.
+    bool CanFind() const override { return true; }
+    void Find() override;
 
     void AddIngredient();
     void RemoveIngredient();
@@ -47,17 +51,18 @@ private:
     void StartRename();
     void SelectNode(QTreeWidgetItem* node);
     void SetCaption();
-    // Shows what an undone or redone step changed, and selects the ingredient it names.
     // Shows what a change of the ingredients changed; after undo and redo, and after this
     // window's own edits, selects the ingredient it names.
     void Follow(const DataChange& change);
-    // Selects an ingredient's node (none: the root), opening the nodes above it.
+    // Selects an ingredient's node (none: the root), opening the nodes above it and showing
+    // it whatever the filter.
     void ShowNode(const QString& key);
     // Puts the node of a newly added ingredient under its parent's node.
     QTreeWidgetItem* AddNodeFor(const Ingredient& record);
 
     IngredientTreeView* TV;
     IngredientPropertyPanel* m_panel;
+    FilterLine* m_filter;
     std::shared_ptr<Ingredient> objCurrentIngredient;
     // Commands set this while they reshape the tree, so the tree's own selection signals do
     // not run the selection step halfway; the command runs it once at the end.

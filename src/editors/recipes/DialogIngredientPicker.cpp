@@ -2,9 +2,10 @@
 
 #include "frmAddIngredient.h"
 
-QString DialogIngredientPicker::PickIngredient(QWidget* parent) {
+IngredientPicker::Choice DialogIngredientPicker::PickIngredient(QWidget* parent) {
     frmAddIngredient dialog(m_context, parent);
     dialog.Load();
     dialog.exec();
-    return dialog.SelectedIngredient();
+    if (!dialog.RecipesAskedFor().isEmpty()) return {dialog.RecipesAskedFor(), true};
+    return {dialog.SelectedIngredient(), false};
 }

@@ -9,7 +9,7 @@ struct AppContext;
 class DialogIngredientPicker : public IngredientPicker {
 public:
     explicit DialogIngredientPicker(AppContext& context) : m_context(context) {}
-    QString PickIngredient(QWidget* parent) override;
+    Choice PickIngredient(QWidget* parent) override;
 
 private:
     AppContext& m_context;

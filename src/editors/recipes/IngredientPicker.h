@@ -8,7 +8,13 @@ class QWidget;
 // "Select Ingredient" dialog modally; tests answer from a script.
 class IngredientPicker {
 public:
+    // What the user chose: an ingredient for the new line, nothing (an empty name), or, with
+    // showRecipes, no line but the recipes that use the named ingredient.
+    struct Choice {
+        QString ingredient;
+        bool showRecipes = false;
+    };
+
     virtual ~IngredientPicker() = default;
-    // The chosen ingredient's name, or an empty text when the user chose none.
-    virtual QString PickIngredient(QWidget* parent) = 0;
+    virtual Choice PickIngredient(QWidget* parent) = 0;
 };

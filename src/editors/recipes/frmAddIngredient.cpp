@@ -1,10 +1,15 @@
 #include "frmAddIngredient.h"
 
+#include <QAction>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 #include "Database.h"
+#include "FilterLine.h"
 #include "FocusHint.h"
 #include "IngredientTreeView.h"
+#include "ItemContextMenu.h"
 #include "MessageBoxes.h"
 #include "Twips.h"
 #include "modCellarix.h"
@@ -25,6 +30,11 @@ frmAddIngredient::frmAddIngredient(AppContext& context, QWidget* parent)
     TV->setGeometry(Twips::ToPixels(0, 0, 4680, 5535));
     TV->setAccessibleName(QStringLiteral("Ingredients"));
 
+    // Left of OK, where the design leaves the row empty.
+    cmdShowRecipes = new QPushButton(QStringLiteral("Show Recipes Using It"), this);
+    cmdShowRecipes->setObjectName(QStringLiteral("cmdShowRecipes"));
+    cmdShowRecipes->setGeometry(Twips::ToPixels(45, 5640, 2670, 375));
+
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setGeometry(Twips::ToPixels(2760, 5640, 915, 375));
@@ -34,11 +44,29 @@ frmAddIngredient::frmAddIngredient(AppContext& context, QWidget* parent)
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setGeometry(Twips::ToPixels(3720, 5640, 915, 375));
 
+    mnuShowRecipes = new QAction(QStringLiteral("Show Recipes Using It"), TV);
+    mnuShowRecipes->setObjectName(QStringLiteral("mnuShowRecipes"));
+    TV->addAction(mnuShowRecipes);
+    auto* menu = new ItemContextMenu(TV);
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+        const QList<QTreeWidgetItem*> selected = TV->selectedItems();
+        mnuShowRecipes->setEnabled(!selected.isEmpty() && !TV->IsRoot(selected.first()));
+    });
+
+    // The frame's Edit > Find does not reach a modal dialog: it has its own.
+    filterLine = new FilterLine(this);
+    TV->AttachFilterLine(filterLine);
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, filterLine, &FilterLine::Open);
+
     setTabOrder(TV, cmdOK);
     setTabOrder(cmdOK, cmdClose);
+    setTabOrder(cmdClose, cmdShowRecipes);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmAddIngredient::cmdOK_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmAddIngredient::cmdClose_Click);
+    connect(cmdShowRecipes, &QPushButton::clicked, this, &frmAddIngredient::ShowRecipesUsingIt);
+    connect(mnuShowRecipes, &QAction::triggered, this, &frmAddIngredient::ShowRecipesUsingIt);
     connect(TV, &QTreeWidget::itemCollapsed, this, &frmAddIngredient::TV_Collapse);
     connect(m_context.document.get(), &Document::Changed, this, &frmAddIngredient::Follow);
     ShowHintOnFocus(TV, m_context, QStringLiteral("Select the ingredient to add here ..."));
@@ -46,6 +74,13 @@ frmAddIngredient::frmAddIngredient(AppContext& context, QWidget* parent)
                     QStringLiteral("Click here to add the selected ingredient ..."));
     ShowHintOnFocus(cmdClose, m_context,
                     QStringLiteral("Click here to cancel adding an ingredient ..."));
+    ShowHintOnFocus(
+        cmdShowRecipes, m_context,
+        QStringLiteral("Click here to see the recipes that use the selected ingredient ..."));
+    ShowHintOnFocus(filterLine->Edit(), m_context,
+                    QStringLiteral("Type part of a name to show only the ingredients containing "
+                                   "it; ENTER or DOWN goes to the first one, ESC shows all "
+                                   "again ..."));
 }
 
 void frmAddIngredient::Load() {
@@ -73,14 +108,18 @@ void frmAddIngredient::TV_Collapse(QTreeWidgetItem* node) {
     if (TV->IsRoot(node)) TV->expandItem(node);
 }
 
-void frmAddIngredient::cmdOK_Click() {
+QTreeWidgetItem* frmAddIngredient::ChosenNode() {
     const QList<QTreeWidgetItem*> selected = TV->selectedItems();
     QTreeWidgetItem* node = selected.isEmpty() ? nullptr : selected.first();
-    if (!node || TV->IsRoot(node)) {
-        m_context.messages->Information(QStringLiteral("INPUT ERROR"),
-                                        QStringLiteral("No ingredient selected."));
-        return;
-    }
+    if (node && !TV->IsRoot(node)) return node;
+    m_context.messages->Information(QStringLiteral("INPUT ERROR"),
+                                    QStringLiteral("No ingredient selected."));
+    return nullptr;
+}
+
+void frmAddIngredient::cmdOK_Click() {
+    QTreeWidgetItem* node = ChosenNode();
+    if (!node) return;
     m_selected = IngredientTreeView::KeyOf(node);
     accept();
 }
@@ -88,4 +127,12 @@ void frmAddIngredient::cmdOK_Click() {
 void frmAddIngredient::cmdClose_Click() {
     m_selected.clear();
     reject();
+}
+
+void frmAddIngredient::ShowRecipesUsingIt() {
+    QTreeWidgetItem* node = ChosenNode();
+    if (!node) return;
+    // The dialog closes as Close closes it; the recipe editor then shows the recipes.
+    m_recipesOf = IngredientTreeView::KeyOf(node);
+    cmdClose_Click();
 }

@@ -708,9 +708,14 @@ void frmRecipes::AddIngredient() {
         lvRecipeIng->setFocus();
         return;
     }
-    const QString chosen = m_picker->PickIngredient(this);
+    const IngredientPicker::Choice choice = m_picker->PickIngredient(this);
     lvRecipeIng->setFocus();
-    if (chosen.isEmpty()) return;
+    if (choice.ingredient.isEmpty()) return;
+    if (choice.showRecipes) {
+        ShowRecipesUsingIngredient(choice.ingredient);
+        return;
+    }
+    const QString& chosen = choice.ingredient;
 
     const QString lineKey = NewUniqueKey();
     if (lineKey.isEmpty()) return;
