@@ -21,7 +21,7 @@ constexpr int ClientWidth = 9000, ClientHeight = 3600;  // twips
 frmCheckData::frmCheckData(AppContext& context, QWidget* parent) : ChildForm(context, parent) {
     setObjectName(QStringLiteral("frmCheckData"));
     setFont(Twips::WindowFont());
-    m_findings = new DataFindings(*m_context.db, this);
+    m_findings = new DataFindings(*m_context.db, m_context.document->Uses(), this);
 
     lvFindings = new QTreeView(this);
     lvFindings->setObjectName(QStringLiteral("lvFindings"));
