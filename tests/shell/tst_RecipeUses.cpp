@@ -185,7 +185,7 @@ private slots:
         };
         QTest::newRow("remove ingredient and those below it") << Steps{
             [](Document& d) { return new RemoveIngredientCommand(d, "Spirits"); },
-            [](Document& d) { return new AddRecipeLineCommand(d, "Gimlet", "K7", "Gin"); },
+            [](Document& d) { return new AddRecipeLineCommand(d, "Neat", "K7", "Gin"); },
         };
     }
     void followsEditsUndoAndRedo() {
