@@ -63,6 +63,9 @@ void frmCheckData::Load() {
         m_placed = true;
     }
     m_findings->Check(m_context.session->LoadReports());
+    // Every glass or ingredient step with the list open asks which recipes name it: the
+    // index is built here, within the check's own wait, not by the first such step.
+    m_context.document->Uses().Build();
     if (m_findings->rowCount() > 0 && !lvFindings->currentIndex().isValid())
         lvFindings->setCurrentIndex(m_findings->index(0, 0));
     SetTitle();
