@@ -95,7 +95,7 @@ int RecipeUses::Take(const Recipe& recipe) {
         const int number = Intern(line->Name);
         if (!uses.ingredients.contains(number)) uses.ingredients.append(number);
     }
-    m_slotOf.insert(uses.key, slot);
+    m_slotOf.insert(Name(uses.key), slot);
     return slot;
 }
 
@@ -138,13 +138,8 @@ void RecipeUses::Reset() {
 }
 
 void RecipeUses::Drop(const QString& recipeKey) {
-    auto found = m_slotOf.find(recipeKey);
-    if (found == m_slotOf.end()) {
-        // Notices name recipes by their keys; one in other letter case is still the recipe.
-        for (found = m_slotOf.begin(); found != m_slotOf.end(); ++found)
-            if (Collection::SameKey(found.key(), recipeKey)) break;
-        if (found == m_slotOf.end()) return;
-    }
+    const auto found = m_slotOf.find(Name(recipeKey));
+    if (found == m_slotOf.end()) return;
     const int slot = *found;
     m_slotOf.erase(found);
     Uses& uses = m_slots[static_cast<size_t>(slot)];
@@ -157,11 +152,8 @@ void RecipeUses::Drop(const QString& recipeKey) {
 
 void RecipeUses::Reindex(const QString& recipeKey) {
     Drop(recipeKey);
-    if (const std::shared_ptr<Recipe> recipe = Data()->colRecipes.Item(recipeKey)) {
-        // Already entered under its key, when a notice names it twice.
-        Drop(recipe->Name);
+    if (const std::shared_ptr<Recipe> recipe = Data()->colRecipes.Item(recipeKey))
         Enter(Take(*recipe));
-    }
 }
 
 void RecipeUses::Follow(const DataChange& change) {

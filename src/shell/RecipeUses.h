@@ -84,7 +84,7 @@ private:
     bool m_built = false;
     std::vector<Uses> m_slots;
     std::vector<int> m_freeSlots;
-    QHash<QString, int> m_slotOf;  // by the recipe's key
+    QHash<Name, int> m_slotOf;  // by the recipe's key, in any letter case as the collection
     QHash<Name, int> m_numbers;
     std::vector<QString> m_names;  // by number
     Users m_glassUsers;
