@@ -66,9 +66,7 @@ void DataFindings::CheckIngredients() {
         ++number;
         if (ingredient.ParentItem().isEmpty()) continue;
         const std::shared_ptr<Ingredient> parent =
-            m_db.colIngredients.Contains(ingredient.ParentItem())
-                ? m_db.colIngredients.Item(ingredient.ParentItem())
-                : nullptr;
+            m_db.colIngredients.Item(ingredient.ParentItem());
         const qint32 parentNumber = parent ? numberOf.value(parent.get(), 0) : 0;
         const bool toldAfter =
             parentNumber > number && m_parentAfterTold.contains(ingredient.Name().toCaseFolded());
