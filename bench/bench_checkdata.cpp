@@ -1,6 +1,9 @@
 // Tools > Check Data on a large database: the whole check as the window opens, and the
 // commands a user gives while its list is open, which recheck only the records they name.
 //
+// Also the index of which recipes name each glass and ingredient: its build, and the count a
+// removal question asks of it against reading every recipe.
+//
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_checkdata
 #include <benchmark/benchmark.h>
 
