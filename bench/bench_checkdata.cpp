@@ -1,6 +1,9 @@
 // Tools > Check Data on a large database: the whole check as the window opens, and the
 // commands a user gives while its list is open, which recheck only the records they name.
 //
+// Also the index of which recipes name each glass and ingredient: its build, and the count a
+// removal question asks of it against reading every recipe.
+//
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_checkdata
 #include <benchmark/benchmark.h>
 
@@ -13,6 +16,7 @@
 #include "DataFindings.h"
 #include "Database.h"
 #include "RecipeFieldCommands.h"
+#include "RecipeUses.h"
 #include "RemoveGlassCommand.h"
 #include "RemoveIngredientCommand.h"
 #include "RemoveRecipeCommand.h"
@@ -164,5 +168,58 @@ BENCHMARK(BM_CommandWithListOpen)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+
+// The index of which recipes name each glass and ingredient, built from every recipe: what the
+// first question about it costs.
+void BM_RecipeUsesBuild(benchmark::State& state) {
+    Setup& setup = TheSetup();
+    RecipeUses& uses = setup.context.document->Uses();
+    for (auto _ : state) {
+        uses.Reset();
+        QElapsedTimer timer;
+        timer.start();
+        uses.Build();
+        state.SetIterationTime(Seconds(timer));
+    }
+}
+BENCHMARK(BM_RecipeUsesBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The count in a removal question: how many recipes name a glass or an ingredient. scan = 1:
+// every recipe read, as the question did before the index.
+void BM_RemovalCount(benchmark::State& state) {
+    Setup& setup = TheSetup();
+    const Database& db = setup.db;
+    RecipeUses& uses = setup.context.document->Uses();
+    uses.Build();
+    const bool glass = state.range(0) == 0;
+    const QString recipe = db.colRecipes.KeyAt(db.colRecipes.Count() / 2);
+    const QString name = glass ? db.colGlasses.KeyAt(1)
+                               : (*db.colRecipes.Item(recipe)->RecipeIngredients.begin())->Name;
+    const auto record = glass ? DataChange::Record::Glass : DataChange::Record::Ingredient;
+    qsizetype users = 0;
+    for (auto _ : state) {
+        if (state.range(1) == 0) {
+            users = uses.Count(record, name);
+            continue;
+        }
+        users = 0;
+        for (const auto& r : db.colRecipes) {
+            if (glass) {
+                users += KeyedCollection<Glass>::SameKey(r->Glass, name);
+                continue;
+            }
+            for (const auto& line : r->RecipeIngredients) {
+                if (line->Name != name) continue;
+                ++users;
+                break;
+            }
+        }
+    }
+    state.counters["users"] = static_cast<double>(users);
+}
+BENCHMARK(BM_RemovalCount)
+    ->ArgNames({"ingredient", "scan"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

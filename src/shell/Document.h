@@ -4,6 +4,7 @@
 #include <QUndoStack>
 
 #include "DataChange.h"
+#include "RecipeUses.h"
 
 class Database;
 class RecordCommand;
@@ -14,8 +15,14 @@ class RecordCommand;
 class Document : public QObject {
     Q_OBJECT
 public:
+    Document();
+
     Database* db = nullptr;
     QUndoStack undoStack;
+
+    // Which recipes name each glass and ingredient, current with every notice: it hears each
+    // one before any window does.
+    RecipeUses& Uses() { return m_uses; }
 
     // Makes an edit: the stack runs the command's redo() and keeps it. origin, the window
     // making it, is told apart in the notices (MadeBy) so that it can select what it made.
@@ -49,4 +56,5 @@ private:
     bool m_pushing = false;
     const QObject* m_origin = nullptr;
     int m_visits = 0;
+    RecipeUses m_uses{*this};
 };

@@ -54,6 +54,7 @@ Session::Opened Session::StartIn(const QString& dataFolder, const QString& recip
 
 void Session::LoadDataFolder(const QString& recipes) {
     Database& db = *m_context.db;
+    m_context.document->Uses().Reset();
     m_problems.clear();
     m_lockProblem.clear();
     m_recipesRefused.clear();
@@ -275,7 +276,10 @@ bool Session::SaveAtClose() {
 
 void Session::Close(bool keepRecords) {
     if (m_loaded) {
-        if (!keepRecords) m_context.db->ClearCollections();
+        if (!keepRecords) {
+            m_context.db->ClearCollections();
+            m_context.document->Uses().Reset();
+        }
         m_loaded = false;
     }
     if (m_context.locks) m_context.locks->UnlockAll();

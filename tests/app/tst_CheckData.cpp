@@ -17,7 +17,10 @@
 #include "KeyedListView.h"
 #include "RecipeFieldCommands.h"
 #include "RemoveGlassCommand.h"
+#include "RemoveIngredientCommand.h"
 #include "RemoveRecipeCommand.h"
+#include "RenameGlassCommand.h"
+#include "RenameIngredientCommand.h"
 #include "RenameRecipeCommand.h"
 #include "frmCheckData.h"
 #include "frmMain.h"
@@ -230,6 +233,83 @@ private slots:
         for (const QString& row : before) QVERIFY2(Rows(findings).contains(row), qPrintable(row));
         f.fakes.context.undoStack->redo();
         QCOMPARE(Rows(findings), after);
+    }
+
+    // A glass or ingredient step rechecks the recipes naming it, under its old name and its
+    // new one: the list then holds what a check made afresh finds, after the undo and the
+    // redo too.
+    void followsGlassAndIngredientSteps_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("gone");
+        QTest::addColumn<QString>("added");
+        // Martini and Mojito (in other letter case) follow; Daiquiri's glass is found now.
+        QTest::newRow("glass renamed to the name a recipe gives")
+            << "rename glass"
+            << R"("Daiquiri": its glass "Hurricane")"
+            << "";
+        QTest::newRow("glass removed") << "remove glass"
+                                       << ""
+                                       << R"("Mojito": its glass "highball" names no glass)";
+        // Mojito's line naming no ingredient names the renamed one.
+        QTest::newRow("ingredient renamed to the name a line gives") << "rename ingredient"
+                                                                     << R"("Basil")"
+                                                                     << "";
+        QTest::newRow("ingredient removed") << "remove ingredient"
+                                            << ""
+                                            << R"("Martini": line 1 "Gin")";
+    }
+    void followsGlassAndIngredientSteps() {
+        QFETCH(QString, edit);
+        QFETCH(QString, gone);
+        QFETCH(QString, added);
+        Frame f(m_app->path());
+        f.frame.mnuCheckData->trigger();
+        auto* form = qobject_cast<frmCheckData*>(f.frame.Child(QStringLiteral("frmCheckData")));
+        QVERIFY(form);
+        const DataFindings& findings = *form->Findings();
+        const auto fresh = [&f] {
+            frmCheckData again(f.fakes.context);
+            again.Load();
+            QStringList rows = Rows(*again.Findings());
+            rows.sort();
+            return rows;
+        };
+        const auto shown = [&findings] {
+            QStringList rows = Rows(findings);
+            rows.sort();
+            return rows;
+        };
+        const QStringList before = shown();
+        QCOMPARE(before, fresh());
+        Document& document = *f.fakes.context.document;
+        RecordCommand* command = nullptr;
+        if (edit == QLatin1String("rename glass"))
+            command = new RenameGlassCommand(document, QStringLiteral("Highball"),
+                                             QStringLiteral("Hurricane"));
+        else if (edit == QLatin1String("remove glass"))
+            command = new RemoveGlassCommand(document, QStringLiteral("Highball"));
+        else if (edit == QLatin1String("rename ingredient"))
+            command = new RenameIngredientCommand(document, QStringLiteral("Mint"),
+                                                  QStringLiteral("Basil"));
+        else
+            command = new RemoveIngredientCommand(document, QStringLiteral("Gin"));
+        f.fakes.context.Do(command);
+        const QStringList after = shown();
+        QCOMPARE(after, fresh());
+        if (!gone.isEmpty()) {
+            QVERIFY2(before.join('\n').contains(gone), qPrintable(gone));
+            QVERIFY2(!after.join('\n').contains(gone), qPrintable(gone));
+        }
+        if (!added.isEmpty()) {
+            QVERIFY2(!before.join('\n').contains(added), qPrintable(added));
+            QVERIFY2(after.join('\n').contains(added), qPrintable(added));
+        }
+        f.fakes.context.undoStack->undo();
+        QCOMPARE(shown(), before);
+        f.fakes.context.undoStack->redo();
+        QCOMPARE(shown(), after);
+        f.fakes.context.undoStack->undo();
+        QCOMPARE(shown(), before);
     }
 
     // A recipe removed before a finding's recipe moves that finding's record number up.

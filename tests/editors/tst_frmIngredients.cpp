@@ -18,6 +18,8 @@
 #include "FilterLine.h"
 #include "IngredientTreeView.h"
 #include "RecordCommand.h"
+#include "RemoveRecipeLineCommand.h"
+#include "RenameRecipeCommand.h"
 #include "TreeDump.h"
 #include "frmIngredients.h"
 
@@ -910,6 +912,35 @@ private slots:
         QTest::newRow("answered No")
             << "Rum" << QStringList{} << false
             << "Remove ingredient 'Rum' and all sub-ingredients ?\n1 recipe uses it.";
+    }
+    // The count names every recipe whose lines name the ingredient in any letter case (each
+    // names nothing once it is gone), and follows the edits made since the window opened.
+    void removalCountsLinesInAnyLetterCase() {
+        SampleDatabase();
+        AddRecipe(*db, "Mojito", {"LIME", "Rum"});
+        Open();
+        Select("Lime");
+        fakes->messages.answers = {false};
+        QTest::keyClick(Tree(), Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(fakes->messages.Last().text,
+                 QStringLiteral("Remove ingredient 'Lime' ?\n3 recipes use it."));
+
+        fakes->context.Do(
+            new RemoveRecipeLineCommand(*fakes->context.document, "Mojito",
+                                        db->colRecipes.Item("Mojito")->RecipeIngredients.KeyAt(1)));
+        fakes->context.Do(new RenameRecipeCommand(*fakes->context.document, "Gimlet", "Gimlet 2"));
+        fakes->messages.answers = {false};
+        Select("Lime");
+        QTest::keyClick(Tree(), Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(fakes->messages.Last().text,
+                 QStringLiteral("Remove ingredient 'Lime' ?\n2 recipes use it."));
+        fakes->context.undoStack->undo();
+        fakes->context.undoStack->undo();
+        fakes->messages.answers = {false};
+        Select("Lime");
+        QTest::keyClick(Tree(), Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(fakes->messages.Last().text,
+                 QStringLiteral("Remove ingredient 'Lime' ?\n3 recipes use it."));
     }
     void removeTakesTheSubtree() {
         QFETCH(QString, name);

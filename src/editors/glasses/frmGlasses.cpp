@@ -242,9 +242,7 @@ void frmGlasses::RemoveGlass() {
     if (!objCurrentGlass) return;
     const QString name = objCurrentGlass->Name;
     // Recipes name their glass in any letter case, as the rename finds them.
-    qsizetype users = 0;
-    for (const auto& recipe : m_context.db->colRecipes)
-        if (KeyedCollection<Glass>::SameKey(recipe->Glass, name)) ++users;
+    const qsizetype users = m_context.document->Uses().Count(DataChange::Record::Glass, name);
     const bool yes = m_context.messages->Question(
         QStringLiteral("REMOVE GLASS"),
         QStringLiteral("Remove glass '%1' ?").arg(name) + u'\n' + RecipesUseIt(users));

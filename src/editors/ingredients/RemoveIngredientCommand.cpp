@@ -11,17 +11,19 @@ QStringList RemoveIngredientCommand::Subtree(const Database& db, const QString& 
     const auto top = db.colIngredients.Item(name);
     if (!top) return {};
     QStringList names{top->Name()};
-    QSet<QString> folded{top->Name().toCaseFolded()};
+    // Parents are found through the collection's index, which ignores letter case without
+    // folding a name: a pass over 20,000 ingredients costs no new strings.
+    QSet<const Ingredient*> inside{top.get()};
     // Parents come before their children in the collection, so one pass finds nearly all;
     // passes repeat until none is found, so no record is left naming a removed parent.
     for (bool found = true; found;) {
         found = false;
         for (const auto& ingredient : db.colIngredients) {
-            const QString parent = ingredient->ParentItem().toCaseFolded();
-            if (parent.isEmpty() || !folded.contains(parent)) continue;
-            if (folded.contains(ingredient->Name().toCaseFolded())) continue;
+            if (ingredient->ParentItem().isEmpty() || inside.contains(ingredient.get())) continue;
+            const auto parent = db.colIngredients.Item(ingredient->ParentItem());
+            if (!parent || !inside.contains(parent.get())) continue;
             names << ingredient->Name();
-            folded.insert(ingredient->Name().toCaseFolded());
+            inside.insert(ingredient.get());
             found = true;
         }
     }
@@ -34,14 +36,13 @@ void RemoveIngredientCommand::redo() {
     m_names = names;
     if (names.isEmpty()) return;
     // Their positions, in one pass over the collection.
-    QSet<QString> folded;
-    for (const QString& name : names) folded.insert(name.toCaseFolded());
     KeyedCollection<Ingredient>& ingredients = Data().colIngredients;
+    QSet<const Ingredient*> gone;
+    for (const QString& name : names) gone.insert(ingredients.Item(name).get());
     int position = 0;
     for (const auto& ingredient : ingredients) {
         ++position;
-        if (folded.contains(ingredient->Name().toCaseFolded()))
-            m_removed.push_back({position, ingredient});
+        if (gone.contains(ingredient.get())) m_removed.push_back({position, ingredient});
     }
     for (const QString& name : names) ingredients.Remove(name);
     Announce(DataChange::Kind::Removed, DataChange::Record::Ingredient, names);

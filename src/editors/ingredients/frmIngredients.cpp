@@ -290,15 +290,9 @@ void frmIngredients::RemoveIngredient() {
             ? QStringLiteral("Remove ingredient '") + name + QStringLiteral("' ?")
             : QStringLiteral("Remove ingredient '") + name +
                   QStringLiteral("' and all sub-ingredients ?");
-    // The recipes whose lines name the ingredient itself, as the rename finds them.
-    qsizetype users = 0;
-    for (const auto& recipe : m_context.db->colRecipes) {
-        for (const auto& line : recipe->RecipeIngredients) {
-            if (line->Name != name) continue;
-            ++users;
-            break;
-        }
-    }
+    // The recipes whose lines name the ingredient itself, in any letter case: each of them
+    // names nothing once it is gone.
+    const qsizetype users = m_context.document->Uses().Count(DataChange::Record::Ingredient, name);
     const bool yes = m_context.messages->Question(QStringLiteral("REMOVE INGREDIENT"),
                                                   question + u'\n' + RecipesUseIt(users));
     TV->setFocus();

@@ -6,10 +6,11 @@
 
 #include "Database.h"
 #include "RecipeIngredient.h"
+#include "RecipeUses.h"
 #include "ReferenceCheck.h"
 
-DataFindings::DataFindings(const Database& db, QObject* parent)
-    : QAbstractTableModel(parent), m_db(db) {}
+DataFindings::DataFindings(const Database& db, RecipeUses& uses, QObject* parent)
+    : QAbstractTableModel(parent), m_db(db), m_uses(uses) {}
 
 void DataFindings::Check(const QList<LoadReport>& reports) {
     beginResetModel();
@@ -65,9 +66,7 @@ void DataFindings::CheckIngredients() {
         ++number;
         if (ingredient.ParentItem().isEmpty()) continue;
         const std::shared_ptr<Ingredient> parent =
-            m_db.colIngredients.Contains(ingredient.ParentItem())
-                ? m_db.colIngredients.Item(ingredient.ParentItem())
-                : nullptr;
+            m_db.colIngredients.Item(ingredient.ParentItem());
         const qint32 parentNumber = parent ? numberOf.value(parent.get(), 0) : 0;
         const bool toldAfter =
             parentNumber > number && m_parentAfterTold.contains(ingredient.Name().toCaseFolded());
@@ -114,36 +113,6 @@ void DataFindings::RecheckRecipes(const QStringList& keys) {
     }
 }
 
-QStringList DataFindings::RecipesNaming(const QStringList& names, DataChange::Record record) const {
-    // Folding every line of every recipe would cost more than the step itself: a value is
-    // compared only when its length is one of the names', as folding keeps the length.
-    QSet<qsizetype> lengths;
-    for (const QString& name : names) lengths.insert(name.size());
-    QSet<QString> folded;
-    if (names.size() > 8)
-        for (const QString& name : names) folded.insert(name.toCaseFolded());
-    const auto named = [&](const QString& value) {
-        if (!lengths.contains(value.size())) return false;
-        if (!folded.isEmpty()) return folded.contains(value.toCaseFolded());
-        for (const QString& name : names)
-            if (name.compare(value, Qt::CaseInsensitive) == 0) return true;
-        return false;
-    };
-    QStringList keys;
-    for (auto it = m_db.colRecipes.begin(); it != m_db.colRecipes.end(); ++it) {
-        const Recipe& recipe = **it;
-        bool found = false;
-        if (record == DataChange::Record::Glass) {
-            found = named(recipe.Glass);
-        } else {
-            for (const auto& line : recipe.RecipeIngredients)
-                if ((found = named(line->Name))) break;
-        }
-        if (found) keys << it.key();
-    }
-    return keys;
-}
-
 void DataFindings::Follow(const DataChange& change) {
     using Kind = DataChange::Kind;
     if (change.record == DataChange::Record::Recipe) {
@@ -154,12 +123,19 @@ void DataFindings::Follow(const DataChange& change) {
     }
     if (change.record == DataChange::Record::Ingredient) CheckIngredients();
     // A glass or ingredient that comes or goes, or takes another name, is found or missed by
-    // the recipes naming it; a rename's own recipes are named by a notice of their own.
+    // the recipes naming it: under the new name, and under the old one those a rename did not
+    // carry it into.
     if (change.kind == Kind::Added || change.kind == Kind::Removed ||
         change.kind == Kind::Renamed) {
         QStringList names = change.keys;
         if (!change.oldKey.isEmpty()) names << change.oldKey;
-        RecheckRecipes(RecipesNaming(names, change.record));
+        QSet<QString> users;
+        for (const QString& name : std::as_const(names))
+            for (const QString& key : m_uses.Recipes(change.record, name)) users.insert(key);
+        // In one order whatever the index's: findings new to the list are added in it.
+        QStringList keys = users.values();
+        keys.sort(Qt::CaseInsensitive);
+        RecheckRecipes(keys);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "LoadReport.h"
 
 class Database;
+class RecipeUses;
 
 // The findings of the data check over the data in memory, one a row: the file, the record's
 // number, its name, and what is wrong, in the data tool's words. Damaged records, duplicates
@@ -21,7 +22,8 @@ class DataFindings : public QAbstractTableModel {
 public:
     enum Column { FileColumn, RecordColumn, NameColumn, ProblemColumn, ColumnCount };
 
-    explicit DataFindings(const Database& db, QObject* parent = nullptr);
+    // uses tells which recipes name a glass or an ingredient, as the records are now.
+    DataFindings(const Database& db, RecipeUses& uses, QObject* parent = nullptr);
 
     // Everything found again: the reports of the files as they loaded, and every record.
     void Check(const QList<LoadReport>& reports);
@@ -62,13 +64,12 @@ private:
     void CheckIngredients();
     QList<Finding> CheckRecipe(const QString& key) const;
     void RecheckRecipes(const QStringList& keys);
-    // The recipes whose glass or lines name one of names, in any letter case.
-    QStringList RecipesNaming(const QStringList& names, DataChange::Record record) const;
     void Replace(Part part, qsizetype from, qsizetype count, const QList<Finding>& with);
     int FirstRow(Part part) const;
     const Finding& At(int row, Part* part = nullptr) const;
 
     const Database& m_db;
+    RecipeUses& m_uses;
     std::array<QList<Finding>, PartCount> m_parts;
     QSet<QString> m_parentAfterTold;  // ingredients (case-folded) the load said this of
 };

@@ -21,7 +21,7 @@ constexpr int ClientWidth = 9000, ClientHeight = 3600;  // twips
 frmCheckData::frmCheckData(AppContext& context, QWidget* parent) : ChildForm(context, parent) {
     setObjectName(QStringLiteral("frmCheckData"));
     setFont(Twips::WindowFont());
-    m_findings = new DataFindings(*m_context.db, this);
+    m_findings = new DataFindings(*m_context.db, m_context.document->Uses(), this);
 
     lvFindings = new QTreeView(this);
     lvFindings->setObjectName(QStringLiteral("lvFindings"));
@@ -63,6 +63,9 @@ void frmCheckData::Load() {
         m_placed = true;
     }
     m_findings->Check(m_context.session->LoadReports());
+    // Every glass or ingredient step with the list open asks which recipes name it: the
+    // index is built here, within the check's own wait, not by the first such step.
+    m_context.document->Uses().Build();
     if (m_findings->rowCount() > 0 && !lvFindings->currentIndex().isValid())
         lvFindings->setCurrentIndex(m_findings->index(0, 0));
     SetTitle();
