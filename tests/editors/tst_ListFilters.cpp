@@ -369,6 +369,49 @@ private slots:
         QVERIFY(f.IsRecipes() ? f.db.colRecipes.Contains(first) : f.db.colGlasses.Contains(first));
     }
 
+    // A step taken back, or a jump to a record from elsewhere, selects an entry the filter
+    // hides: it comes into view, selected, and the title counts it.
+    void goingToAHiddenEntryShowsIt_data() {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("undo");  // else: the window is asked to show it
+        QTest::newRow("recipes, a removal undone") << "recipes"
+                                                   << "fizz"
+                                                   << "Gin Fizz" << true;
+        QTest::newRow("glasses, a removal undone") << "glasses"
+                                                   << "old"
+                                                   << "Old Fashioned" << true;
+        QTest::newRow("recipes, shown from elsewhere") << "recipes"
+                                                       << "qq"
+                                                       << "Gimlet" << false;
+    }
+    void goingToAHiddenEntryShowsIt() {
+        QFETCH(QString, editor);
+        QFETCH(QString, text);
+        QFETCH(QString, target);
+        QFETCH(bool, undo);
+        Fixture f(editor);
+        f.Type(text);
+        if (undo) {
+            QTest::keyClick(f.line->Edit(), Qt::Key_Down);
+            f.fakes.messages.answers = {true};
+            QTest::keyClick(f.list, Qt::Key_Delete);
+            f.Type(QStringLiteral("qq"));  // another filter, which the entry would not pass
+            QCOMPARE(f.list->ShownCount(), 0);
+            f.fakes.context.undoStack->undo();
+        } else {
+            QVERIFY(!Shown(f.list).contains(target));
+            f.Recipes().ShowRecipe(target);
+        }
+        QCOMPARE(Shown(f.list), QStringList{target});
+        QCOMPARE(f.SelectedName(), target);
+        QCOMPARE(f.PanelName(), target);
+        QVERIFY(f.list->viewport()->rect().contains(f.list->visualRect(f.list->currentIndex())));
+        QVERIFY2(f.form->windowTitle().contains(QStringLiteral("(1 of 4 Entries)")),
+                 qPrintable(f.form->windowTitle()));
+    }
+
     // Enter or Down in the line: the focus goes to the first entry shown, selected.
     void enterOrDownGoesToTheFirstShown_data() {
         QTest::addColumn<QString>("editor");
