@@ -13,3 +13,7 @@ KeyedListFilter::KeyedListFilter(KeyedListModel* model, QObject* parent)
 bool KeyedListFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
     return !sourceParent.isValid() && m_model->Shown(sourceRow);
 }
+
+Qt::ItemFlags KeyedListFilter::flags(const QModelIndex& index) const {
+    return index.isValid() ? KeyedListModel::ColumnFlags(index.column()) : Qt::NoItemFlags;
+}

@@ -13,6 +13,10 @@ class KeyedListFilter : public QSortFilterProxyModel {
 public:
     explicit KeyedListFilter(KeyedListModel* model, QObject* parent = nullptr);
 
+    // Without mapping the row to the model's: the tree view asks this of every row at each
+    // layout, and the flags depend on the column alone.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 

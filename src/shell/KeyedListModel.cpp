@@ -60,9 +60,12 @@ QVariant KeyedListModel::headerData(int section, Qt::Orientation orientation, in
 }
 
 Qt::ItemFlags KeyedListModel::flags(const QModelIndex& index) const {
-    if (!index.isValid()) return Qt::NoItemFlags;
+    return index.isValid() ? ColumnFlags(index.column()) : Qt::NoItemFlags;
+}
+
+Qt::ItemFlags KeyedListModel::ColumnFlags(int column) {
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-    if (index.column() == 0) f |= Qt::ItemIsEditable;
+    if (column == 0) f |= Qt::ItemIsEditable;
     return f;
 }
 

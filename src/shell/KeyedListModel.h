@@ -32,6 +32,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // The flags of every row's cell in a column: they do not depend on the row.
+    static Qt::ItemFlags ColumnFlags(int column);
     // A row text typed in the in-place editor: the rename handler decides (see KeyedListView).
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     void SetRenameHandler(KeyedListView::RenameHandler handler) { m_rename = std::move(handler); }
