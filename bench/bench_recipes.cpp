@@ -4,6 +4,7 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_recipes
 #include <benchmark/benchmark.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 
 #include "BenchDatabase.h"
 #include "Database.h"
+#include "FilterLine.h"
 #include "IngredientPicker.h"
 #include "IngredientTreeView.h"
 #include "ItemContextMenu.h"
@@ -62,8 +64,8 @@ struct Setup {
     std::unique_ptr<frmGlasses> glasses;
     std::unique_ptr<frmIngredients> ingredients;
 
-    explicit Setup(int recipes) {
-        BenchDatabase::Generate(db, {recipes, 10000, 1000});
+    explicit Setup(int recipes, int ingredients) {
+        BenchDatabase::Generate(db, {recipes, ingredients, 1000});
         context.db = &db;
         context.messages = &messages;
         picker.name = (*db.colIngredients.begin())->Name();
@@ -81,15 +83,15 @@ struct Setup {
 
 // One setup per database size, made on first use and kept for the run; they are dropped
 // while the application object still exists (their windows must not outlive it).
-std::map<int, std::unique_ptr<Setup>>& Setups() {
-    static std::map<int, std::unique_ptr<Setup>> setups;
+std::map<std::pair<int, int>, std::unique_ptr<Setup>>& Setups() {
+    static std::map<std::pair<int, int>, std::unique_ptr<Setup>> setups;
     return setups;
 }
 
-Setup& SetupFor(int recipes) {
+Setup& SetupFor(int recipes, int ingredients = 10000) {
     if (Setups().empty()) qAddPostRoutine([] { Setups().clear(); });
-    auto& setup = Setups()[recipes];
-    if (!setup) setup = std::make_unique<Setup>(recipes);
+    auto& setup = Setups()[{recipes, ingredients}];
+    if (!setup) setup = std::make_unique<Setup>(recipes, ingredients);
     return *setup;
 }
 
@@ -446,6 +448,116 @@ BENCHMARK(BM_RemoveQuestion)
     ->ArgsProduct({{100000}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The recipe list's filter until the list shows the result: the key into the filter line, the
+// rows filtered, the events handled and the list painted. Over 100,000 recipes and 20,000
+// ingredients, the window shown.
+frmRecipes& FilterWindow() {
+    frmRecipes& w = SetupFor(100000, 20000).Form();
+    if (!w.isVisible()) {
+        w.show();
+        DrainEvents();
+    }
+    return w;
+}
+
+double ShowResult(frmRecipes& w, const QElapsedTimer& timer) {
+    QCoreApplication::processEvents();
+    w.lvRecipes->viewport()->repaint();
+    return Seconds(timer);
+}
+
+void Key(QWidget* to, Qt::Key key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(to, &press);
+    QCoreApplication::sendEvent(to, &release);
+}
+
+// One keystroke in a mode (0 name, 1 ingredient, 2 glass): a name typed letter by letter
+// ("mint recipe 99": from most recipes down to a few), then taken back letter by letter; the
+// last Backspace, which empties the line, is a clearing.
+void BM_FilterKeystroke(benchmark::State& state) {
+    frmRecipes& w = FilterWindow();
+    const int mode = static_cast<int>(state.range(0));
+    w.Find();
+    w.filterLine->ModeBox()->setCurrentIndex(mode);
+    QLineEdit* line = w.filterLine->Edit();
+    const QString word = mode == frmRecipes::ByName         ? QStringLiteral("mint recipe 99")
+                         : mode == frmRecipes::ByIngredient ? QStringLiteral("mint ingredient 9")
+                                                            : QStringLiteral("mint glass 9");
+    const int cycle = 2 * static_cast<int>(word.size());
+    int step = 0;
+    double slowest = 0;
+    for (auto _ : state) {
+        const int at = step++ % cycle;
+        QElapsedTimer timer;
+        timer.start();
+        if (at < word.size())
+            Key(line, Qt::Key_A, word.mid(at, 1));
+        else
+            Key(line, Qt::Key_Backspace);
+        const double seconds = ShowResult(w, timer);
+        state.SetIterationTime(seconds);
+        slowest = std::max(slowest, seconds);
+    }
+    state.counters["slowest_ms"] = slowest * 1e3;
+    Key(line, Qt::Key_Escape);
+    DrainEvents();
+}
+
+// Escape in the line: every recipe shown again, the one selected meanwhile kept in view.
+void BM_FilterClear(benchmark::State& state) {
+    frmRecipes& w = FilterWindow();
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.Find();
+        w.filterLine->Edit()->setText(QStringLiteral("mint recipe 9"));
+        Key(w.filterLine->Edit(), Qt::Key_Down);
+        w.filterLine->Edit()->setFocus();
+        DrainEvents();
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        Key(w.filterLine->Edit(), Qt::Key_Escape);
+        state.SetIterationTime(ShowResult(w, timer));
+        if (w.lvRecipes->ShownCount() != w.lvRecipes->Count()) {
+            state.SkipWithError("not every recipe shown");
+            break;
+        }
+    }
+}
+
+// Show Recipes Using It for a line's ingredient, two ingredients in turn.
+void BM_ShowRecipesUsingIngredient(benchmark::State& state) {
+    frmRecipes& w = FilterWindow();
+    const QString first = SetupFor(100000, 20000).picker.name;
+    const QString second =
+        (*std::next(SetupFor(100000, 20000).db.colIngredients.begin(), 7))->Name();
+    int round = 0;
+    double shown = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        w.ShowRecipesUsingIngredient(round++ % 2 == 0 ? first : second);
+        state.SetIterationTime(ShowResult(w, timer));
+        shown += w.lvRecipes->ShownCount();
+    }
+    state.counters["shown"] = shown / static_cast<double>(state.iterations());
+    w.filterLine->Close();
+    DrainEvents();
+}
+BENCHMARK(BM_FilterKeystroke)
+    ->ArgName("mode")
+    ->DenseRange(0, 2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(68);
+BENCHMARK(BM_FilterClear)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ShowRecipesUsingIngredient)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 #define COMMAND_BENCHMARK(name) \
     BENCHMARK(name)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)

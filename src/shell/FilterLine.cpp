@@ -26,6 +26,12 @@ FilterLine::FilterLine(QWidget* parent)
         if (!m_edit->text().isEmpty()) emit FilterChanged();
     });
     hide();
+    SetFocusable(false);
+}
+
+void FilterLine::SetFocusable(bool focusable) {
+    m_edit->setFocusPolicy(focusable ? Qt::StrongFocus : Qt::NoFocus);
+    m_modes->setFocusPolicy(focusable ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 void FilterLine::SetModes(const QStringList& modes) {
@@ -42,12 +48,14 @@ QString FilterLine::Text() const { return isHidden() ? QString() : m_edit->text(
 bool FilterLine::IsFiltering() const { return !Text().isEmpty(); }
 
 void FilterLine::Open() {
+    SetFocusable(true);
     show();
     m_edit->setFocus(Qt::ShortcutFocusReason);
     m_edit->selectAll();
 }
 
 void FilterLine::Filter(const QString& text, int mode) {
+    SetFocusable(true);
     show();
     {
         // One report for both changes.
@@ -67,6 +75,7 @@ void FilterLine::Close() {
         m_edit->clear();
     }
     hide();
+    SetFocusable(false);
     if (filtered) emit FilterChanged();
 }
 

@@ -47,6 +47,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Whether the line's controls take the focus: not while it is closed, since a window that
+    // opens gives the focus to the first control of its chain without asking whether it shows.
+    void SetFocusable(bool focusable);
+
     QLineEdit* m_edit;
     QComboBox* m_modes;
 };

@@ -60,9 +60,12 @@ QVariant KeyedListModel::headerData(int section, Qt::Orientation orientation, in
 }
 
 Qt::ItemFlags KeyedListModel::flags(const QModelIndex& index) const {
-    if (!index.isValid()) return Qt::NoItemFlags;
+    return index.isValid() ? ColumnFlags(index.column()) : Qt::NoItemFlags;
+}
+
+Qt::ItemFlags KeyedListModel::ColumnFlags(int column) {
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-    if (index.column() == 0) f |= Qt::ItemIsEditable;
+    if (column == 0) f |= Qt::ItemIsEditable;
     return f;
 }
 
@@ -230,6 +233,7 @@ void KeyedListModel::AddRows(const QList<KeyedListView::Row>& rows) {
     for (const KeyedListView::Row& r : rows) {
         if (m_byKey.contains(r.key)) continue;
         Row* row = MakeRow(r.key, r.text, r.subItems);
+        row->shown = !m_filter || m_filter(r.key, r.text);
         m_byKey.insert(r.key, row);
         fresh.emplace_back(row);
     }
@@ -363,6 +367,23 @@ void KeyedListModel::SetSortColumn(int column) {
 void KeyedListModel::SetSortOrder(Qt::SortOrder order) {
     m_sortOrder = order;
     if (m_sorted) SortNow();
+}
+
+// ---- filter ----
+
+void KeyedListModel::SetFilter(KeyedListView::RowFilter accepts) {
+    m_filter = std::move(accepts);
+    for (const RowPtr& row : m_rows) row->shown = !m_filter || m_filter(row->key, row->text);
+}
+
+bool KeyedListModel::Shown(int index) const {
+    return index >= 0 && index < Count() && m_rows[static_cast<size_t>(index)]->shown;
+}
+
+void KeyedListModel::Show(int index) {
+    if (index < 0 || index >= Count() || m_rows[static_cast<size_t>(index)]->shown) return;
+    m_rows[static_cast<size_t>(index)]->shown = true;
+    emit dataChanged(this->index(index, 0), this->index(index, std::max(0, ColumnCount() - 1)));
 }
 
 // ---- text widths ----

@@ -32,6 +32,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // The flags of every row's cell in a column: they do not depend on the row.
+    static Qt::ItemFlags ColumnFlags(int column);
     // A row text typed in the in-place editor: the rename handler decides (see KeyedListView).
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     void SetRenameHandler(KeyedListView::RenameHandler handler) { m_rename = std::move(handler); }
@@ -64,6 +66,16 @@ public:
 
     int MaxTextWidth(int column, const QFont& font) const;
 
+    // Which rows are shown (KeyedListFilter asks). SetFilter decides for every row at once,
+    // and AddRows for the rows it adds; a row added alone (AddRow) or named by Show is shown
+    // whatever it holds, and a changed text never hides or shows a row: a row the user just
+    // added, renamed or went to stays in view until the filter changes. Clear keeps the
+    // filter. The caller has the proxy re-read the rows after SetFilter; Show tells it.
+    void SetFilter(KeyedListView::RowFilter accepts);
+    bool IsFiltered() const { return static_cast<bool>(m_filter); }
+    bool Shown(int index) const;
+    void Show(int index);
+
 private:
     struct Row {
         QString key;
@@ -73,6 +85,7 @@ private:
         QString sortKey;                         // folded text of column keyColumn
         int keyColumn = -1;                      // -1: sortKey not computed
         quint64 serial = 0;                      // order of addition, breaks ties
+        bool shown = true;                       // passes the filter (see SetFilter)
         mutable QVarLengthArray<int, 3> widths;  // per column, -1 = not measured
 
         const QString& Text(int column) const;
@@ -103,6 +116,7 @@ private:
     static int CachedWidth(const Row* row, int column);
 
     KeyedListView::RenameHandler m_rename;
+    KeyedListView::RowFilter m_filter;  // null: every row shown
     QStringList m_headers;
     QStringList m_headerTags;
     std::vector<RowPtr> m_rows;  // owned

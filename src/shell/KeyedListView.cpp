@@ -5,11 +5,14 @@
 #include <QHeaderView>
 
 #include "CodePageDelegate.h"
+#include "KeyedListFilter.h"
 #include "KeyedListModel.h"
 
 KeyedListView::KeyedListView(QWidget* parent)
-    : QTreeView(parent), m_model(new KeyedListModel(this)) {
-    setModel(m_model);
+    : QTreeView(parent),
+      m_model(new KeyedListModel(this)),
+      m_filter(new KeyedListFilter(m_model, this)) {
+    setModel(m_filter);
     setItemDelegate(new CodePageDelegate(this));
     // A list, not a tree: rows of one height need no measuring, which keeps long lists fast.
     setUniformRowHeights(true);
@@ -86,9 +89,13 @@ void KeyedListView::SetSubItemAt(int index, int subItem, const QString& text) {
 QVariant KeyedListView::TagAt(int index) const { return m_model->TagAt(index); }
 void KeyedListView::SetTagAt(int index, const QVariant& tag) { m_model->SetTagAt(index, tag); }
 
+QModelIndex KeyedListView::ShownIndex(int index) const {
+    return m_filter->mapFromSource(m_model->index(index, 0));
+}
+
 int KeyedListView::SelectedIndex() const {
     const QModelIndexList rows = selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    return rows.isEmpty() ? -1 : m_filter->mapToSource(rows.first()).row();
 }
 
 QString KeyedListView::SelectedKey() const { return KeyAt(SelectedIndex()); }
@@ -99,14 +106,46 @@ void KeyedListView::SelectIndex(int index) {
         selectionModel()->clearCurrentIndex();
         return;
     }
+    m_model->Show(index);
     selectionModel()->setCurrentIndex(
-        m_model->index(index, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        ShownIndex(index), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void KeyedListView::SelectKey(const QString& key) { SelectIndex(IndexOfKey(key)); }
 
 void KeyedListView::EnsureRowVisible(int index) {
-    if (index >= 0 && index < Count()) scrollTo(m_model->index(index, 0));
+    const QModelIndex shown = ShownIndex(index);
+    if (shown.isValid()) scrollTo(shown);
+}
+
+// ---- filter ----
+
+void KeyedListView::SetFilter(RowFilter accepts) {
+    m_model->SetFilter(std::move(accepts));
+    // A selected row that goes out of view is let go first, so that the window hears of it
+    // (the selection model drops a hidden row without a word).
+    const int selected = SelectedIndex();
+    if (selected >= 0 && !m_model->Shown(selected)) SelectIndex(-1);
+    // The whole mapping afresh: far faster on long lists than the proxy's row-by-row update.
+    m_filter->invalidate();
+    const QModelIndex current = selectionModel()->selectedRows().value(0);
+    if (current.isValid())
+        scrollTo(current);
+    else
+        scrollToTop();
+}
+
+void KeyedListView::ClearFilter() {
+    if (IsFiltered()) SetFilter(nullptr);
+}
+
+bool KeyedListView::IsFiltered() const { return m_model->IsFiltered(); }
+bool KeyedListView::IsShown(int index) const { return m_model->Shown(index); }
+int KeyedListView::ShownCount() const { return m_filter->rowCount(); }
+
+int KeyedListView::IndexAtShownRow(int shownRow) const {
+    if (shownRow < 0 || shownRow >= ShownCount()) return -1;
+    return m_filter->mapToSource(m_filter->index(shownRow, 0)).row();
 }
 
 void KeyedListView::SetSorted(bool sorted) { m_model->SetSorted(sorted); }
@@ -137,9 +176,8 @@ void KeyedListView::SetRenameHandler(RenameHandler handler) {
 }
 
 void KeyedListView::StartLabelEdit() {
-    const int row = SelectedIndex();
-    if (row < 0 || IsEditing()) return;
-    const QModelIndex index = m_model->index(row, 0);
+    const QModelIndex index = ShownIndex(SelectedIndex());
+    if (!index.isValid() || IsEditing()) return;
     if (currentIndex() != index)
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     scrollTo(index);

@@ -5,16 +5,19 @@
 #include <QVariant>
 #include <functional>
 
+class KeyedListFilter;
 class KeyedListModel;
 
 // A report-style list: rows with a unique key (compared exactly), a text, sub-item texts
 // and a tag; column headers with tags; a sorted mode that orders the rows by one column's
-// text; in-place editing of a row's text. Row indexes are 0-based positions in the current
-// display order.
+// text; in-place editing of a row's text; a filter that shows only some rows. Row indexes are
+// 0-based positions in the display order of all rows, shown or not: a window's indexes keep
+// their meaning whatever the filter hides, and the view maps them to what it shows.
 //
-// A flat QTreeView over a KeyedListModel: whole rows, one selected row or none, rows of one
-// height. The selection model is the truth about the selected row; windows follow its
-// signals. The column header reports clicks and never sorts by itself.
+// A flat QTreeView over a KeyedListModel through a KeyedListFilter: whole rows, one selected
+// row or none, rows of one height. The selection model is the truth about the selected row;
+// windows follow its signals. The selected row is always a shown one. The column header
+// reports clicks and never sorts by itself.
 class KeyedListView : public QTreeView {
     Q_OBJECT
 public:
@@ -55,12 +58,26 @@ public:
     QVariant TagAt(int index) const;
     void SetTagAt(int index, const QVariant& tag);
 
-    // Selection: one row or none.
+    // Selection: one row or none. Selecting a row the filter hides shows it (until the
+    // filter changes): the window went to it, so the user sees it.
     int SelectedIndex() const;  // -1 when none
     QString SelectedKey() const;
     void SelectIndex(int index);  // -1 clears
     void SelectKey(const QString& key);
-    void EnsureRowVisible(int index);
+    void EnsureRowVisible(int index);  // nothing for a hidden row
+
+    // Filter: shows only the rows accepted (given each row's key and text) when it is set;
+    // rows added one by one or selected afterwards are shown too, until the next SetFilter,
+    // and a changed text never hides a row. A selected row the filter hides is no longer
+    // selected; one that stays shown stays selected and in view.
+    using RowFilter = std::function<bool(const QString& key, const QString& text)>;
+    void SetFilter(RowFilter accepts);
+    void ClearFilter();
+    bool IsFiltered() const;
+    bool IsShown(int index) const;
+    int ShownCount() const;
+    // The index of the row shown at a position of the view (0 = the top), -1 past the end.
+    int IndexAtShownRow(int shownRow) const;
 
     // Sorted mode: while on, rows are kept ordered by the sort column's text.
     void SetSorted(bool sorted);
@@ -100,8 +117,11 @@ protected:
 
 private:
     bool HasFocusWithin() const;
+    // The view's index of a row, invalid when the filter hides it.
+    QModelIndex ShownIndex(int index) const;
 
     KeyedListModel* m_model;
+    KeyedListFilter* m_filter;
     QPersistentModelIndex m_editing;  // the row whose text the editor holds
     // The focus went from the list into its own editor: not a loss of focus for the window.
     bool m_focusInEditor = false;

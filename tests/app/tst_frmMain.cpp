@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -22,6 +23,7 @@
 #include "Database.h"
 #include "FakeServices.h"
 #include "FileBytes.h"
+#include "FilterLine.h"
 #include "GlassFieldCommands.h"
 #include "KeyedListView.h"
 #include "RealMessageBoxes.h"
@@ -1155,6 +1157,41 @@ private slots:
         QCOMPARE(details.last(), QStringLiteral("  - and 3999 more"));
         QVERIFY2(call.text.contains("\n  - and 4989 more\n  5000 records were loaded."),
                  qPrintable(call.text));
+    }
+
+    // Edit > Find is on only while the active window has a list to filter; Ctrl+F opens that
+    // window's filter line, with the focus in it.
+    void findBelongsToTheActiveWindow() {
+        Database db;
+        FakeServices fakes(&db);
+        frmMain frame(fakes.context, m_app->path());
+        frame.Start();
+        frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QCOMPARE(frame.mnuFind->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+        const auto enabledInMenu = [&] {
+            frame.mnuEdit->popup(frame.mapToGlobal(QPoint(0, 0)));
+            if (!QTest::qWaitFor([&] { return frame.mnuEdit->isVisible(); })) return false;
+            const bool enabled = frame.mnuFind->isEnabled();
+            frame.mnuEdit->close();
+            return enabled;
+        };
+        QVERIFY(!enabledInMenu());
+        QTest::keyClick(&frame, Qt::Key_F, Qt::ControlModifier);  // nothing to find in
+
+        frame.ShowChild(QStringLiteral("probe"), [&] { return new ProbeForm(fakes.context); });
+        QVERIFY(!enabledInMenu());
+
+        frame.cmdRecipes_Click();
+        auto* recipes = static_cast<frmRecipes*>(frame.Child(QStringLiteral("frmRecipes")));
+        QVERIFY(recipes);
+        QTRY_COMPARE(frame.ActiveChild(), recipes);
+        QVERIFY(enabledInMenu());
+        QVERIFY(frame.mnuFind->isEnabled());
+        QVERIFY(!recipes->filterLine->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(recipes->filterLine->isVisible());
+        QCOMPARE(QApplication::focusWidget(), recipes->filterLine->Edit());
     }
 
     void childWindowExistsOnce() {

@@ -1,8 +1,9 @@
 // Checks a data folder an end-to-end run left behind against the folder it started from:
 //   check_saved_database <data folder> <original folder> [--recipes FILE] [new recipe...]
+//                        [--removed RECIPE...]
 // The recipe file (Recipes.Dat, or FILE in the data folder) must load cleanly and hold every
-// original recipe unchanged plus the new ones, and nothing else; the glasses, ingredients and
-// help files must be byte for byte what they were.
+// original recipe unchanged, but for the removed ones, plus the new ones, and nothing else; the
+// glasses, ingredients and help files must be byte for byte what they were.
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -32,7 +33,7 @@ int main(int argc, char* argv[]) {
     if (args.size() < 3 ||
         (args.size() > 3 && args[3] == QLatin1String("--recipes") && args.size() < 5)) {
         err << "usage: check_saved_database <data folder> <original folder> [--recipes FILE] "
-               "[new recipe...]\n";
+               "[new recipe...] [--removed RECIPE...]\n";
         return 2;
     }
     const QString saved = args[1], original = args[2];
@@ -41,7 +42,12 @@ int main(int argc, char* argv[]) {
         recipesFile = args[4];
         args.remove(3, 2);
     }
-    const QStringList names = args.mid(3);
+    QStringList names = args.mid(3);
+    QStringList removed;
+    if (const qsizetype mark = names.indexOf(QStringLiteral("--removed")); mark >= 0) {
+        removed = names.mid(mark + 1);
+        names = names.mid(0, mark);
+    }
     int failures = 0;
     const auto fail = [&](const QString& what) {
         err << "FAIL: " << what << '\n';
@@ -63,12 +69,20 @@ int main(int argc, char* argv[]) {
     const LoadReport report = LoadRecipes(after, saved, recipesFile);
     for (const QString& problem : report.problems.Texts())
         fail(QFileInfo(after.strRecipeDatabase).fileName() + QStringLiteral(": ") + problem);
-    if (after.colRecipes.Count() != before.colRecipes.Count() + names.size())
+    const qsizetype expected = before.colRecipes.Count() + names.size() - removed.size();
+    if (after.colRecipes.Count() != expected)
         fail(QStringLiteral("%1 recipes saved, %2 expected")
                  .arg(after.colRecipes.Count())
-                 .arg(before.colRecipes.Count() + names.size()));
+                 .arg(expected));
+    for (const QString& name : removed) {
+        if (!before.colRecipes.Contains(name))
+            fail(QStringLiteral("the removed recipe \"%1\" was not in the original").arg(name));
+        if (after.colRecipes.Contains(name))
+            fail(QStringLiteral("the removed recipe \"%1\" is still saved").arg(name));
+    }
     for (const auto& recipe : before.colRecipes) {
         const auto kept = after.colRecipes.Item(recipe->Name);
+        if (removed.contains(recipe->Name)) continue;
         if (!kept) {
             fail(QStringLiteral("recipe \"%1\" is gone").arg(recipe->Name));
         } else if (kept->Instructions != recipe->Instructions ||

@@ -145,6 +145,7 @@ void tst_CommandMenus::menusFollowSelection_data() {
     const QString removeRecipe = QStringLiteral("Remove Recipe\tDel");
     const QString addLine = QStringLiteral("Add Ingredient Line\tIns");
     const QString removeLine = QStringLiteral("Remove Ingredient Line\tDel");
+    const QString showUsing = QStringLiteral("Show Recipes Using It");
     QTest::newRow("recipes, nothing selected")
         << "recipes"
         << "none"
@@ -152,19 +153,20 @@ void tst_CommandMenus::menusFollowSelection_data() {
     QTest::newRow("recipes, recipe without lines")
         << "recipes"
         << "lvRecipes:Plain"
-        << "lvRecipeIng" << QStringList{open, addRecipe, renameRecipe, removeRecipe, addLine}
+        << "lvRecipeIng"
+        << QStringList{open, addRecipe, renameRecipe, removeRecipe, showUsing, addLine}
         << QStringList{addLine};
     QTest::newRow("recipes, recipe and line")
         << "recipes"
         << "lvRecipes:Mojito"
-        << "lvRecipeIng"
-        << QStringList{open, addRecipe, renameRecipe, removeRecipe, addLine, removeLine}
-        << QStringList{addLine, removeLine};
+        << "lvRecipeIng" << QStringList{open,      addRecipe, renameRecipe, removeRecipe,
+                                        showUsing, addLine,   removeLine,   showUsing}
+        << QStringList{addLine, removeLine, showUsing};
     QTest::newRow("recipes, recipe's list")
         << "recipes"
         << "lvRecipes:Mojito"
-        << "lvRecipes"
-        << QStringList{open, addRecipe, renameRecipe, removeRecipe, addLine, removeLine}
+        << "lvRecipes" << QStringList{open,      addRecipe, renameRecipe, removeRecipe,
+                                      showUsing, addLine,   removeLine,   showUsing}
         << QStringList{addRecipe, renameRecipe, removeRecipe};
 
     const QString addGlass = QStringLiteral("Add Glass\tIns");

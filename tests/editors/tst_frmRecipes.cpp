@@ -315,7 +315,7 @@ private slots:
         QCOMPARE(menus.size(), 1);
         QCOMPARE(menus[0]->title(), QStringLiteral("&Actions"));
         // Open Database first; the lists' commands follow (tst_CommandMenus).
-        QCOMPARE(menus[0]->actions().size(), 8);
+        QCOMPARE(menus[0]->actions().size(), 10);
         QCOMPARE(menus[0]->actions()[0]->text(), QStringLiteral("&Open Database"));
         QCOMPARE(menus[0]->actions()[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     }

@@ -89,6 +89,8 @@ private slots:
     void headerClickDoesNotSort();
     void keysMoveWholeRows_data();
     void keysMoveWholeRows();
+    void filterKeepsIndexesOfAllRows();
+    void filteredModelPassesQtChecks();
 };
 
 void tst_KeyedListView::keyedRows() {
@@ -526,6 +528,87 @@ void tst_KeyedListView::keysMoveWholeRows() {
     const QRect rect = lv->visualRect(selected);
     QVERIFY(lv->viewport()->rect().contains(QRect(0, rect.top(), 1, rect.height())));
     QCOMPARE(lv->indexAt(rect.center()), selected);
+}
+
+// Filtered, the window's indexes still count every row; what is shown maps to them, and a row
+// the window goes to, adds or renames stays shown until the next filter.
+void tst_KeyedListView::filterKeepsIndexesOfAllRows() {
+    KeyedListView lv;
+    lv.SetColumns({"Name"});
+    lv.AddRows({{"1", "Mojito", {}},
+                {"2", "Negroni", {}},
+                {"3", "Gimlet", {}},
+                {"4", "Martini", {}},
+                {"5", "Daiquiri", {}}});
+    const auto shown = [&lv] {
+        QStringList texts;
+        for (int row = 0; row < lv.ShownCount(); ++row) texts << lv.TextAt(lv.IndexAtShownRow(row));
+        return texts;
+    };
+    QSignalSpy selection(lv.selectionModel(), &QItemSelectionModel::selectionChanged);
+    lv.SelectKey("4");
+    QCOMPARE(selection.size(), 1);
+
+    lv.SetFilter([](const QString&, const QString& text) { return text.contains(u'i'); });
+    QVERIFY(lv.IsFiltered());
+    QCOMPARE(shown(), (QStringList{"Mojito", "Negroni", "Gimlet", "Martini", "Daiquiri"}));
+    lv.SetFilter([](const QString&, const QString& text) { return text.startsWith(u'M'); });
+    QCOMPARE(shown(), (QStringList{"Mojito", "Martini"}));
+    QCOMPARE(lv.Count(), 5);
+    QCOMPARE(lv.IndexAtShownRow(1), 3);
+    QCOMPARE(lv.IndexAtShownRow(2), -1);
+    QVERIFY(!lv.IsShown(1));
+    // Still selected, by the index of all rows.
+    QCOMPARE(lv.SelectedIndex(), 3);
+    QCOMPARE(lv.SelectedKey(), QStringLiteral("4"));
+
+    // Hidden by the next filter: let go, and the selection model says so.
+    selection.clear();
+    lv.SetFilter([](const QString&, const QString& text) { return text.startsWith(u"Mo"); });
+    QCOMPARE(lv.SelectedIndex(), -1);
+    QCOMPARE(selection.size(), 1);
+
+    // Going to a hidden row shows it.
+    lv.SelectIndex(2);
+    QCOMPARE(lv.SelectedKey(), QStringLiteral("3"));
+    QCOMPARE(shown(), (QStringList{"Mojito", "Gimlet"}));
+    // A row added, or a shown row's text changed, stays in view.
+    QCOMPARE(lv.AddRow("6", "Zombie", {}, 1), 1);
+    lv.SetTextAt(0, "Caipirinha");
+    QCOMPARE(shown(), (QStringList{"Caipirinha", "Zombie", "Gimlet"}));
+    QCOMPARE(lv.SelectedKey(), QStringLiteral("3"));
+    // Removing a hidden row changes nothing shown.
+    QVERIFY(lv.RemoveRow("5"));
+    QCOMPARE(lv.ShownCount(), 3);
+    // Rows filled in bulk meet the filter.
+    lv.AddRows({{"7", "Mojito Royal", {}}, {"8", "Sidecar", {}}});
+    QCOMPARE(shown(), (QStringList{"Caipirinha", "Zombie", "Gimlet", "Mojito Royal"}));
+
+    lv.ClearFilter();
+    QVERIFY(!lv.IsFiltered());
+    QCOMPARE(lv.ShownCount(), lv.Count());
+    QCOMPARE(lv.SelectedKey(), QStringLiteral("3"));
+    QCOMPARE(lv.IndexAtShownRow(2), 2);
+}
+
+void tst_KeyedListView::filteredModelPassesQtChecks() {
+    KeyedListView lv;
+    QAbstractItemModelTester tester(lv.model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    lv.SetColumns({"Name", "Glass"});
+    lv.AddRows({{"c", "Cherry", {"x"}}, {"a", "Apple", {}}, {"b", "Banana", {"y"}}});
+    lv.SetFilter([](const QString&, const QString& text) { return text.contains(u'a'); });
+    lv.SelectKey("b");
+    lv.AddRow("d", "Date", {"z"}, 1);
+    modCellarix::SortListView(&lv, 0, true);
+    lv.SelectKey("c");
+    lv.SetTextAt(lv.IndexOfKey("a"), "Zucchini");
+    modCellarix::SortListView(&lv, 0, false);
+    lv.RemoveRow("b");
+    lv.SetFilter([](const QString&, const QString& text) { return text.contains(u'e'); });
+    lv.ClearFilter();
+    lv.Clear();
+    lv.AddRow("e", "Elder");
 }
 
 QTEST_MAIN(tst_KeyedListView)

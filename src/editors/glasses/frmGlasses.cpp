@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -14,6 +15,7 @@
 #include "AddGlassCommand.h"
 #include "CodePageTextFilter.h"
 #include "Database.h"
+#include "FilterLine.h"
 #include "FixedText.h"
 #include "FocusHint.h"
 #include "GlassFieldCommands.h"
@@ -52,9 +54,11 @@ frmGlasses::frmGlasses(AppContext& context, QWidget* parent) : ChildForm(context
     setFont(Twips::WindowFont());
     setFixedSize(Twips::ToPixelsX(6960), Twips::ToPixelsY(6435));
 
+    filterLine = new FilterLine(this);
+    filterLine->Edit()->setAccessibleName(QStringLiteral("Find glasses"));
     LV = new KeyedListView(this);
     LV->setObjectName(QStringLiteral("LV"));
-    LV->setGeometry(Twips::ToPixels(0, 0, 6960, 1755));
+    PlaceList();
     LV->SetColumns({QStringLiteral("Name")});
     LV->setAccessibleName(QStringLiteral("Glasses"));
 
@@ -102,9 +106,9 @@ frmGlasses::frmGlasses(AppContext& context, QWidget* parent) : ChildForm(context
                                           lblZoom,      cboZoom};
     for (QWidget* w : placeholders) w->setEnabled(false);
 
-    const QList<QWidget*> tabOrder = {LV,           cboCursor,     cboOpacity,   cboShadow,
-                                      cboHighlight, cboAnimation,  cboHelpTopic, cboZoom,
-                                      cboHotspotID, txtDisplayText};
+    const QList<QWidget*> tabOrder = {
+        filterLine->Edit(), LV,           cboCursor, cboOpacity,   cboShadow,     cboHighlight,
+        cboAnimation,       cboHelpTopic, cboZoom,   cboHotspotID, txtDisplayText};
     for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     connect(LV->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -135,6 +139,50 @@ frmGlasses::frmGlasses(AppContext& context, QWidget* parent) : ChildForm(context
     connect(m_context.document.get(), &Document::CommitPendingEdits, LV,
             &KeyedListView::EndLabelEdit);
     connect(m_context.document.get(), &Document::Changed, this, &frmGlasses::Follow);
+
+    filterLine->installEventFilter(this);  // its showing and hiding move the list's top
+    connect(filterLine, &FilterLine::FilterChanged, this, &frmGlasses::ApplyFilter);
+    connect(filterLine, &FilterLine::FocusList, this, [this] {
+        LV->setFocus(Qt::OtherFocusReason);
+        LV->SelectIndex(LV->IndexAtShownRow(0));
+    });
+    connect(filterLine, &FilterLine::Closed, this, [this] {
+        LV->setFocus(Qt::OtherFocusReason);
+        LV->EnsureRowVisible(LV->SelectedIndex());
+    });
+    ShowHintOnFocus(filterLine->Edit(), m_context,
+                    QStringLiteral("Type part of a name to show only the glasses that contain it; "
+                                   "ENTER or DOWN goes to the first one, ESC shows all again ..."));
+    // The caption counts what the list shows, however the rows came and went.
+    QAbstractItemModel* shown = LV->model();
+    connect(shown, &QAbstractItemModel::rowsInserted, this, &frmGlasses::SetCaption);
+    connect(shown, &QAbstractItemModel::rowsRemoved, this, &frmGlasses::SetCaption);
+    connect(shown, &QAbstractItemModel::modelReset, this, &frmGlasses::SetCaption);
+    connect(shown, &QAbstractItemModel::layoutChanged, this, &frmGlasses::SetCaption);
+}
+
+void frmGlasses::Find() { filterLine->Open(); }
+
+void frmGlasses::PlaceList() {
+    const QRect designed = Twips::ToPixels(0, 0, 6960, 1755);
+    if (filterLine->isHidden()) {
+        LV->setGeometry(designed);
+        return;
+    }
+    const int line = filterLine->sizeHint().height();
+    filterLine->setGeometry(designed.left(), designed.top(), designed.width(), line);
+    LV->setGeometry(designed.adjusted(0, line, 0, 0));
+}
+
+void frmGlasses::ApplyFilter() {
+    const QString text = filterLine->Text();
+    if (text.isEmpty())
+        LV->ClearFilter();
+    else
+        LV->SetFilter([text](const QString&, const QString& name) {
+            return name.contains(text, Qt::CaseInsensitive);
+        });
+    SetCaption();
 }
 
 void frmGlasses::Load() {
@@ -157,7 +205,7 @@ void frmGlasses::Load() {
     modCellarix::AutoSizeColumns(LV);
 
     LV->SelectIndex(-1);
-    if (LV->Count() > 0) LV->SelectIndex(0);
+    LV->SelectIndex(LV->IndexAtShownRow(0));
     ShowEntry(LV->SelectedIndex());
     SetCaption();
 }
@@ -184,7 +232,12 @@ void frmGlasses::FillHotspotList() {
 }
 
 void frmGlasses::SetCaption() {
-    setWindowTitle(QStringLiteral("Glasses - (%1 Entries)").arg(m_context.db->colGlasses.Count()));
+    const qsizetype all = m_context.db->colGlasses.Count();
+    if (LV->IsFiltered())
+        setWindowTitle(
+            QStringLiteral("Glasses - (%1 of %2 Entries)").arg(LV->ShownCount()).arg(all));
+    else
+        setWindowTitle(QStringLiteral("Glasses - (%1 Entries)").arg(all));
 }
 
 void frmGlasses::ShowEntry(int index) {
@@ -233,9 +286,10 @@ void frmGlasses::AddGlass() {
         return;
     }
     // The list's keys are exact names; the existing glass may differ in letter case.
+    // Shown first: selecting the entry brings it back into a filtered list.
     const int index = LV->IndexOfKey(glass->Name);
-    if (index >= 0) LV->EnsureRowVisible(index);
     ShowEntry(index);
+    LV->EnsureRowVisible(index);
 }
 
 void frmGlasses::RemoveGlass() {
@@ -311,7 +365,7 @@ void frmGlasses::Follow(const DataChange& change) {
         LV->EnsureRowVisible(index);
         ShowEntry(index);
     } else {
-        ShowEntry(LV->Count() > 0 ? 0 : -1);
+        ShowEntry(LV->IndexAtShownRow(0));
     }
 }
 
@@ -320,6 +374,8 @@ void frmGlasses::StartRename() {
 }
 
 bool frmGlasses::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == filterLine && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        PlaceList();
     if (watched == cboHotspotID && event->type() == QEvent::FocusIn &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
         ++m_hotspotVisit;

@@ -5,6 +5,7 @@
 #include "ChildForm.h"
 #include "Glass.h"
 
+class FilterLine;
 class KeyedListView;
 class QComboBox;
 class QAction;
@@ -24,13 +25,17 @@ public:
     void Load() override;
     QList<QMenu*> Menus() const override;
     void Activated() override;
+    bool CanFind() const override { return true; }
+    void Find() override;
 
     static inline const QString NewGlassName = QStringLiteral("New Glass (change this)");
     static inline const QString ListHint = QStringLiteral(
         "Press F2 to edit the name of the glass, INS to add a new glass, and DEL to delete the "
         "current glass ...");
 
-    // Controls, in tab order.
+    // Controls, in tab order. The filter line covers the top of the list while it is open,
+    // which keeps every control at its designed place.
+    FilterLine* filterLine;
     KeyedListView* LV;
     QLabel* lblCursor;
     QComboBox* cboCursor;
@@ -70,6 +75,10 @@ protected:
 private:
     void FillHotspotList();
     void SetCaption();
+    // Shows the glasses whose name holds the filter line's text, or all of them.
+    void ApplyFilter();
+    // The list at its designed place, less the room of the filter line while that is open.
+    void PlaceList();
     // Shows the entry at index in the panel, or no glass with -1.
     void ShowEntry(int index);
     // The rename path of LV: renames the glass and its entry, or refuses.

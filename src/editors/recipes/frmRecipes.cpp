@@ -6,10 +6,12 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QShortcut>
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include "Database.h"
 #include "DialogIngredientPicker.h"
 #include "FileOpenDialog.h"
+#include "FilterLine.h"
 #include "FixedText.h"
 #include "FocusHint.h"
 #include "KeyCommand.h"
@@ -85,6 +88,12 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
     listColumn->setSpacing(0);
     // The window decides the area's size, never the controls in it.
     listColumn->setSizeConstraint(QLayout::SetNoConstraint);
+    // Hidden until Find opens it: the list has the whole area at the designed size.
+    filterLine = new FilterLine(recipeListArea);
+    filterLine->SetModes(
+        {QStringLiteral("Name"), QStringLiteral("Ingredient"), QStringLiteral("Glass")});
+    filterLine->Edit()->setAccessibleName(QStringLiteral("Find recipes"));
+    listColumn->addWidget(filterLine);
     lvRecipes = new KeyedListView(recipeListArea);
     lvRecipes->setObjectName(QStringLiteral("lvRecipes"));
     lvRecipes->SetColumns({QStringLiteral("Name"), QStringLiteral("Total Ounces")});
@@ -127,6 +136,8 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
     lblPriority->setBuddy(cboPriority);
     NameFieldsByTheirLabels(this);
 
+    setTabOrder(filterLine->Edit(), filterLine->ModeBox());
+    setTabOrder(filterLine->ModeBox(), lvRecipes);
     setTabOrder(lvRecipes, cboGlass);
     setTabOrder(cboGlass, cboLevel);
     setTabOrder(cboLevel, lvRecipeIng);
@@ -170,12 +181,48 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
     mnuRemoveLine =
         AddKeyCommand(lvRecipeIng, Qt::Key_Delete, QStringLiteral("Remove Ingredient &Line"));
     connect(mnuRemoveLine, &QAction::triggered, this, &frmRecipes::RemoveIngredient);
-    // Every command of the lists is also in the Actions menu and in the list's context menu.
+    // Where an ingredient or a glass is used: from the line list and the Glass box.
+    mnuShowUsingIngredient = new QAction(QStringLiteral("Show Recipes Using It"), lvRecipeIng);
+    mnuShowUsingIngredient->setObjectName(QStringLiteral("mnuShowUsingIngredient"));
+    // Like the key commands: disabled only while a menu shows that it cannot act.
+    mnuShowUsingIngredient->setShortcutContext(Qt::WidgetShortcut);
+    mnuShowUsingIngredient->setToolTip(
+        QStringLiteral("Show the recipes that use the current line's ingredient"));
+    lvRecipeIng->addAction(mnuShowUsingIngredient);
+    connect(mnuShowUsingIngredient, &QAction::triggered, this, [this] {
+        if (const auto line = CurrentIngredient()) ShowRecipesUsingIngredient(line->Name);
+    });
+    mnuShowUsingGlass = new QAction(QStringLiteral("Show Recipes Using It"), cboGlass);
+    mnuShowUsingGlass->setObjectName(QStringLiteral("mnuShowUsingGlass"));
+    mnuShowUsingGlass->setShortcutContext(Qt::WidgetShortcut);
+    mnuShowUsingGlass->setToolTip(
+        QStringLiteral("Show the recipes served in the current recipe's glass"));
+    cboGlass->addAction(mnuShowUsingGlass);
+    connect(mnuShowUsingGlass, &QAction::triggered, this, [this] {
+        if (const auto glass = CurrentGlass(); glass && CurrentRecipe())
+            ShowRecipesUsingGlass(glass->Name);
+    });
+
+    // Every command of the lists is also in the Actions menu and in the list's context menu;
+    // each "Show Recipes Using It" goes with the commands of its own control.
     mnuActions->addSeparator();
-    mnuActions->addActions({mnuAddRecipe, mnuRenameRecipe, mnuRemoveRecipe});
+    mnuActions->addActions({mnuAddRecipe, mnuRenameRecipe, mnuRemoveRecipe, mnuShowUsingGlass});
     mnuActions->addSeparator();
-    mnuActions->addActions({mnuAddLine, mnuRemoveLine});
+    mnuActions->addActions({mnuAddLine, mnuRemoveLine, mnuShowUsingIngredient});
+    mnuActions->setToolTipsVisible(true);
     ShowCommandsIn(mnuActions);
+    // The Glass box's context menu: a right click, the Menu key or Shift+F10.
+    cboGlassMenu = new QMenu(cboGlass);
+    cboGlassMenu->setObjectName(QStringLiteral("cboGlassContextMenu"));
+    cboGlassMenu->addAction(mnuShowUsingGlass);
+    ShowCommandsIn(cboGlassMenu);
+    cboGlass->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cboGlass, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { cboGlassMenu->popup(cboGlass->mapToGlobal(at)); });
+    auto* glassMenuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), cboGlass, nullptr,
+                                       nullptr, Qt::WidgetShortcut);
+    connect(glassMenuKey, &QShortcut::activated, this,
+            [this] { cboGlassMenu->popup(cboGlass->mapToGlobal(cboGlass->rect().bottomLeft())); });
     AddContextMenu(lvRecipes);
     AddContextMenu(lvRecipeIng);
     connect(lvRecipeIng, &KeyedListView::ColumnClick, this,
@@ -183,6 +230,28 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
     ShowHintOnFocus(lvRecipeIng, m_context,
                     QStringLiteral("Press INS to add a new ingredient to the recipe, and DEL to "
                                    "delete the current ingredient from the recipe ..."));
+
+    connect(filterLine, &FilterLine::FilterChanged, this, &frmRecipes::ApplyFilter);
+    connect(filterLine, &FilterLine::FocusList, this, [this] {
+        lvRecipes->setFocus(Qt::OtherFocusReason);
+        lvRecipes->SelectIndex(lvRecipes->IndexAtShownRow(0));
+    });
+    connect(filterLine, &FilterLine::Closed, this, [this] {
+        lvRecipes->setFocus(Qt::OtherFocusReason);
+        lvRecipes->EnsureRowVisible(lvRecipes->SelectedIndex());
+    });
+    ShowHintOnFocus(filterLine->Edit(), m_context,
+                    QStringLiteral("Type part of a name to show only the recipes that contain it; "
+                                   "ENTER or DOWN goes to the first one, ESC shows all again ..."));
+    ShowHintOnFocus(filterLine->ModeBox(), m_context,
+                    QStringLiteral("Choose what the text is looked for in: the recipe's name, "
+                                   "its ingredients or its glass ..."));
+    // The title counts what the list shows, however the rows came and went.
+    QAbstractItemModel* shown = lvRecipes->model();
+    connect(shown, &QAbstractItemModel::rowsInserted, this, &frmRecipes::SetTitle);
+    connect(shown, &QAbstractItemModel::rowsRemoved, this, &frmRecipes::SetTitle);
+    connect(shown, &QAbstractItemModel::modelReset, this, &frmRecipes::SetTitle);
+    connect(shown, &QAbstractItemModel::layoutChanged, this, &frmRecipes::SetTitle);
 
     ClearHintOnClose(this, m_context);
     // The amount list has no hint of its own.
@@ -236,7 +305,11 @@ void frmRecipes::EnableCommands() {
     mnuRemoveRecipe->setEnabled(recipe);
     mnuAddLine->setEnabled(recipe);
     mnuRemoveLine->setEnabled(recipe && CurrentIngredient());
+    mnuShowUsingIngredient->setEnabled(recipe && CurrentIngredient());
+    mnuShowUsingGlass->setEnabled(recipe && CurrentGlass());
 }
+
+void frmRecipes::Find() { filterLine->Open(); }
 
 void frmRecipes::Activated() {
     if (QMdiSubWindow* sub = SubWindow()) sub->raise();
@@ -250,6 +323,8 @@ void frmRecipes::Load() {
     m_removedRows.clear();
 
     lvRecipes->Clear();
+    // An open filter goes on showing what it matches among these recipes.
+    ApplyFilter();
     const KeyedCollection<Recipe>& recipes = m_context.db->colRecipes;
     QList<KeyedListView::Row> rows;
     rows.reserve(recipes.Count());
@@ -294,7 +369,7 @@ void frmRecipes::Load() {
 
     SortRows(lvRecipes, 0, true);
     modCellarix::AutoSizeColumns(lvRecipes);
-    if (lvRecipes->Count() > 0) lvRecipes->SelectIndex(0);
+    lvRecipes->SelectIndex(lvRecipes->IndexAtShownRow(0));
     ShowCurrentRecipe();
     SetTitle();
 }
@@ -331,8 +406,52 @@ void frmRecipes::FillChoiceLists() {
 }
 
 void frmRecipes::SetTitle() {
+    const QString all = QString::number(m_context.db->colRecipes.Count());
     setWindowTitle(QStringLiteral("Recipes - (") +
-                   QString::number(m_context.db->colRecipes.Count()) + QStringLiteral(" Entries)"));
+                   (lvRecipes->IsFiltered()
+                        ? QString::number(lvRecipes->ShownCount()) + QStringLiteral(" of ") + all
+                        : all) +
+                   QStringLiteral(" Entries)"));
+}
+
+void frmRecipes::ApplyFilter() {
+    const QString text = filterLine->Text();
+    if (text.isEmpty()) {
+        lvRecipes->ClearFilter();
+    } else if (filterLine->Mode() == ByName) {
+        lvRecipes->SetFilter([text](const QString&, const QString& name) {
+            return name.contains(text, Qt::CaseInsensitive);
+        });
+    } else {
+        lvRecipes->SetFilter(
+            [users = RecipesUsing(static_cast<FilterMode>(filterLine->Mode()), text)](
+                const QString& key, const QString&) { return users.contains(key); });
+    }
+    SetTitle();
+}
+
+QSet<QString> frmRecipes::RecipesUsing(FilterMode mode, const QString& text) const {
+    QSet<QString> users;
+    // Whether a name matches, by name: a large database names the same few thousand
+    // ingredients and glasses hundreds of thousands of times.
+    QHash<QString, bool> matches;
+    const auto match = [&](const QString& name) {
+        auto known = matches.constFind(name);
+        if (known == matches.constEnd())
+            known = matches.insert(name, name.contains(text, Qt::CaseInsensitive));
+        return *known;
+    };
+    for (const auto& recipe : m_context.db->colRecipes) {
+        bool uses = false;
+        if (mode == ByGlass) {
+            uses = match(recipe->Glass);
+        } else {
+            for (const auto& line : recipe->RecipeIngredients)
+                if ((uses = match(line->Name))) break;
+        }
+        if (uses) users.insert(recipe->Name);
+    }
+    return users;
 }
 
 QString frmRecipes::TotalOuncesText(const Recipe& recipe) const {
@@ -697,9 +816,15 @@ void frmRecipes::RefreshLine(const QString& lineKey) {
 // ---------------------------------------------------------------------------------------------
 // Line commands
 
-void frmRecipes::ShowRecipesUsingIngredient(const QString& name) { Q_UNUSED(name); }
+void frmRecipes::ShowRecipesUsingIngredient(const QString& name) {
+    filterLine->Filter(name, ByIngredient);
+    lvRecipes->setFocus(Qt::OtherFocusReason);
+}
 
-void frmRecipes::ShowRecipesUsingGlass(const QString& name) { Q_UNUSED(name); }
+void frmRecipes::ShowRecipesUsingGlass(const QString& name) {
+    filterLine->Filter(name, ByGlass);
+    lvRecipes->setFocus(Qt::OtherFocusReason);
+}
 
 void frmRecipes::AddIngredient() {
     const auto recipe = CurrentRecipe();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <memory>
 
 #include "ChildForm.h"
@@ -8,6 +9,7 @@
 #include "Recipe.h"
 #include "RecipeIngredient.h"
 
+class FilterLine;
 class IngredientPicker;
 class KeyedListView;
 class QAction;
@@ -30,6 +32,8 @@ public:
     void Load() override;
     QList<QMenu*> Menus() const override;
     void Activated() override;
+    bool CanFind() const override { return true; }
+    void Find() override;
 
     // Tests put a scripted picker here; the window does not own it.
     void SetIngredientPicker(IngredientPicker* picker);
@@ -55,6 +59,9 @@ public:
 
     // Holds lvRecipes, laid out top to bottom: what goes above the list goes in here too.
     QWidget* recipeListArea = nullptr;
+    // Over the recipe list while open; finds by the recipe's name, an ingredient or the glass.
+    FilterLine* filterLine = nullptr;
+    enum FilterMode { ByName, ByIngredient, ByGlass };
     KeyedListView* lvRecipes = nullptr;
     QLabel* lblGlass = nullptr;
     QComboBox* cboGlass = nullptr;
@@ -74,6 +81,10 @@ public:
     QAction* mnuRemoveRecipe = nullptr;
     QAction* mnuAddLine = nullptr;
     QAction* mnuRemoveLine = nullptr;
+    // "Show Recipes Using It": the current line's ingredient, and the glass the Glass box shows.
+    QAction* mnuShowUsingIngredient = nullptr;
+    QAction* mnuShowUsingGlass = nullptr;
+    QMenu* cboGlassMenu = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -91,6 +102,11 @@ private:
     void SetRecipeControlsEnabled(bool enabled);
     void SetLineControlsEnabled(bool enabled);
     void SetTitle();
+    // Shows the recipes the filter line's text and mode match, or all of them.
+    void ApplyFilter();
+    // The recipes that use an ingredient (one of their lines names it) or a glass whose name
+    // contains text, ignoring case.
+    QSet<QString> RecipesUsing(FilterMode mode, const QString& text) const;
     QString TotalOuncesText(const Recipe& recipe) const;
     void SelectGlass(const QString& name);
 
