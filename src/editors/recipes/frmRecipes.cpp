@@ -21,6 +21,7 @@
 #include "CodePageTextFilter.h"
 #include "Database.h"
 #include "DialogIngredientPicker.h"
+#include "Document.h"
 #include "FileOpenDialog.h"
 #include "FilterLine.h"
 #include "FixedText.h"
@@ -30,6 +31,7 @@
 #include "MessageBoxes.h"
 #include "NewUniqueKey.h"
 #include "RecipeFieldCommands.h"
+#include "RecipeUses.h"
 #include "RemoveRecipeCommand.h"
 #include "RemoveRecipeLineCommand.h"
 #include "RenameRecipeCommand.h"
@@ -93,6 +95,11 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
     filterLine->SetModes(
         {QStringLiteral("Name"), QStringLiteral("Ingredient"), QStringLiteral("Glass")});
     filterLine->Edit()->setAccessibleName(QStringLiteral("Find recipes"));
+    // Which recipes use which name is indexed when first asked, once (0.2-0.35 s at 100,000
+    // recipes): at the choice of the mode, not at the first keystroke.
+    connect(filterLine->ModeBox(), &QComboBox::currentIndexChanged, this, [this](int mode) {
+        if (mode != ByName) m_context.document->Uses().Build();
+    });
     listColumn->addWidget(filterLine);
     lvRecipes = new KeyedListView(recipeListArea);
     lvRecipes->setObjectName(QStringLiteral("lvRecipes"));
@@ -431,27 +438,8 @@ void frmRecipes::ApplyFilter() {
 }
 
 QSet<QString> frmRecipes::RecipesUsing(FilterMode mode, const QString& text) const {
-    QSet<QString> users;
-    // Whether a name matches, by name: a large database names the same few thousand
-    // ingredients and glasses hundreds of thousands of times.
-    QHash<QString, bool> matches;
-    const auto match = [&](const QString& name) {
-        auto known = matches.constFind(name);
-        if (known == matches.constEnd())
-            known = matches.insert(name, name.contains(text, Qt::CaseInsensitive));
-        return *known;
-    };
-    for (const auto& recipe : m_context.db->colRecipes) {
-        bool uses = false;
-        if (mode == ByGlass) {
-            uses = match(recipe->Glass);
-        } else {
-            for (const auto& line : recipe->RecipeIngredients)
-                if ((uses = match(line->Name))) break;
-        }
-        if (uses) users.insert(recipe->Name);
-    }
-    return users;
+    return m_context.document->Uses().Matching(
+        mode == ByGlass ? DataChange::Record::Glass : DataChange::Record::Ingredient, text);
 }
 
 QString frmRecipes::TotalOuncesText(const Recipe& recipe) const {
