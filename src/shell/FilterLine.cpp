@@ -1,5 +1,6 @@
 #include "FilterLine.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -79,10 +80,45 @@ void FilterLine::Close() {
     if (filtered) emit FilterChanged();
 }
 
+void FilterLine::Serve(QAbstractItemView* view) {
+    m_view = view;
+    view->installEventFilter(this);
+    connect(this, &FilterLine::Closed, view, [view] {
+        view->setFocus(Qt::OtherFocusReason);
+        if (view->currentIndex().isValid()) view->scrollTo(view->currentIndex());
+    });
+}
+
+void FilterLine::PlaceOver(QAbstractItemView* view) { m_placedOver = view; }
+
+void FilterLine::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Only the line's own opening moves the view, not its window's showing.
+    if (!m_placedOver || !m_viewPlace.isNull()) return;
+    m_viewPlace = m_placedOver->geometry();
+    const int height = sizeHint().height();
+    setGeometry(m_viewPlace.x(), m_viewPlace.y(), m_viewPlace.width(), height);
+    m_placedOver->setGeometry(m_viewPlace.adjusted(0, height, 0, 0));
+}
+
+void FilterLine::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!m_placedOver || m_viewPlace.isNull() || !isHidden()) return;
+    m_placedOver->setGeometry(m_viewPlace);
+    m_viewPlace = QRect();
+}
+
 bool FilterLine::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->modifiers() & ~Qt::KeypadModifier) return QWidget::eventFilter(watched, event);
+    if (watched == m_view) {
+        // In the view only Escape is the line's, and only while it is open.
+        if (key->key() != Qt::Key_Escape || isHidden()) return QWidget::eventFilter(watched, event);
+        Close();
+        emit Closed();
+        return true;
+    }
     switch (key->key()) {
         case Qt::Key_Escape:
             Close();

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QRect>
 #include <QStringList>
 #include <QWidget>
 
+class QAbstractItemView;
 class QComboBox;
 class QLineEdit;
 
@@ -32,6 +34,14 @@ public:
     // Clears and hides the line, as Escape does.
     void Close();
 
+    // The list or tree the line filters. Escape in it while the line is open closes the line
+    // as Escape in the line does; once closed, the view has the focus and its current entry in
+    // view.
+    void Serve(QAbstractItemView* view);
+    // For a window whose controls keep fixed places: while open, the line takes the top of the
+    // view's place and the view the rest; closed, the view has its whole place back.
+    void PlaceOver(QAbstractItemView* view);
+
     QLineEdit* Edit() const { return m_edit; }
     QComboBox* ModeBox() const { return m_modes; }
 
@@ -45,6 +55,8 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // Whether the line's controls take the focus: not while it is closed, since a window that
@@ -53,4 +65,7 @@ private:
 
     QLineEdit* m_edit;
     QComboBox* m_modes;
+    QAbstractItemView* m_view = nullptr;
+    QAbstractItemView* m_placedOver = nullptr;
+    QRect m_viewPlace;  // the view's own place, given back when the line closes
 };

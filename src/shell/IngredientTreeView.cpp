@@ -413,32 +413,9 @@ void IngredientTreeView::FocusFirstMatch() {
 
 void IngredientTreeView::AttachFilterLine(FilterLine* line) {
     m_filterLine = line;
-    line->installEventFilter(this);
+    line->Serve(this);
+    line->PlaceOver(this);
     connect(line, &FilterLine::FilterChanged, this,
             [this] { SetFilterText(m_filterLine->Text()); });
     connect(line, &FilterLine::FocusList, this, &IngredientTreeView::FocusFirstMatch);
-    connect(line, &FilterLine::Closed, this, [this] {
-        if (QTreeWidgetItem* current = currentItem()) scrollToItem(current);
-        setFocus(Qt::OtherFocusReason);
-    });
-}
-
-bool IngredientTreeView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_filterLine &&
-        (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
-        // Only the line's own showing and hiding count, not its window's.
-        const bool open = !m_filterLine->isHidden();
-        if (open && m_placeWithoutLine.isNull()) {
-            m_placeWithoutLine = geometry();
-            const int lineHeight = m_filterLine->sizeHint().height();
-            const QRect place = m_placeWithoutLine;
-            m_filterLine->setGeometry(place.x(), place.y(), place.width(), lineHeight);
-            setGeometry(place.x(), place.y() + lineHeight, place.width(),
-                        place.height() - lineHeight);
-        } else if (!open && !m_placeWithoutLine.isNull()) {
-            setGeometry(m_placeWithoutLine);
-            m_placeWithoutLine = QRect();
-        }
-    }
-    return QTreeWidget::eventFilter(watched, event);
 }

@@ -89,7 +89,6 @@ public:
     int NodeCount() const { return m_nodes.size(); }  // ingredient nodes, root excluded
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -123,5 +122,4 @@ private:
     QSet<QString> m_expandedBefore;  // case-folded keys of the nodes open before filtering
     bool m_rootExpandedBefore = true;
     FilterLine* m_filterLine = nullptr;
-    QRect m_placeWithoutLine;  // the tree's own place, taken back when the line closes
 };

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -89,6 +90,45 @@ private slots:
         FilterLine plain;
         plain.SetModes({QStringLiteral("Name")});
         QVERIFY(plain.ModeBox()->isHidden());
+    }
+
+    // Escape in the list it filters closes the line as in the line itself, the list keeping
+    // the focus and its entry in view; with the line closed Escape is the list's own. A line
+    // placed over the list takes its top only while open.
+    void servesItsView() {
+        QWidget window;
+        window.resize(300, 400);
+        auto* list = new QListWidget(&window);
+        for (int i = 0; i < 200; ++i) list->addItem(QStringLiteral("Entry %1").arg(i));
+        const QRect place(10, 10, 200, 300);
+        list->setGeometry(place);
+        auto* line = new FilterLine(&window);
+        line->Serve(list);
+        line->PlaceOver(list);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        QSignalSpy closed(line, &FilterLine::Closed);
+        line->Open();
+        QCOMPARE(line->geometry().topLeft(), place.topLeft());
+        QCOMPARE(list->geometry().top(), place.top() + line->height());
+        QCOMPARE(list->geometry().bottom(), place.bottom());
+        QTest::keyClicks(line->Edit(), QStringLiteral("7"));
+        list->setCurrentRow(150);
+        list->scrollToTop();
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Escape);
+        QCOMPARE(closed.size(), 1);
+        QVERIFY(line->isHidden());
+        QVERIFY(!line->IsFiltering());
+        QCOMPARE(list->geometry(), place);
+        QVERIFY(list->hasFocus());
+        QVERIFY(list->viewport()->rect().intersects(list->visualItemRect(list->item(150))));
+
+        // Closed, the line leaves Escape to the list and its window.
+        QTest::keyClick(list, Qt::Key_Escape);
+        QCOMPARE(closed.size(), 1);
+        QCOMPARE(list->geometry(), place);
     }
 };
 

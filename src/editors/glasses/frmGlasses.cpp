@@ -58,7 +58,7 @@ frmGlasses::frmGlasses(AppContext& context, QWidget* parent) : ChildForm(context
     filterLine->Edit()->setAccessibleName(QStringLiteral("Find glasses"));
     LV = new KeyedListView(this);
     LV->setObjectName(QStringLiteral("LV"));
-    PlaceList();
+    LV->setGeometry(Twips::ToPixels(0, 0, 6960, 1755));
     LV->SetColumns({QStringLiteral("Name")});
     LV->setAccessibleName(QStringLiteral("Glasses"));
 
@@ -140,15 +140,12 @@ frmGlasses::frmGlasses(AppContext& context, QWidget* parent) : ChildForm(context
             &KeyedListView::EndLabelEdit);
     connect(m_context.document.get(), &Document::Changed, this, &frmGlasses::Follow);
 
-    filterLine->installEventFilter(this);  // its showing and hiding move the list's top
+    filterLine->Serve(LV);
+    filterLine->PlaceOver(LV);
     connect(filterLine, &FilterLine::FilterChanged, this, &frmGlasses::ApplyFilter);
     connect(filterLine, &FilterLine::FocusList, this, [this] {
         LV->setFocus(Qt::OtherFocusReason);
         LV->SelectIndex(LV->IndexAtShownRow(0));
-    });
-    connect(filterLine, &FilterLine::Closed, this, [this] {
-        LV->setFocus(Qt::OtherFocusReason);
-        LV->EnsureRowVisible(LV->SelectedIndex());
     });
     ShowHintOnFocus(filterLine->Edit(), m_context,
                     QStringLiteral("Type part of a name to show only the glasses that contain it; "
@@ -162,17 +159,6 @@ frmGlasses::frmGlasses(AppContext& context, QWidget* parent) : ChildForm(context
 }
 
 void frmGlasses::Find() { filterLine->Open(); }
-
-void frmGlasses::PlaceList() {
-    const QRect designed = Twips::ToPixels(0, 0, 6960, 1755);
-    if (filterLine->isHidden()) {
-        LV->setGeometry(designed);
-        return;
-    }
-    const int line = filterLine->sizeHint().height();
-    filterLine->setGeometry(designed.left(), designed.top(), designed.width(), line);
-    LV->setGeometry(designed.adjusted(0, line, 0, 0));
-}
 
 void frmGlasses::ApplyFilter() {
     const QString text = filterLine->Text();
@@ -374,8 +360,6 @@ void frmGlasses::StartRename() {
 }
 
 bool frmGlasses::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == filterLine && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
-        PlaceList();
     if (watched == cboHotspotID && event->type() == QEvent::FocusIn &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
         ++m_hotspotVisit;

@@ -77,8 +77,6 @@ private:
     void SetCaption();
     // Shows the glasses whose name holds the filter line's text, or all of them.
     void ApplyFilter();
-    // The list at its designed place, less the room of the filter line while that is open.
-    void PlaceList();
     // Shows the entry at index in the panel, or no glass with -1.
     void ShowEntry(int index);
     // The rename path of LV: renames the glass and its entry, or refuses.

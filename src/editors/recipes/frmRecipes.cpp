@@ -243,10 +243,7 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
         lvRecipes->setFocus(Qt::OtherFocusReason);
         lvRecipes->SelectIndex(lvRecipes->IndexAtShownRow(0));
     });
-    connect(filterLine, &FilterLine::Closed, this, [this] {
-        lvRecipes->setFocus(Qt::OtherFocusReason);
-        lvRecipes->EnsureRowVisible(lvRecipes->SelectedIndex());
-    });
+    filterLine->Serve(lvRecipes);
     ShowHintOnFocus(filterLine->Edit(), m_context,
                     QStringLiteral("Type part of a name to show only the recipes that contain it; "
                                    "ENTER or DOWN goes to the first one, ESC shows all again ..."));
