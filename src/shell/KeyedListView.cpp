@@ -5,6 +5,7 @@
 #include <QHeaderView>
 
 #include "CodePageDelegate.h"
+#include "FilterLine.h"
 #include "KeyedListFilter.h"
 #include "KeyedListModel.h"
 
@@ -13,6 +14,10 @@ KeyedListView::KeyedListView(QWidget* parent)
       m_model(new KeyedListModel(this)),
       m_filter(new KeyedListFilter(m_model, this)) {
     setModel(m_filter);
+    for (auto change : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_filter, change, this, &KeyedListView::ShownCountChanged);
+    connect(m_filter, &QAbstractItemModel::modelReset, this, &KeyedListView::ShownCountChanged);
+    connect(m_filter, &QAbstractItemModel::layoutChanged, this, &KeyedListView::ShownCountChanged);
     setItemDelegate(new CodePageDelegate(this));
     // A list, not a tree: rows of one height need no measuring, which keeps long lists fast.
     setUniformRowHeights(true);
@@ -142,6 +147,14 @@ void KeyedListView::ClearFilter() {
 bool KeyedListView::IsFiltered() const { return m_model->IsFiltered(); }
 bool KeyedListView::IsShown(int index) const { return m_model->Shown(index); }
 int KeyedListView::ShownCount() const { return m_filter->rowCount(); }
+
+void KeyedListView::AttachFilterLine(FilterLine* line) {
+    line->Serve(this);
+    connect(line, &FilterLine::FocusList, this, [this] {
+        setFocus(Qt::OtherFocusReason);
+        SelectIndex(IndexAtShownRow(0));
+    });
+}
 
 int KeyedListView::IndexAtShownRow(int shownRow) const {
     if (shownRow < 0 || shownRow >= ShownCount()) return -1;

@@ -6,6 +6,7 @@
 #include <functional>
 
 class KeyedListFilter;
+class FilterLine;
 class KeyedListModel;
 
 // A report-style list: rows with a unique key (compared exactly), a text, sub-item texts
@@ -78,6 +79,9 @@ public:
     int ShownCount() const;
     // The index of the row shown at a position of the view (0 = the top), -1 past the end.
     int IndexAtShownRow(int shownRow) const;
+    // The list a filter line filters: Enter or Down in the line selects the first shown row,
+    // with the focus in the list. What the text matches is the window's (SetFilter).
+    void AttachFilterLine(FilterLine* line);
 
     // Sorted mode: while on, rows are kept ordered by the sort column's text.
     void SetSorted(bool sorted);
@@ -105,6 +109,8 @@ public:
 
 signals:
     void ColumnClick(int column);
+    // Rows came or went, or the filter changed: ShownCount may be another.
+    void ShownCountChanged();
     // The focus came into the list, or left it; its own in-place editor does not count.
     void GotFocus();
     void LostFocus();

@@ -140,22 +140,14 @@ frmGlasses::frmGlasses(AppContext& context, QWidget* parent) : ChildForm(context
             &KeyedListView::EndLabelEdit);
     connect(m_context.document.get(), &Document::Changed, this, &frmGlasses::Follow);
 
-    filterLine->Serve(LV);
     filterLine->PlaceOver(LV);
     connect(filterLine, &FilterLine::FilterChanged, this, &frmGlasses::ApplyFilter);
-    connect(filterLine, &FilterLine::FocusList, this, [this] {
-        LV->setFocus(Qt::OtherFocusReason);
-        LV->SelectIndex(LV->IndexAtShownRow(0));
-    });
+    LV->AttachFilterLine(filterLine);
     ShowHintOnFocus(filterLine->Edit(), m_context,
                     QStringLiteral("Type part of a name to show only the glasses that contain it; "
                                    "ENTER or DOWN goes to the first one, ESC shows all again ..."));
     // The caption counts what the list shows, however the rows came and went.
-    QAbstractItemModel* shown = LV->model();
-    connect(shown, &QAbstractItemModel::rowsInserted, this, &frmGlasses::SetCaption);
-    connect(shown, &QAbstractItemModel::rowsRemoved, this, &frmGlasses::SetCaption);
-    connect(shown, &QAbstractItemModel::modelReset, this, &frmGlasses::SetCaption);
-    connect(shown, &QAbstractItemModel::layoutChanged, this, &frmGlasses::SetCaption);
+    connect(LV, &KeyedListView::ShownCountChanged, this, &frmGlasses::SetCaption);
 }
 
 void frmGlasses::Find() { filterLine->Open(); }

@@ -239,11 +239,7 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
                                    "delete the current ingredient from the recipe ..."));
 
     connect(filterLine, &FilterLine::FilterChanged, this, &frmRecipes::ApplyFilter);
-    connect(filterLine, &FilterLine::FocusList, this, [this] {
-        lvRecipes->setFocus(Qt::OtherFocusReason);
-        lvRecipes->SelectIndex(lvRecipes->IndexAtShownRow(0));
-    });
-    filterLine->Serve(lvRecipes);
+    lvRecipes->AttachFilterLine(filterLine);
     ShowHintOnFocus(filterLine->Edit(), m_context,
                     QStringLiteral("Type part of a name to show only the recipes that contain it; "
                                    "ENTER or DOWN goes to the first one, ESC shows all again ..."));
@@ -251,11 +247,7 @@ frmRecipes::frmRecipes(AppContext& context, QWidget* parent) : ChildForm(context
                     QStringLiteral("Choose what the text is looked for in: the recipe's name, "
                                    "its ingredients or its glass ..."));
     // The title counts what the list shows, however the rows came and went.
-    QAbstractItemModel* shown = lvRecipes->model();
-    connect(shown, &QAbstractItemModel::rowsInserted, this, &frmRecipes::SetTitle);
-    connect(shown, &QAbstractItemModel::rowsRemoved, this, &frmRecipes::SetTitle);
-    connect(shown, &QAbstractItemModel::modelReset, this, &frmRecipes::SetTitle);
-    connect(shown, &QAbstractItemModel::layoutChanged, this, &frmRecipes::SetTitle);
+    connect(lvRecipes, &KeyedListView::ShownCountChanged, this, &frmRecipes::SetTitle);
 
     ClearHintOnClose(this, m_context);
     // The amount list has no hint of its own.
