@@ -244,9 +244,15 @@ ProgramTimes RunProgram(const QString& program, const QString& reportFile) {
     ProgramTimes times;
     std::vector<QByteArray> variables;
     for (char** variable = environ; *variable; ++variable) {
-        if (qstrncmp(*variable, "CELLARIX_TIMING=", 16) != 0) variables.emplace_back(*variable);
+        if (qstrncmp(*variable, "CELLARIX_TIMING=", 16) != 0 &&
+            qstrncmp(*variable, "XDG_CONFIG_HOME=", 16) != 0)
+            variables.emplace_back(*variable);
     }
     variables.emplace_back("CELLARIX_TIMING=quit");
+    // The program remembers its windows in a configuration folder of its own, beside it, never
+    // the user's: a window some other run left open would be opened, and timed, at each start.
+    variables.emplace_back("XDG_CONFIG_HOME=" +
+                           QFile::encodeName(QFileInfo(program).absolutePath() + "/config"));
     std::vector<char*> envp;
     for (QByteArray& variable : variables) envp.push_back(variable.data());
     envp.push_back(nullptr);

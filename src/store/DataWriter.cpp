@@ -66,12 +66,19 @@ bool DataWriter::WriteText(QStringView text) {
 void DataWriter::PutSharedFixedText(const QString& text, char* out) {
     // Enough for the distinct names of any real file; past that, texts are encoded anew.
     constexpr qsizetype kMaxTexts = 1 << 16;
-    const auto found = m_fields.constFind(text);
-    if (found != m_fields.constEnd()) {
+    const QChar* chars = text.constData();
+    const auto found = m_fields.constFind(chars);
+    if (found != m_fields.constEnd() && found->text.size() == text.size()) {
         std::memcpy(out, found->bytes, FixedText::Width);
         return;
     }
     FixedText::Put(text, out);
-    if (text.isEmpty() || m_fields.size() >= kMaxTexts) return;
-    std::memcpy(m_fields[text].bytes, out, FixedText::Width);
+    // Only text in memory of its own is held: characters a string merely points at (raw
+    // data) belong to someone who may change them.
+    if (text.isEmpty() || !text.data_ptr().isMutable() || found != m_fields.constEnd() ||
+        m_fields.size() >= kMaxTexts)
+        return;
+    Field& field = m_fields[chars];
+    field.text = text;
+    std::memcpy(field.bytes, out, FixedText::Width);
 }

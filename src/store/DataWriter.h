@@ -43,8 +43,14 @@ private:
     qsizetype m_bufferSize = 0;
     qsizetype m_buffered = 0;
 
+    // The fields met so far, by the address of their text's characters: a loaded file's
+    // lines share one string per name, so the address settles a look-up without reading the
+    // text. Each holds its text, which keeps those characters from being freed or changed
+    // (a shared string is copied before it changes), so an address never stands for another
+    // text while it is here.
     struct Field {
+        QString text;
         char bytes[FixedText::Width];
     };
-    QHash<QString, Field> m_fields;  // by the text itself
+    QHash<const QChar*, Field> m_fields;
 };

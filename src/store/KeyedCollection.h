@@ -3,9 +3,19 @@
 #include <QChar>
 #include <QHash>
 #include <QString>
+#include <concepts>
 #include <iterator>
 #include <memory>
+#include <type_traits>
 #include <vector>
+
+// A record that carries the key it is filed under, and names it by a static KeyOf: a
+// collection of such records keeps no copy of the key beside each one. A recipe's lines are
+// filed under their own keys, and a large database has hundreds of thousands of them.
+template <class T>
+concept HoldsItsKey = requires(const T& item) {
+    { T::KeyOf(item) } -> std::same_as<const QString&>;
+};
 
 // An ordered collection of shared records, each under a text key that is unique without
 // regard to letter case. Positions are 1-based and follow insertion order.
@@ -20,16 +30,34 @@
 // them.
 //
 // Adding or removing items may move the others, so iterators do not survive a change.
+//
+// Records that hold their own key (HoldsItsKey) are filed only under it: a key that names
+// another is refused.
 template <class T>
 class KeyedCollection {
 public:
     using Ptr = std::shared_ptr<T>;
 
 private:
-    struct Entry {
+    struct KeptKeyEntry {
         Ptr item;
         QString key;
+        const QString& Key() const { return key; }
     };
+    struct HeldKeyEntry {
+        Ptr item;
+        const QString& Key() const { return T::KeyOf(*item); }
+    };
+    static constexpr bool kHeldKey = HoldsItsKey<T>;
+    using Entry = std::conditional_t<kHeldKey, HeldKeyEntry, KeptKeyEntry>;
+
+    static Entry MakeEntry(Ptr item, const QString& key) {
+        if constexpr (kHeldKey) {
+            return Entry{std::move(item)};
+        } else {
+            return Entry{std::move(item), key};
+        }
+    }
 
     // A key of the index: the entry's key (its characters shared, not copied) with the hash
     // of its case-folded form, which settles most comparisons without reaching the
@@ -73,6 +101,9 @@ public:
     // range. Taking a removal back uses it, so that the item returns to its old place.
     bool Insert(int position, Ptr item, const QString& key) {
         if (!item || position < 1 || position > Count() + 1) return false;
+        if constexpr (kHeldKey) {
+            if (!SameKey(key, T::KeyOf(*item))) return false;
+        }
         if (Indexed()) {
             // One look-up both finds a key that is taken and makes the place of a new one.
             const qsizetype before = m_index.size();
@@ -82,7 +113,7 @@ public:
         } else if (Place(key) >= 0) {
             return false;
         }
-        m_entries.insert(m_entries.begin() + (position - 1), Entry{std::move(item), key});
+        m_entries.insert(m_entries.begin() + (position - 1), MakeEntry(std::move(item), key));
         if (!Indexed() && Count() > kLinearLimit) BuildIndex();
         return true;
     }
@@ -112,7 +143,7 @@ public:
 
     // The key an item was added under, by position; empty when out of range.
     QString KeyAt(int position) const {
-        return InRange(position) ? m_entries[static_cast<size_t>(position - 1)].key : QString();
+        return InRange(position) ? m_entries[static_cast<size_t>(position - 1)].Key() : QString();
     }
 
     // Removes and returns the item; null when the key is missing.
@@ -146,7 +177,7 @@ public:
         explicit const_iterator(Base at) : m_at(at) {}
         const Ptr& operator*() const { return m_at->item; }
         const Ptr* operator->() const { return &m_at->item; }
-        const QString& key() const { return m_at->key; }
+        const QString& key() const { return m_at->Key(); }
         const_iterator& operator++() {
             ++m_at;
             return *this;
@@ -210,18 +241,18 @@ private:
             return -1;
         }
         for (size_t i = 0; i < m_entries.size(); ++i)
-            if (SameKey(m_entries[i].key, key)) return static_cast<qsizetype>(i);
+            if (SameKey(m_entries[i].Key(), key)) return static_cast<qsizetype>(i);
         return -1;
     }
 
     void BuildIndex() {
         m_index.reserve(Count());
-        for (const Entry& entry : m_entries) m_index.insert(FoldedKey(entry.key), entry.item);
+        for (const Entry& entry : m_entries) m_index.insert(FoldedKey(entry.Key()), entry.item);
     }
 
     Ptr Erase(size_t at) {
+        if (Indexed()) m_index.remove(FoldedKey(m_entries[at].Key()));
         Ptr item = std::move(m_entries[at].item);
-        if (Indexed()) m_index.remove(FoldedKey(m_entries[at].key));
         m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(at));
         return item;
     }

@@ -17,6 +17,9 @@ public:
 
     static constexpr int RecordSize = LineLayout::Size;
 
+    // A recipe files its lines under their own keys.
+    static const QString& KeyOf(const RecipeIngredient& line) { return line.ThisKey; }
+
     // Reads the record; the recipe that reads its lines gives each its key.
     bool LoadFromFile(DataReader& file);
     bool SaveToFile(DataWriter& file) const;

@@ -31,6 +31,12 @@ QStringList ByIteration(const Collection& c) {
     return values;
 }
 
+// A record filed under a key it holds itself, as a recipe's line is.
+struct Keyed {
+    QString key;
+    static const QString& KeyOf(const Keyed& item) { return item.key; }
+};
+
 }  // namespace
 
 class tst_KeyedCollection : public QObject {
@@ -47,6 +53,8 @@ private slots:
     void movedFromCollectionIsEmptyAndUsable();
     void randomChangesAgreeWithAPlainList_data();
     void randomChangesAgreeWithAPlainList();
+    void recordsHoldingTheirKeyAreFiledOnlyUnderIt_data();
+    void recordsHoldingTheirKeyAreFiledOnlyUnderIt();
 };
 
 void tst_KeyedCollection::keysIgnoreLetterCase_data() {
@@ -259,4 +267,32 @@ void tst_KeyedCollection::randomChangesAgreeWithAPlainList() {
 }
 
 QTEST_GUILESS_MAIN(tst_KeyedCollection)
+void tst_KeyedCollection::recordsHoldingTheirKeyAreFiledOnlyUnderIt_data() {
+    QTest::addColumn<int>("others");  // small collections search without an index
+    QTest::newRow("small") << 0;
+    QTest::newRow("large") << 50;
+}
+
+void tst_KeyedCollection::recordsHoldingTheirKeyAreFiledOnlyUnderIt() {
+    QFETCH(int, others);
+    KeyedCollection<Keyed> c;
+    for (int i = 0; i < others; ++i)
+        QVERIFY(
+            c.Add(std::make_shared<Keyed>(Keyed{QString("k%1").arg(i)}), QString("k%1").arg(i)));
+    const auto line = std::make_shared<Keyed>(Keyed{"Line-A"});
+    // Another key is refused, and nothing is filed under either.
+    QVERIFY(!c.Add(line, "Line-B"));
+    QVERIFY(!c.Insert(1, line, "Line-B"));
+    QCOMPARE(c.Count(), others);
+    QVERIFY(!c.Contains("Line-B"));
+    QVERIFY(!c.Contains("Line-A"));
+    // Its own key, in any letter case, files it under the key it holds.
+    QVERIFY(c.Insert(1, line, "LINE-a"));
+    QCOMPARE(c.Item("line-a"), line);
+    QCOMPARE(c.KeyAt(1), QString("Line-A"));
+    QCOMPARE(c.begin().key(), QString("Line-A"));
+    QCOMPARE(c.Remove("Line-A"), line);
+    QCOMPARE(c.Count(), others);
+}
+
 #include "tst_KeyedCollection.moc"

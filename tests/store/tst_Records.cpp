@@ -61,6 +61,7 @@ private slots:
     void sharedFixedTextMatchesDecoding();
     void writerSharedFixedTextMatchesPut();
     void writerKnowsTextsByContent();
+    void writerKnowsTextsItDoesNotOwn();
     void bufferedWriterHandsOverTheSameBytes_data();
     void bufferedWriterHandsOverTheSameBytes();
     void readerOverADeviceReadsInPieces();
@@ -223,6 +224,30 @@ void tst_Records::writerKnowsTextsByContent() {
     writer.PutSharedFixedText(text, second);
     QCOMPARE(FixedText::Decode(first), QString("Gin"));
     QCOMPARE(FixedText::Decode(second), QString("Rum"));
+}
+
+void tst_Records::writerKnowsTextsItDoesNotOwn() {
+    // Texts over characters held elsewhere: a buffer that changes between two fields, and a
+    // shorter view of the characters of a text written before.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    DataWriter writer(&buffer);
+    char16_t chars[] = u"Gin";
+    char field[FixedText::Width];
+    writer.PutSharedFixedText(QString::fromRawData(reinterpret_cast<QChar*>(chars), 3), field);
+    QCOMPARE(FixedText::Decode(field), QString("Gin"));
+    chars[0] = u'R';
+    chars[1] = u'u';
+    chars[2] = u'm';
+    writer.PutSharedFixedText(QString::fromRawData(reinterpret_cast<QChar*>(chars), 3), field);
+    QCOMPARE(FixedText::Decode(field), QString("Rum"));
+
+    const QString whole = QString::fromLatin1("Vermouth");
+    writer.PutSharedFixedText(whole, field);
+    QCOMPARE(FixedText::Decode(field), whole);
+    writer.PutSharedFixedText(QString::fromRawData(whole.constData(), 4), field);
+    QCOMPARE(FixedText::Decode(field), QString("Verm"));
 }
 
 void tst_Records::readerOverADeviceReadsInPieces() {
