@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Database.h"
+#include "NameSet.h"
 #include "RecipeIngredient.h"
 #include "RecipeUses.h"
 #include "ReferenceCheck.h"
@@ -103,19 +104,8 @@ void DataFindings::RecheckIngredients(const QStringList& names) {
     for (const Finding& finding : std::as_const(m_parts[IngredientReferences]))
         ask(finding.key, true);
     for (const QString& name : names) ask(name, true);
-    // A child names its parent as it was typed: a step naming a few records compares their
-    // names, one naming a whole subtree folds each parent once.
-    constexpr qsizetype kCompared = 16;
-    QSet<QString> folded;
-    if (names.size() > kCompared)
-        for (const QString& name : names) folded.insert(name.toCaseFolded());
-    const auto named = [&](const QString& parent) {
-        if (parent.isEmpty()) return false;
-        if (names.size() > kCompared) return folded.contains(parent.toCaseFolded());
-        return std::any_of(names.cbegin(), names.cend(), [&](const QString& name) {
-            return KeyedCollection<Ingredient>::SameKey(parent, name);
-        });
-    };
+    // A child names its parent as it was typed, in any letter case.
+    const NameSet named(names);
     struct Rechecked {
         const Ingredient* record;
         QString key;
@@ -127,7 +117,7 @@ void DataFindings::RecheckIngredients(const QStringList& names) {
         ++number;
         const Ingredient* record = it->get();
         auto place = places.find(record);
-        const bool child = named(record->ParentItem());
+        const bool child = named.Contains(record->ParentItem());
         if (place == places.end()) {
             if (!child) continue;
             place = places.insert(record, {});
