@@ -8,6 +8,7 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include "AddIngredientCommand.h"
 #include "CheckFixture.h"
 #include "ChildForm.h"
 #include "DataCheck.h"
@@ -236,29 +237,86 @@ private slots:
     }
 
     // A glass or ingredient step rechecks the recipes naming it, under its old name and its
-    // new one: the list then holds what a check made afresh finds, after the undo and the
-    // redo too.
+    // new one, and an ingredient step the parents of the ingredients it names and of their
+    // children, and the numbers of the findings listed, which follow the records' places: the
+    // list then holds what a check made afresh finds, after the undo and the redo too, the
+    // ingredients' findings in the same order. A step given first is followed the same way.
     void followsGlassAndIngredientSteps_data() {
+        QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("gone");
         QTest::addColumn<QString>("added");
         // Martini and Mojito (in other letter case) follow; Daiquiri's glass is found now.
         QTest::newRow("glass renamed to the name a recipe gives")
-            << "rename glass"
+            << ""
+            << "rename glass:Highball:Hurricane"
             << R"("Daiquiri": its glass "Hurricane")"
             << "";
-        QTest::newRow("glass removed") << "remove glass"
+        QTest::newRow("glass removed") << ""
+                                       << "remove glass:Highball"
                                        << ""
                                        << R"("Mojito": its glass "highball" names no glass)";
         // Mojito's line naming no ingredient names the renamed one.
-        QTest::newRow("ingredient renamed to the name a line gives") << "rename ingredient"
-                                                                     << R"("Basil")"
-                                                                     << "";
-        QTest::newRow("ingredient removed") << "remove ingredient"
+        QTest::newRow("ingredient renamed to the name a line gives")
+            << ""
+            << "rename ingredient:Mint:Basil"
+            << R"("Basil")"
+            << "";
+        // Lime and Loop move up a place; the undo puts Gin back before them.
+        QTest::newRow("ingredient removed") << ""
+                                            << "remove ingredient:Gin"
                                             << ""
                                             << R"("Martini": line 1 "Gin")";
+        // Its children go with it; the ones after them move up three places.
+        QTest::newRow("parent removed with its children")
+            << ""
+            << "remove ingredient:Spirits"
+            << R"(record 5 "Lime")"
+            << R"(record 1 "Lime": its parent "Citrus" names no ingredient)";
+        // The renamed parent goes last: its children name nothing, the others move up.
+        QTest::newRow("parent renamed")
+            << ""
+            << "rename ingredient:Spirits:Liquor"
+            << R"(record 6 "Loop")"
+            << R"(record 3 "100% %2 Spirits": its parent "Spirits" names no ingredient)";
+        // The child listed before its parent, which the load told, is told again once the
+        // parent is renamed away.
+        QTest::newRow("parent the load told of renamed")
+            << ""
+            << "rename ingredient:100% %2 Spirits:Cane"
+            << ""
+            << R"(record 3 "Rum": its parent "100% %2 Spirits" names no ingredient)";
+        // Lime's parent comes to be, after it.
+        QTest::newRow("parent named after its child")
+            << ""
+            << "rename ingredient:Mint:Citrus"
+            << R"("Citrus" names no ingredient)"
+            << R"(record 5 "Lime": its parent "Citrus" comes after it, as record 7)";
+        // A record between a child and its later parent goes: the parent's number moves.
+        QTest::newRow("record between a child and its later parent removed")
+            << "rename ingredient:Mint:Citrus"
+            << "remove ingredient:Loop"
+            << R"(comes after it, as record 7)"
+            << R"(comes after it, as record 6)";
+        QTest::newRow("record before a child and its later parent removed")
+            << "rename ingredient:Mint:Citrus"
+            << "remove ingredient:Gin"
+            << R"(record 5 "Lime")"
+            << R"(record 4 "Lime": its parent "Citrus" comes after it, as record 6)";
+        // Its finding's row moves past Loop's, the record being last now.
+        QTest::newRow("child renamed in other letters goes last")
+            << ""
+            << "rename ingredient:Lime:LIME"
+            << R"(record 5 "Lime")"
+            << R"(record 7 "LIME": its parent "Citrus" names no ingredient)";
+        QTest::newRow("ingredient added under a missing parent")
+            << ""
+            << "add ingredient:Citrus"
+            << ""
+            << R"x(record 8 "New Ingredient (change this)": its parent "Citrus" names no)x";
     }
     void followsGlassAndIngredientSteps() {
+        QFETCH(QString, first);
         QFETCH(QString, edit);
         QFETCH(QString, gone);
         QFETCH(QString, added);
@@ -270,32 +328,47 @@ private slots:
         const auto fresh = [&f] {
             frmCheckData again(f.fakes.context);
             again.Load();
-            QStringList rows = Rows(*again.Findings());
+            return Rows(*again.Findings());
+        };
+        // The recipes' findings new to the list are added at its end: compared in any order.
+        const auto sorted = [](QStringList rows) {
             rows.sort();
             return rows;
         };
-        const auto shown = [&findings] {
-            QStringList rows = Rows(findings);
-            rows.sort();
-            return rows;
+        const auto ingredients = [](const QStringList& rows) {
+            return rows.filter(QStringLiteral("Ingredients.Dat: "));
         };
-        const QStringList before = shown();
-        QCOMPARE(before, fresh());
+        const auto same = [&] {
+            const QStringList shown = Rows(findings), again = fresh();
+            return sorted(shown) == sorted(again) && ingredients(shown) == ingredients(again);
+        };
+        const auto shown = [&] { return sorted(Rows(findings)); };
         Document& document = *f.fakes.context.document;
-        RecordCommand* command = nullptr;
-        if (edit == QLatin1String("rename glass"))
-            command = new RenameGlassCommand(document, QStringLiteral("Highball"),
-                                             QStringLiteral("Hurricane"));
-        else if (edit == QLatin1String("remove glass"))
-            command = new RemoveGlassCommand(document, QStringLiteral("Highball"));
-        else if (edit == QLatin1String("rename ingredient"))
-            command = new RenameIngredientCommand(document, QStringLiteral("Mint"),
-                                                  QStringLiteral("Basil"));
-        else
-            command = new RemoveIngredientCommand(document, QStringLiteral("Gin"));
+        const auto make = [&document](const QString& step) -> RecordCommand* {
+            const QStringList part = step.split(QLatin1Char(':'));
+            if (part[0] == QLatin1String("rename glass"))
+                return new RenameGlassCommand(document, part[1], part[2]);
+            if (part[0] == QLatin1String("remove glass"))
+                return new RemoveGlassCommand(document, part[1]);
+            if (part[0] == QLatin1String("rename ingredient"))
+                return new RenameIngredientCommand(document, part[1], part[2]);
+            if (part[0] == QLatin1String("remove ingredient"))
+                return new RemoveIngredientCommand(document, part[1]);
+            if (part[0] == QLatin1String("add ingredient"))
+                return new AddIngredientCommand(document, part[1]);
+            return nullptr;
+        };
+        if (!first.isEmpty()) {
+            f.fakes.context.Do(make(first));
+            QVERIFY(same());
+        }
+        const QStringList before = shown();
+        QVERIFY(same());
+        RecordCommand* command = make(edit);
+        QVERIFY2(command, qPrintable(edit));
         f.fakes.context.Do(command);
         const QStringList after = shown();
-        QCOMPARE(after, fresh());
+        QVERIFY2(same(), qPrintable(Rows(findings).join('\n') + "\n--\n" + fresh().join('\n')));
         if (!gone.isEmpty()) {
             QVERIFY2(before.join('\n').contains(gone), qPrintable(gone));
             QVERIFY2(!after.join('\n').contains(gone), qPrintable(gone));
@@ -306,10 +379,13 @@ private slots:
         }
         f.fakes.context.undoStack->undo();
         QCOMPARE(shown(), before);
+        QVERIFY(same());
         f.fakes.context.undoStack->redo();
         QCOMPARE(shown(), after);
+        QVERIFY(same());
         f.fakes.context.undoStack->undo();
         QCOMPARE(shown(), before);
+        QVERIFY(same());
     }
 
     // A recipe removed before a finding's recipe moves that finding's record number up.

@@ -72,6 +72,8 @@ private slots:
     void doUndoRedo_data();
     void doUndoRedo();
     void removalsGoBackToTheirPlaces();
+    void removalTakesEveryIngredientBelow_data();
+    void removalTakesEveryIngredientBelow();
     void displayTextTypingOfOneVisitIsOneStep();
 };
 
@@ -379,6 +381,54 @@ void tst_EditCommands::removalsGoBackToTheirPlaces() {
 
 // Keystrokes into one glass's display text during one visit make one step; another visit or
 // another glass starts a new one; typing back to the old text leaves no step.
+// An ingredient's removal takes every ingredient below it, however its children spell the
+// parent's name and wherever they stand: "name>parent" a record in the collection's order.
+void tst_EditCommands::removalTakesEveryIngredientBelow_data() {
+    QTest::addColumn<QStringList>("records");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("below");
+    QTest::newRow("parent in other letters")
+        << QStringList{"Spirits", "Gin>SPIRITS", "Sloe Gin>gin", "Spirit>Spirit", "Rum>Spirits2"}
+        << "Spirits" << QStringList{"Gin", "Sloe Gin"};
+    QTest::newRow("children before their parents")
+        << QStringList{"Lime>Citrus", "Key Lime>LIME", "Citrus>Fruit", "Fruit", "Apple"} << "Fruit"
+        << QStringList{"Citrus", "Key Lime", "Lime"};
+    QTest::newRow("a loop of parents")
+        << QStringList{"A>B", "B>A", "C>a", "D>D"} << "A" << QStringList{"B", "C"};
+    // Many names below: the same answers from the names folded once.
+    QStringList many{"Top", "Other"};
+    QStringList manyBelow;
+    for (int i = 1; i <= 40; ++i) {
+        many << QStringLiteral("Child %1>%2").arg(i).arg(i % 2 ? "Top" : "TOP");
+        many << QStringLiteral("Grandchild %1>child %1").arg(i);
+        many << QStringLiteral("Early %1>GRANDCHILD %2").arg(i).arg(41 - i);
+        manyBelow << QStringLiteral("Child %1").arg(i) << QStringLiteral("Grandchild %1").arg(i)
+                  << QStringLiteral("Early %1").arg(i);
+    }
+    many << "Stranger>Other"
+         << "Orphan>Child 41";
+    QTest::newRow("many below") << many << "Top" << manyBelow;
+}
+
+void tst_EditCommands::removalTakesEveryIngredientBelow() {
+    QFETCH(QStringList, records);
+    QFETCH(QString, name);
+    QFETCH(QStringList, below);
+    Database db;
+    for (const QString& record : std::as_const(records)) {
+        auto ingredient = std::make_shared<Ingredient>();
+        ingredient->SetName(record.section(QLatin1Char('>'), 0, 0));
+        ingredient->SetParentItem(record.section(QLatin1Char('>'), 1));
+        QVERIFY(db.colIngredients.Add(ingredient, ingredient->Name()));
+    }
+    QStringList found = RemoveIngredientCommand::Subtree(db, name);
+    QVERIFY(!found.isEmpty());
+    QCOMPARE(found.takeFirst(), name);
+    found.sort();
+    below.sort();
+    QCOMPARE(found, below);
+}
+
 void tst_EditCommands::displayTextTypingOfOneVisitIsOneStep() {
     Database db;
     SampleDatabase::Fill(db);

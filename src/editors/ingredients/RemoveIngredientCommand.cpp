@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "Database.h"
+#include "NameSet.h"
 
 RemoveIngredientCommand::RemoveIngredientCommand(Document& document, const QString& name)
     : RecordCommand(document, QStringLiteral("Remove Ingredient"), name, File::Ingredients) {}
@@ -11,20 +12,22 @@ QStringList RemoveIngredientCommand::Subtree(const Database& db, const QString& 
     const auto top = db.colIngredients.Item(name);
     if (!top) return {};
     QStringList names{top->Name()};
-    // Parents are found through the collection's index, which ignores letter case without
-    // folding a name: a pass over 20,000 ingredients costs no new strings.
-    QSet<const Ingredient*> inside{top.get()};
+    // A child is found by comparing the name it gives its parent with the names found so far,
+    // not by looking each one up: a pass over 20,000 ingredients then makes no new strings
+    // and reaches no other record.
+    NameSet inside(names);
+    QSet<const Ingredient*> found{top.get()};
     // Parents come before their children in the collection, so one pass finds nearly all;
     // passes repeat until none is found, so no record is left naming a removed parent.
-    for (bool found = true; found;) {
-        found = false;
+    for (bool more = true; more;) {
+        more = false;
         for (const auto& ingredient : db.colIngredients) {
-            if (ingredient->ParentItem().isEmpty() || inside.contains(ingredient.get())) continue;
-            const auto parent = db.colIngredients.Item(ingredient->ParentItem());
-            if (!parent || !inside.contains(parent.get())) continue;
+            if (!inside.Contains(ingredient->ParentItem()) || found.contains(ingredient.get()))
+                continue;
             names << ingredient->Name();
-            inside.insert(ingredient.get());
-            found = true;
+            inside.Insert(ingredient->Name());
+            found.insert(ingredient.get());
+            more = true;
         }
     }
     return names;

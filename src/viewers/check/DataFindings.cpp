@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Database.h"
+#include "NameSet.h"
 #include "RecipeIngredient.h"
 #include "RecipeUses.h"
 #include "ReferenceCheck.h"
@@ -68,20 +69,110 @@ void DataFindings::CheckIngredients() {
         const std::shared_ptr<Ingredient> parent =
             m_db.colIngredients.Item(ingredient.ParentItem());
         const qint32 parentNumber = parent ? numberOf.value(parent.get(), 0) : 0;
-        const bool toldAfter =
-            parentNumber > number && m_parentAfterTold.contains(ingredient.Name().toCaseFolded());
-        const QString what =
-            ReferenceCheck::CheckParent(ingredient, number, parentNumber, toldAfter);
+        const QString what = ParentProblem(ingredient, number, parentNumber);
         if (!what.isEmpty())
             found.append({m_db.IngredientsFile(), number, ingredient.Name(), what, it.key(), {}});
     }
-    // Most steps change no parent: the list is left as it is when nothing changed.
-    QList<Finding>& part = m_parts[IngredientReferences];
-    const auto same = [](const Finding& a, const Finding& b) {
-        return a.record == b.record && a.name == b.name && a.what == b.what;
+    Replace(IngredientReferences, 0, m_parts[IngredientReferences].size(), found);
+}
+
+QString DataFindings::ParentProblem(const Ingredient& ingredient, qint32 number,
+                                    qint32 parentNumber) const {
+    const bool toldAfter =
+        parentNumber > number && m_parentAfterTold.contains(ingredient.Name().toCaseFolded());
+    return ReferenceCheck::CheckParent(ingredient, number, parentNumber, toldAfter);
+}
+
+void DataFindings::RecheckIngredients(const QStringList& names) {
+    const KeyedCollection<Ingredient>& ingredients = m_db.colIngredients;
+    // What an ingredient step can change: the parent check of the ingredients it names and of
+    // their children, and the numbers in the findings listed, which follow the records'
+    // places. All of those are checked again in one pass over the collection; the rest keep
+    // what the last check found.
+    struct Place {
+        qint32 number = 0;
+        bool recheck = false;
     };
-    if (std::equal(part.cbegin(), part.cend(), found.cbegin(), found.cend(), same)) return;
-    Replace(IngredientReferences, 0, part.size(), found);
+    QHash<const Ingredient*, Place> places;
+    const auto ask = [&](const QString& key, bool recheck) {
+        const std::shared_ptr<Ingredient> record = ingredients.Item(key);
+        if (!record) return;
+        Place& place = places[record.get()];
+        place.recheck = place.recheck || recheck;
+        if (const auto parent = ingredients.Item(record->ParentItem())) places[parent.get()];
+    };
+    for (const Finding& finding : std::as_const(m_parts[IngredientReferences]))
+        ask(finding.key, true);
+    for (const QString& name : names) ask(name, true);
+    // A child names its parent as it was typed, in any letter case.
+    const NameSet named(names);
+    struct Rechecked {
+        const Ingredient* record;
+        QString key;
+        qint32 number;
+    };
+    QList<Rechecked> rechecked;
+    qint32 number = 0;
+    for (auto it = ingredients.begin(); it != ingredients.end(); ++it) {
+        ++number;
+        const Ingredient* record = it->get();
+        auto place = places.find(record);
+        const bool child = named.Contains(record->ParentItem());
+        if (place == places.end()) {
+            if (!child) continue;
+            place = places.insert(record, {});
+        }
+        place->number = number;
+        if (place->recheck || child) rechecked.append({record, it.key(), number});
+    }
+    QList<Finding> found;
+    for (const Rechecked& r : std::as_const(rechecked)) {
+        const std::shared_ptr<Ingredient> parent = ingredients.Item(r.record->ParentItem());
+        qint32 parentNumber = 0;
+        if (parent) {
+            const auto place = places.constFind(parent.get());
+            parentNumber =
+                place != places.cend() ? place->number : ingredients.PositionOf(parent->Name());
+        }
+        const QString what = ParentProblem(*r.record, r.number, parentNumber);
+        if (!what.isEmpty())
+            found.append({m_db.IngredientsFile(), r.number, r.record->Name(), what, r.key, {}});
+    }
+    Merge(IngredientReferences, found);
+}
+
+void DataFindings::Merge(Part part, const QList<Finding>& found) {
+    // A row stays a row while its record has a finding in the same order: its words are
+    // updated where they changed (a number moved). The others are taken out and put in.
+    QList<Finding>& listed = m_parts[part];
+    QHash<QString, qsizetype> placeOf;
+    for (qsizetype i = 0; i < found.size(); ++i) placeOf.insert(found[i].key.toCaseFolded(), i);
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < listed.size();) {
+        const qsizetype at = placeOf.value(listed[i].key.toCaseFolded(), -1);
+        if (at < next) {
+            Replace(part, i, 1, {});
+            continue;
+        }
+        next = at + 1;
+        ++i;
+    }
+    const int first = FirstRow(part);
+    qsizetype i = 0;
+    for (const Finding& finding : found) {
+        if (i < listed.size() && KeyedCollection<Ingredient>::SameKey(listed[i].key, finding.key)) {
+            Finding& row = listed[i];
+            if (row.record != finding.record || row.name != finding.name ||
+                row.what != finding.what || row.key != finding.key) {
+                row = finding;
+                emit dataChanged(index(first + static_cast<int>(i), 0),
+                                 index(first + static_cast<int>(i), ColumnCount - 1));
+            }
+        } else {
+            Replace(part, i, 0, {finding});
+        }
+        ++i;
+    }
 }
 
 QList<DataFindings::Finding> DataFindings::CheckRecipe(const QString& key) const {
@@ -121,7 +212,11 @@ void DataFindings::Follow(const DataChange& change) {
         RecheckRecipes(keys);
         return;
     }
-    if (change.record == DataChange::Record::Ingredient) CheckIngredients();
+    if (change.record == DataChange::Record::Ingredient) {
+        QStringList names = change.keys;
+        if (!change.oldKey.isEmpty()) names << change.oldKey;
+        RecheckIngredients(names);
+    }
     // A glass or ingredient that comes or goes, or takes another name, is found or missed by
     // the recipes naming it: under the new name, and under the old one those a rename did not
     // carry it into.

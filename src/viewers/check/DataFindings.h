@@ -10,6 +10,7 @@
 #include "LoadReport.h"
 
 class Database;
+class Ingredient;
 class RecipeUses;
 
 // The findings of the data check over the data in memory, one a row: the file, the record's
@@ -62,6 +63,12 @@ private:
     };
 
     void CheckIngredients();
+    // The parent check of one ingredient, at its place in memory.
+    QString ParentProblem(const Ingredient& ingredient, qint32 number, qint32 parentNumber) const;
+    // The ingredients named, their children, and the findings listed, checked again.
+    void RecheckIngredients(const QStringList& names);
+    // The findings of a part made what was found, the rows that stay kept as rows.
+    void Merge(Part part, const QList<Finding>& found);
     QList<Finding> CheckRecipe(const QString& key) const;
     void RecheckRecipes(const QStringList& keys);
     void Replace(Part part, qsizetype from, qsizetype count, const QList<Finding>& with);
