@@ -9,31 +9,6 @@ namespace {
 
 using Collection = KeyedCollection<Recipe>;
 
-char32_t Folded(char32_t c) {
-    if (c >= 0x80) return QChar::toCaseFolded(c);
-    return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c;
-}
-
-// The hash of a name's case-folded form: a build meets hundreds of thousands of names, and
-// folding each into a new string would cost more than the rest of it.
-size_t FoldedHash(const QString& text) {
-    size_t h = 0;
-    const qsizetype n = text.size();
-    const char16_t* chars = QStringView(text).utf16();
-    for (qsizetype i = 0; i < n; ++i) {
-        char32_t c = chars[i];
-        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(chars[i + 1])) {
-            c = QChar::surrogateToUcs4(static_cast<char16_t>(c), chars[i + 1]);
-            ++i;
-        }
-        h = h * 1099511628211ULL + Folded(c);
-    }
-    h ^= h >> 29;
-    h *= 0xBF58476D1CE4E5B9ULL;
-    h ^= h >> 32;
-    return h;
-}
-
 void Forget(std::vector<int>& held, int slot) {
     const auto at = std::find(held.begin(), held.end(), slot);
     if (at == held.end()) return;
@@ -42,12 +17,6 @@ void Forget(std::vector<int>& held, int slot) {
 }
 
 }  // namespace
-
-RecipeUses::Name::Name(const QString& name) : text(name), hash(FoldedHash(name)) {}
-
-bool RecipeUses::Name::Same(const QString& a, const QString& b) {
-    return Collection::SameKey(a, b);
-}
 
 const Database* RecipeUses::Data() const { return m_document.db; }
 

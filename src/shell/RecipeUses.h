@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "DataChange.h"
+#include "KeyedCollection.h"
+#include "Recipe.h"
 
 class Database;
 class Document;
-class Recipe;
 
 // Which recipes name a glass or an ingredient: for each glass name and each ingredient name
 // (letter case ignored, as the collections' keys), the keys of the recipes served in that
@@ -47,16 +48,7 @@ public:
 
 private:
     // A name as the index keys it: its letter case ignored, without making a folded copy.
-    struct Name {
-        explicit Name(const QString& name);
-        QString text;
-        size_t hash;
-        static bool Same(const QString& a, const QString& b);
-        friend bool operator==(const Name& a, const Name& b) {
-            return a.hash == b.hash && Same(a.text, b.text);
-        }
-        friend size_t qHash(const Name& name, size_t seed) { return name.hash ^ seed; }
-    };
+    using Name = KeyedCollection<Recipe>::FoldedKey;
     // What one recipe was indexed under: the numbers of its names.
     struct Uses {
         QString key;  // empty: a free slot

@@ -59,9 +59,10 @@ private:
         }
     }
 
-    // A key of the index: the entry's key (its characters shared, not copied) with the hash
+public:
+    // A key as the index files it: the key (its characters shared, not copied) with the hash
     // of its case-folded form, which settles most comparisons without reaching the
-    // characters.
+    // characters. Other indexes of names that match as the collections do use it too.
     struct FoldedKey {
         explicit FoldedKey(const QString& key) : text(key), hash(Hash(key)) {}
         QString text;
@@ -73,7 +74,6 @@ private:
         static size_t Hash(const QString& text);
     };
 
-public:
     KeyedCollection() = default;
     KeyedCollection(const KeyedCollection&) = delete;
     KeyedCollection& operator=(const KeyedCollection&) = delete;
