@@ -78,7 +78,6 @@ void RecipeUses::Enter(int slot) {
 void RecipeUses::Build() {
     if (m_built || !Data()) return;
     const Collection& recipes = Data()->colRecipes;
-    m_slots.reserve(static_cast<size_t>(recipes.Count()));
     m_slotOf.reserve(recipes.Count());
     for (const auto& recipe : recipes) Take(*recipe);
     // Each name's users in one allocation: a few thousand names share a million uses.

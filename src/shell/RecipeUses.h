@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVarLengthArray>
+#include <deque>
 #include <vector>
 
 #include "DataChange.h"
@@ -74,7 +75,8 @@ private:
 
     const Document& m_document;
     bool m_built = false;
-    std::vector<Uses> m_slots;
+    // A deque: a slot taken after the build never moves the hundred thousand before it.
+    std::deque<Uses> m_slots;
     std::vector<int> m_freeSlots;
     QHash<Name, int> m_slotOf;  // by the recipe's key, in any letter case as the collection
     QHash<Name, int> m_numbers;
