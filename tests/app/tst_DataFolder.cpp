@@ -19,7 +19,7 @@
 #include "Database.h"
 #include "FakeServices.h"
 #include "FileBytes.h"
-#include "RecordCommand.h"
+#include "GlassFieldCommands.h"
 #include "RememberedState.h"
 #include "SampleDatabase.h"
 #include "TmpfsMount.h"
@@ -28,22 +28,6 @@
 namespace {
 
 const QString Edited = QStringLiteral("Edited by the test.");
-
-class EditGlass : public RecordCommand {
-public:
-    EditGlass(Document& document, const QString& glass)
-        : RecordCommand(document, QStringLiteral("Edit Display Text"), glass, File::Glasses),
-          m_db(Data()) {}
-    void redo() override {
-        m_old = m_db.colGlasses.Item(Key())->DisplayText;
-        m_db.colGlasses.Item(Key())->DisplayText = Edited;
-    }
-    void undo() override { m_db.colGlasses.Item(Key())->DisplayText = m_old; }
-
-private:
-    Database& m_db;
-    QString m_old;
-};
 
 // Everything under folder, with each file's bytes: what "touched nothing" compares.
 QMap<QString, QByteArray> Tree(const QString& folder) {
@@ -418,7 +402,8 @@ private slots:
         frame.Start();
         frame.cmdRecipes_Click();
         QVERIFY(frame.Child(QStringLiteral("frmRecipes")));
-        fakes.context.Do(new EditGlass(*fakes.context.document, db.colGlasses.Item(1)->Name));
+        fakes.context.Do(new SetGlassDisplayTextCommand(*fakes.context.document,
+                                                        db.colGlasses.Item(1)->Name, Edited));
         QVERIFY(disk.FillUp());
         fakes.messages.choices = {choice};
         fakes.messages.answers = {true};

@@ -7,7 +7,7 @@
 #include "FakeServices.h"
 #include "FileBytes.h"
 #include "FolderLocks.h"
-#include "RecordCommand.h"
+#include "GlassFieldCommands.h"
 #include "SampleDatabase.h"
 #include "Session.h"
 #include "TmpfsMount.h"
@@ -15,23 +15,6 @@
 namespace {
 
 const QString Edited = QStringLiteral("Edited by the test.");
-
-// An edit of a glass's display text: the glasses file then holds an edit no save has written.
-class EditGlass : public RecordCommand {
-public:
-    EditGlass(Document& document, const QString& glass)
-        : RecordCommand(document, QStringLiteral("Edit Display Text"), glass, File::Glasses),
-          m_db(Data()) {}
-    void redo() override {
-        m_old = m_db.colGlasses.Item(Key())->DisplayText;
-        m_db.colGlasses.Item(Key())->DisplayText = Edited;
-    }
-    void undo() override { m_db.colGlasses.Item(Key())->DisplayText = m_old; }
-
-private:
-    Database& m_db;
-    QString m_old;
-};
 
 // The glasses' display texts in folder's glasses file, read through the loader.
 QStringList DisplayTexts(const QString& folder) {
@@ -78,7 +61,8 @@ struct Started {
         return {};
     }
     void EditAGlass() {
-        fakes.context.Do(new EditGlass(*fakes.context.document, db.colGlasses.Item(1)->Name));
+        fakes.context.Do(new SetGlassDisplayTextCommand(*fakes.context.document,
+                                                        db.colGlasses.Item(1)->Name, Edited));
     }
 };
 
