@@ -15,7 +15,7 @@
 #include "FakeServices.h"
 #include "IngredientTreeView.h"
 #include "KeyedListView.h"
-#include "NewUniqueKey.h"
+#include "RecordFixtures.h"
 #include "frmGlasses.h"
 #include "frmIngredients.h"
 #include "frmRecipes.h"
@@ -23,26 +23,6 @@
 namespace {
 
 using Style = FakeMessageBoxes::Style;
-
-void PutIngredient(Database& db, const QString& name, const QString& parent) {
-    auto ingredient = std::make_shared<Ingredient>();
-    ingredient->SetName(name);
-    ingredient->SetParentItem(parent);
-    db.colIngredients.Add(ingredient, name);
-}
-
-void PutRecipe(Database& db, const QString& name, const QStringList& lines) {
-    auto recipe = std::make_shared<Recipe>();
-    recipe->Name = name;
-    recipe->Glass = QStringLiteral("Highball");
-    for (const QString& lineName : lines) {
-        auto line = std::make_shared<RecipeIngredient>();
-        line->Name = lineName;
-        line->ThisKey = NewUniqueKey();
-        recipe->RecipeIngredients.Add(line, line->ThisKey);
-    }
-    db.colRecipes.Add(recipe, name);
-}
 
 // The menu's entries as "text<TAB>key", without the mnemonic marks, and the enabled ones.
 QStringList Entries(const QMenu* menu, bool enabledOnly) {
@@ -72,8 +52,9 @@ struct Fixture {
         db.colGlasses.Add(glass, glass->Name);
         PutIngredient(db, QStringLiteral("Fruit"), {});
         PutIngredient(db, QStringLiteral("Lime"), QStringLiteral("Fruit"));
-        PutRecipe(db, QStringLiteral("Mojito"), {QStringLiteral("Lime")});
-        PutRecipe(db, QStringLiteral("Plain"), {});
+        PutRecipe(db, QStringLiteral("Mojito"), QStringLiteral("Highball"),
+                  {QStringLiteral("Lime")});
+        PutRecipe(db, QStringLiteral("Plain"), QStringLiteral("Highball"), {});
         if (editor == QLatin1String("recipes")) {
             auto* recipes = new frmRecipes(fakes.context);
             recipes->SetIngredientPicker(&picker);
@@ -333,7 +314,8 @@ void tst_CommandMenus::keyboardOpensMenuAtCurrentItem() {
     Fixture f(QStringLiteral("recipes"));
     // Enough recipes that the one chosen is scrolled far from the list's top.
     for (int i = 0; i < 60; ++i)
-        PutRecipe(f.db, QStringLiteral("Recipe %1").arg(i, 2, 10, QChar(u'0')), {});
+        PutRecipe(f.db, QStringLiteral("Recipe %1").arg(i, 2, 10, QChar(u'0')),
+                  QStringLiteral("Highball"), {});
     f.form->Load();
     auto* list = f.Child<KeyedListView>(QStringLiteral("lvRecipes"));
     list->setFocus();

@@ -14,39 +14,13 @@
 #include "FakeServices.h"
 #include "FilterLine.h"
 #include "KeyedListView.h"
-#include "NewUniqueKey.h"
+#include "RecordFixtures.h"
 #include "frmGlasses.h"
 #include "frmRecipes.h"
 
 namespace {
 
 using Style = FakeMessageBoxes::Style;
-
-void PutGlass(Database& db, const QString& name) {
-    auto glass = std::make_shared<Glass>();
-    glass->Name = name;
-    db.colGlasses.Add(glass, name);
-}
-
-void PutIngredient(Database& db, const QString& name, const QString& parent) {
-    auto ingredient = std::make_shared<Ingredient>();
-    ingredient->SetName(name);
-    ingredient->SetParentItem(parent);
-    db.colIngredients.Add(ingredient, name);
-}
-
-void PutRecipe(Database& db, const QString& name, const QString& glass, const QStringList& lines) {
-    auto recipe = std::make_shared<Recipe>();
-    recipe->Name = name;
-    recipe->Glass = glass;
-    for (const QString& lineName : lines) {
-        auto line = std::make_shared<RecipeIngredient>();
-        line->Name = lineName;
-        line->ThisKey = NewUniqueKey();
-        recipe->RecipeIngredients.Add(line, line->ThisKey);
-    }
-    db.colRecipes.Add(recipe, name);
-}
 
 // What a list shows, top to bottom.
 QStringList Shown(const KeyedListView* lv) {

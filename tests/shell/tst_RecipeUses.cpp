@@ -10,6 +10,7 @@
 #include "Document.h"
 #include "RecipeFieldCommands.h"
 #include "RecipeUses.h"
+#include "RecordFixtures.h"
 #include "RemoveGlassCommand.h"
 #include "RemoveIngredientCommand.h"
 #include "RemoveRecipeCommand.h"
@@ -25,26 +26,6 @@ Q_DECLARE_METATYPE(Steps)
 namespace {
 
 using Record = DataChange::Record;
-
-void PutIngredient(Database& db, const QString& name, const QString& parent = {}) {
-    auto ingredient = std::make_shared<Ingredient>();
-    ingredient->SetName(name);
-    ingredient->SetParentItem(parent);
-    db.colIngredients.Add(ingredient, name);
-}
-
-void PutRecipe(Database& db, const QString& name, const QString& glass, const QStringList& lines) {
-    auto recipe = std::make_shared<Recipe>();
-    recipe->Name = name;
-    recipe->Glass = glass;
-    for (const QString& line : lines) {
-        auto ri = std::make_shared<RecipeIngredient>();
-        ri->Name = line;
-        ri->ThisKey = QStringLiteral("K%1").arg(recipe->RecipeIngredients.Count() + 1);
-        recipe->RecipeIngredients.Add(ri, ri->ThisKey);
-    }
-    db.colRecipes.Add(recipe, name);
-}
 
 // Names in several letter cases, a line naming no ingredient, a recipe with no glass, an
 // ingredient named twice in one recipe.
