@@ -37,6 +37,16 @@ public:
     int Choose(const QString&, const QString&, const QStringList&) override { return -1; }
 };
 
+// A leaf of the generated tree: an ingredient no other one names as its parent.
+QString SomeLeaf(const Database& db) {
+    QSet<QString> parents;
+    for (const auto& i : db.colIngredients) parents.insert(i->ParentItem());
+    QString leaf;
+    for (const auto& i : db.colIngredients)
+        if (!parents.contains(i->Name()) && !i->ParentItem().isEmpty()) leaf = i->Name();
+    return leaf;
+}
+
 struct Editor {
     Database db;
     YesMessages messages;
@@ -45,9 +55,13 @@ struct Editor {
     // The recipe editor and the browser, which follow renames carried into recipe lines.
     std::unique_ptr<frmRecipes> recipes;
     std::unique_ptr<frmBrowse> browser;
+    // The leaf the rename benchmarks rename back and forth, chosen before any of them ran:
+    // a renamed ingredient moves to the end of the collection, where SomeLeaf would find it.
+    QString leaf;
 
     Editor(int ingredients, int recipes) {
         BenchDatabase::Generate(db, {recipes, ingredients, 10});
+        leaf = SomeLeaf(db);
         context.db = &db;
         context.messages = &messages;
     }
@@ -81,16 +95,6 @@ Editor& EditorFor(int ingredients, int recipes) {
     return *editor;
 }
 
-// A leaf of the generated tree: an ingredient no other one names as its parent.
-QString SomeLeaf(const Database& db) {
-    QSet<QString> parents;
-    for (const auto& i : db.colIngredients) parents.insert(i->ParentItem());
-    QString leaf;
-    for (const auto& i : db.colIngredients)
-        if (!parents.contains(i->Name()) && !i->ParentItem().isEmpty()) leaf = i->Name();
-    return leaf;
-}
-
 void BM_OpenEditor(benchmark::State& state) {
     Editor editor(int(state.range(0)), 1000);
     for (auto _ : state) {
@@ -118,8 +122,7 @@ void BM_RenameLeaf(benchmark::State& state) {
     IngredientTreeView* tree = editor.Tree();
     // The benchmark library calls this several times on the same editor: go on from the
     // name the leaf has now.
-    static const QString leaf = SomeLeaf(editor.db);
-    const QString names[2] = {leaf, QStringLiteral("Renamed Leaf")};
+    const QString names[2] = {editor.leaf, QStringLiteral("Renamed Leaf")};
     int n = tree->Node(names[0]) ? 0 : 1;
     int lines = 0;
     for (const auto& recipe : editor.db.colRecipes)
@@ -137,6 +140,9 @@ void BM_RenameLeaf(benchmark::State& state) {
         edit->setText(names[(n + 1) & 1]);
         editor.Key(edit, Qt::Key_Return);
         ++n;
+        // The view hands the name over one turn of the event loop later.
+        for (int turn = 0; turn < 3 && !tree->Node(names[n & 1]); ++turn)
+            QCoreApplication::processEvents();
         state.PauseTiming();
         if (!tree->Node(names[n & 1])) {
             state.SkipWithError("rename did not happen");
@@ -217,7 +223,7 @@ void BM_UndoRedo(benchmark::State& state) {
     }
     IngredientTreeView* tree = editor.Tree();
     QUndoStack& stack = *editor.context.undoStack;
-    static const QString leaf = SomeLeaf(editor.db);
+    const QString& leaf = editor.leaf;
     const QString renamed = QStringLiteral("Renamed Leaf");
     const QString from = tree->Node(leaf) ? leaf : renamed;
     int lines = 0;
