@@ -72,6 +72,13 @@ struct Editor {
         QCoreApplication::processEvents();
     }
     IngredientTreeView* Tree() const { return form->findChild<IngredientTreeView*>("TV"); }
+    // The tree's keys work only while it has the focus in the active window, and every editor
+    // opened later became the active window.
+    void FocusTree() {
+        form->activateWindow();
+        Tree()->setFocus();
+        QCoreApplication::processEvents();
+    }
     void Key(QWidget* target, int key) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(target, &press);
@@ -127,6 +134,7 @@ void BM_RenameLeaf(benchmark::State& state) {
     int lines = 0;
     for (const auto& recipe : editor.db.colRecipes)
         for (const auto& line : recipe->RecipeIngredients) lines += line->Name == names[n];
+    editor.FocusTree();
     for (auto _ : state) {
         tree->setCurrentItem(tree->Node(names[n & 1]));
         editor.Key(tree, Qt::Key_F2);
@@ -233,6 +241,7 @@ void BM_UndoRedo(benchmark::State& state) {
     double undone = 0;
     double redone = 0;
     stack.clear();
+    editor.FocusTree();
     for (auto _ : state) {
         state.PauseTiming();
         if (!rename) AddSubtree(editor, 1000);
