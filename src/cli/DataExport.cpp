@@ -49,8 +49,8 @@ void WriteLines(JsonWriter& json, const char* key, const Recipe& recipe) {
 // The records of a collection, each field as its table says. names: the names to write
 // instead of the records' own, where not null.
 template <class T>
-QByteArray RecordsJson(const KeyedCollection<T>& records, const QStringList& names = {}) {
-    JsonWriter json;
+void WriteRecords(JsonWriter& json, const KeyedCollection<T>& records,
+                  const QStringList& names = {}) {
     qsizetype k = 0;
     for (const auto& record : records) {
         const QString name = names.value(k++);
@@ -81,6 +81,12 @@ QByteArray RecordsJson(const KeyedCollection<T>& records, const QStringList& nam
         }
         json.EndRecord();
     }
+}
+
+template <class T>
+QByteArray RecordsJson(const KeyedCollection<T>& records, const QStringList& names = {}) {
+    JsonWriter json;
+    WriteRecords(json, records, names);
     return json.Finish();
 }
 
@@ -89,19 +95,21 @@ struct DataFile {
     QString jsonName;
     bool optional;  // exported only when it exists
     std::function<LoadReport(const QByteArray&)> parse;
-    std::function<QByteArray()> json;
+    std::function<void(JsonWriter&)> json;
 };
 
-bool WriteFile(const QString& path, const QByteArray& bytes, QString& problem) {
+bool WriteFile(const QString& path, const std::function<void(JsonWriter&)>& records,
+               QString& problem) {
     QSaveFile file(path);
     // Every write goes straight to the system, and a short one is tried again for the rest:
     // the system then names why it stopped (a full disk), where a short write alone leaves
     // the reason unknown.
     bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    for (qint64 done = 0; written && done < bytes.size();) {
-        const qint64 wrote = file.write(bytes.constData() + done, bytes.size() - done);
-        written = wrote > 0;
-        done += wrote;
+    if (written) {
+        JsonWriter json(&file);
+        records(json);
+        json.Finish();
+        written = json.Ok();
     }
     if (!written) {
         problem = file.errorString();
@@ -171,20 +179,20 @@ int DataExport::Run(const QString& dataDir, const QString& outDir, const QString
     const DataFile files[] = {
         {db.GlassesFile(), QStringLiteral("glasses.json"), false,
          [&](const QByteArray& b) { return Database::ParseGlasses(b, db.colGlasses); },
-         [&] { return GlassesJson(db.colGlasses); }},
+         [&](JsonWriter& json) { WriteRecords(json, db.colGlasses); }},
         {db.IngredientsFile(), QStringLiteral("ingredients.json"), false,
          [&](const QByteArray& b) { return Database::ParseIngredients(b, db.colIngredients); },
-         [&] { return IngredientsJson(db.colIngredients); }},
+         [&](JsonWriter& json) { WriteRecords(json, db.colIngredients); }},
         {db.strRecipeDatabase, QStringLiteral("recipes.json"), false,
          [&](const QByteArray& b) { return Database::ParseRecipes(b, db.colRecipes); },
-         [&] { return RecipesJson(db.colRecipes); }},
+         [&](JsonWriter& json) { WriteRecords(json, db.colRecipes); }},
         {db.HelpFile(), QStringLiteral("help.json"), true,
          [&](const QByteArray& b) {
              LoadReport report = Database::ParseHelpTopics(b, db.colHelpTopics);
              helpNames = StoredHelpNames(b, db.colHelpTopics);
              return report;
          },
-         [&] { return HelpJson(db.colHelpTopics, helpNames); }},
+         [&](JsonWriter& json) { WriteRecords(json, db.colHelpTopics, helpNames); }},
     };
 
     // Everything is read before anything is written: a file that cannot be read leaves the
@@ -242,7 +250,7 @@ int DataExport::Run(const QString& dataDir, const QString& outDir, const QString
             }
             continue;
         }
-        if (!WriteFile(path, file.json(), problem)) {
+        if (!WriteFile(path, file.json, problem)) {
             err << "cellarix-data: " << path << ": could not be written: " << problem << "\n";
             return 2;
         }

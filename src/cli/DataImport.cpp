@@ -39,6 +39,7 @@
 #include "FolderLocks.h"
 #include "InputLimits.h"
 #include "JsonWriter.h"
+#include "LoadHeap.h"
 #include "NewUniqueKey.h"
 
 namespace {
@@ -708,6 +709,7 @@ int DataImport::Run(const QString& inDir, const QString& dataDir, const QString&
                 continue;
             }
             input.given = true;
+            const LoadHeap heap(LoadHeap::ForFile(json.size()));
             input.parse(json, path, db, errors);
         } catch (const std::bad_alloc&) {
             errors.Truncate(before);

@@ -318,6 +318,8 @@ LoadReport ParseRecords(DataReader& reader, KeyedCollection<T>& into,
 template <class T>
 LoadReport ParseBytes(const QByteArray& bytes, KeyedCollection<T>& into,
                       const Database::YieldFunction& yield) {
+    // The records of a large file get the same room as a load from the file itself.
+    const LoadHeap heap(LoadHeap::ForFile(bytes.size()));
     DataReader reader(bytes);
     return ParseRecords(reader, into, yield);
 }

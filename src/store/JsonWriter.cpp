@@ -3,7 +3,12 @@
 #include <charconv>
 #include <cstring>
 
+#include "WriteFully.h"
+
 namespace {
+
+// How much a writer with a device gathers before it hands it over.
+constexpr qsizetype kPiece = qsizetype(1) << 20;
 
 // Writes text as a JSON string at out, which has room for 2 + 6 * text.size() bytes; returns
 // the end of what was written.
@@ -51,11 +56,21 @@ char* PutString(char* out, QStringView text) {
 
 }  // namespace
 
-JsonWriter::JsonWriter() { Raw("["); }
+JsonWriter::JsonWriter(QIODevice* device) : m_device(device) { Raw("["); }
 
 char* JsonWriter::Room(qsizetype count) {
-    if (m_size + count > m_out.size()) m_out.resize(qMax(2 * m_out.size(), m_size + count + 4096));
+    if (m_size + count > m_out.size()) {
+        if (m_device && m_size >= kPiece) Hand();
+        if (m_size + count > m_out.size())
+            m_out.resize(qMax(2 * m_out.size(), m_size + count + 4096));
+    }
     return m_out.data() + m_size;
+}
+
+void JsonWriter::Hand() {
+    // After a failed write the rest is dropped: the file is given up anyway.
+    if (m_ok) m_ok = WriteFully(*m_device, m_out.constData(), m_size);
+    m_size = 0;
 }
 
 void JsonWriter::Raw(const char* text, qsizetype length) {
@@ -168,8 +183,13 @@ QByteArray JsonWriter::Finish() {
         Raw("]\n");
     else
         Raw("\n]\n");
-    m_out.truncate(m_size);
-    QByteArray done = std::move(m_out);
+    QByteArray done;
+    if (m_device) {
+        Hand();
+    } else {
+        m_out.truncate(m_size);
+        done = std::move(m_out);
+    }
     m_out = QByteArray();
     m_size = 0;
     m_firstRecord = true;

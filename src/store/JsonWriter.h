@@ -3,13 +3,18 @@
 #include <QByteArray>
 #include <QStringView>
 
+class QIODevice;
+
 // Writes the JSON files of the data tool: a list of records, one field per line with the keys
 // in the order they are given, so that a diff of two exports shows the changed fields.
 // Texts are written as readable UTF-8; control characters, and the invisible C1 controls the
 // code page keeps for its undefined bytes, are escaped.
 class JsonWriter {
 public:
-    JsonWriter();
+    // Without a device the document is gathered in memory and Finish() returns it. With one,
+    // it is handed to the device a piece at a time as it grows, so that a large export never
+    // sits in memory whole, and Finish() hands over the rest.
+    explicit JsonWriter(QIODevice* device = nullptr);
 
     void BeginRecord();
     void EndRecord();
@@ -28,8 +33,11 @@ public:
     void EndListItem();
     void EndList();
 
-    // The finished document (the writer is left empty).
+    // The finished document (the writer is left empty); empty when it went to a device.
     QByteArray Finish();
+    // False once a piece could not be written to the device; the device's errorString()
+    // says why.
+    bool Ok() const { return m_ok; }
 
     // text as a JSON string, quotes included.
     static void AppendString(QByteArray& out, QStringView text);
@@ -49,7 +57,11 @@ private:
     void RawString(QStringView text);
     void Key(const char* key);
     void ItemKey(const char* key);
+    // Hands what is written so far to the device.
+    void Hand();
 
+    QIODevice* m_device;
+    bool m_ok = true;
     QByteArray m_out;
     qsizetype m_size = 0;
     bool m_firstRecord = true;

@@ -55,6 +55,11 @@ void RoundTrip(const QString& data, const QString& work) {
         const QByteArray after = ReadAll(imported + QLatin1Char('/') + QLatin1String(file));
         QVERIFY2(before == after, file);
     }
+    // The export writes recipes.json a piece at a time as it makes it; the file holds what the
+    // document made whole in memory holds.
+    KeyedCollection<Recipe> recipes;
+    Database::ParseRecipes(ReadAll(saved + QStringLiteral("/Recipes.Dat")), recipes);
+    QVERIFY(ReadAll(json + QStringLiteral("/recipes.json")) == DataExport::RecipesJson(recipes));
 }
 
 // A text of up to max characters made of any bytes of the code page, with a bias towards

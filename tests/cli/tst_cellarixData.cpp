@@ -1167,13 +1167,22 @@ private slots:
         QVERIFY(ReadAll(data + QStringLiteral("/Recipes.Dat")).contains("Recipe 49"));
     }
 
+    void exportOntoAFullDisk_data() {
+        QTest::addColumn<int>("recipes");
+        // recipes.json is written as it is made, a mebibyte at a time: the disk fills up at
+        // the end of the file, or while it is still being made.
+        QTest::newRow("written at once") << 100;
+        QTest::newRow("written in pieces") << 1000;
+    }
+
     // Export onto a full disk names the system's reason too, when a file fits only in part.
     void exportOntoAFullDisk() {
+        QFETCH(int, recipes);
         QTemporaryDir dir;
         const QString in = dir.path() + QStringLiteral("/in");
         const QString data = dir.path() + QStringLiteral("/data");
         WriteInputs(in);
-        QVERIFY(WriteAll(in + QStringLiteral("/recipes.json"), ManyRecipesJson(100, 3000)));
+        QVERIFY(WriteAll(in + QStringLiteral("/recipes.json"), ManyRecipesJson(recipes, 3000)));
         QCOMPARE(Run({QStringLiteral("import"), in, data}).status, 0);
         TmpfsMount disk(dir.path() + QStringLiteral("/disk"), 1 << 20);
         if (!disk.Mounted()) QSKIP(qPrintable(disk.Error()));
