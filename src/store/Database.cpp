@@ -284,17 +284,19 @@ void CheckRecords<Ingredient>(const KeyedCollection<Ingredient>& into, LoadRepor
     }
     // The records are named by their numbers in the file, which records left out skip.
     const std::vector<qint32> numbers = report.problems.NumbersOfLoaded(into.Count());
-    QHash<QString, qint32> numberOf;  // by case-folded name
+    // Names match as the collection's keys do, without regard to letter case.
+    using Name = KeyedCollection<Ingredient>::FoldedKey;
+    QHash<Name, qint32> numberOf;
     numberOf.reserve(into.Count());
     size_t position = 0;
     for (const auto& ingredient : into)
-        numberOf.insert(ingredient->Name().toCaseFolded(), numbers[position++]);
+        numberOf.insert(Name(ingredient->Name()), numbers[position++]);
     position = 0;
     for (const auto& ingredient : into) {
         const qint32 number = numbers[position++];
         const QString parent = ingredient->ParentItem();
         if (parent.isEmpty() || atTheRoot.contains(ingredient.get())) continue;
-        const qint32 at = numberOf.value(parent.toCaseFolded(), 0);
+        const qint32 at = numberOf.value(Name(parent), 0);
         if (at <= number) continue;
         report.problems.Add(
             {0, number, at, LoadProblem::Kind::ParentAfter, ingredient->Name(), parent});
@@ -303,7 +305,7 @@ void CheckRecords<Ingredient>(const KeyedCollection<Ingredient>& into, LoadRepor
         if (!place.tooDeep) continue;
         const QString name = place.record->Name();
         report.problems.Add(
-            {0, numberOf.value(name.toCaseFolded()), 0, LoadProblem::Kind::TooDeep, name, {}});
+            {0, numberOf.value(Name(name)), 0, LoadProblem::Kind::TooDeep, name, {}});
     }
 }
 

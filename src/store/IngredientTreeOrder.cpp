@@ -14,15 +14,15 @@ std::vector<Place> Build(const KeyedCollection<Ingredient>& ingredients) {
     }
     const auto n = static_cast<int>(all.size());
 
-    QHash<QString, int> byName;  // case-folded name -> collection index
+    // Names match as the collection's keys do, without regard to letter case.
+    using Name = KeyedCollection<Ingredient>::FoldedKey;
+    QHash<Name, int> byName;  // name -> collection index
     byName.reserve(n);
-    for (int i = 0; i < n; ++i)
-        byName.insert(all[static_cast<size_t>(i)]->Name().toCaseFolded(), i);
+    for (int i = 0; i < n; ++i) byName.insert(Name(all[static_cast<size_t>(i)]->Name()), i);
     std::vector<int> parentOf(static_cast<size_t>(n), -1);  // collection index; -1 none
     for (int i = 0; i < n; ++i) {
         const QString parent = all[static_cast<size_t>(i)]->ParentItem();
-        if (!parent.isEmpty())
-            parentOf[static_cast<size_t>(i)] = byName.value(parent.toCaseFolded(), -1);
+        if (!parent.isEmpty()) parentOf[static_cast<size_t>(i)] = byName.value(Name(parent), -1);
     }
 
     std::vector<Place> order;

@@ -756,6 +756,12 @@ private slots:
                            R"(record 2 "Gin": its parent "Spirits" comes after it, as record 3)"}
             << QStringList{R"(record 1 "Broken": text length 1000 is more than the 824 bytes left at offset 416; it was not loaded)",
                            R"(record 2 "Gin": its parent "Spirits" comes after it, as record 3)"};
+        ByteBuilder cased;
+        cased.Int32(2).Ingredient("Gin", "SPIRITS").Ingredient("Spirits");
+        QTest::newRow("a child before its parent named in other letters")
+            << "Ingredients.Dat" << cased.Bytes()
+            << QStringList{R"(record 1 "Gin": its parent "SPIRITS" comes after it, as record 2)"}
+            << QStringList{R"(record 1 "Gin": its parent "SPIRITS" comes after it, as record 2)"};
     }
 
     void editorAndCheckTellTheSameProblems() {

@@ -77,6 +77,9 @@ void tst_modCellarix::fillIngredientTree_data() {
         << "Ingredients(Juice,Spirits(Rum(White,Dark),Whisky))" << 6;
     QTest::newRow("child listed before its top-level parent")
         << QStringList{"Lime<Fruit", "Fruit"} << "Ingredients(Fruit(Lime))" << 2;
+    QTest::newRow("parent named in other letters")
+        << QStringList{"Kir<CRÈME", "Lime<fruit", "crème", "Fruit"}
+        << "Ingredients(crème(Kir),Fruit(Lime))" << 4;
     QTest::newRow("unknown parent shows under the root")
         << QStringList{"Zest", "Lost<Nowhere", "Apple"} << "Ingredients(Apple,Lost,Zest)" << 3;
     QTest::newRow("parent listed after its child: shown under it all the same")

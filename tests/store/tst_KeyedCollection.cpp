@@ -45,6 +45,7 @@ class tst_KeyedCollection : public QObject {
 private slots:
     void keysIgnoreLetterCase_data();
     void keysIgnoreLetterCase();
+    void everyCharacterFoldsAsUnicodeFoldsIt();
     void positionsAreOneBasedInInsertionOrder();
     void removeFirstUntilEmpty();
     void removeByKey();
@@ -89,6 +90,32 @@ void tst_KeyedCollection::keysIgnoreLetterCase() {
     QVERIFY(c.Remove(asked));
     QCOMPARE(c.Count(), others);
     QVERIFY(!c.Contains(stored));
+}
+
+void tst_KeyedCollection::everyCharacterFoldsAsUnicodeFoldsIt() {
+    // Every pair of characters up to the Greek and Cyrillic blocks, Latin-1 among them: two
+    // one-character keys are the same key exactly when Qt's case folding says so, and the same
+    // keys hash alike.
+    constexpr char16_t kLast = 0x4FF;
+    QStringList keys;
+    QStringList folded;
+    std::vector<size_t> hashes;
+    for (char16_t c = 0; c <= kLast; ++c) {
+        keys << QString(QChar(c));
+        folded << keys.last().toCaseFolded();
+        hashes.push_back(Collection::FoldedKey(keys.last()).hash);
+    }
+    for (qsizetype a = 0; a < keys.size(); ++a) {
+        for (qsizetype b = 0; b < keys.size(); ++b) {
+            const bool same = folded[a] == folded[b];
+            if (Collection::SameKey(keys[a], keys[b]) != same)
+                QFAIL(qPrintable(QStringLiteral("U+%1 and U+%2 are %3 key")
+                                     .arg(a, 4, 16, QLatin1Char('0'))
+                                     .arg(b, 4, 16, QLatin1Char('0'))
+                                     .arg(same ? "the same" : "not the same")));
+            if (same) QCOMPARE(hashes[static_cast<size_t>(a)], hashes[static_cast<size_t>(b)]);
+        }
+    }
 }
 
 void tst_KeyedCollection::positionsAreOneBasedInInsertionOrder() {
