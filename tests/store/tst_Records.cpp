@@ -127,19 +127,27 @@ void tst_Records::codePageMapsSpecialCharacters() {
 }
 
 void tst_Records::sharedFixedTextMatchesDecoding() {
-    // Enough distinct fields to grow the reader's table several times, each read twice.
+    // Enough distinct fields to fill the reader's table past all it keeps, each read twice: a
+    // field met again shares the first one's characters while the table had room for it, and
+    // every field decodes as it does alone.
     ByteBuilder fields;
-    const int distinct = 5000;
+    const int distinct = 70000;
     for (int round = 0; round < 2; ++round) {
         for (int i = 0; i < distinct; ++i) fields.Fixed(QString("  Name %1  ").arg(i));
     }
     fields.Fixed("").Fixed(QString("x").repeated(50));
     const QByteArray bytes = fields;
     DataReader reader(bytes);
+    std::vector<QString> first;
     for (int i = 0; i < 2 * distinct + 2; ++i) {
-        const char* field = bytes.constData() + i * 50;
-        QCOMPARE(reader.SharedFixedText(field), FixedText::Decode(field));
+        const char* field = bytes.constData() + qsizetype(i) * 50;
+        const QString text = reader.SharedFixedText(field);
+        QCOMPARE(text, FixedText::Decode(field));
+        if (i < distinct) first.push_back(text);
+        if (i >= distinct && i < distinct + 1000)
+            QCOMPARE(text.constData(), first[static_cast<size_t>(i - distinct)].constData());
     }
+    QVERIFY(reader.SharedFixedText(bytes.constData() + qsizetype(2) * distinct * 50).isNull());
     QCOMPARE(reader.SharedFixedText(bytes.constData()), QString("Name 0"));
 }
 
