@@ -6,8 +6,9 @@
 // BM_ProgramRoundTrip: the real program, launched from here with CELLARIX_TIMING=quit, timed
 // from launch to its usable frame and from its quit to the end of its process, beside what
 // the same files cost without the program around them, all in one run: the I/O floor
-// (reading the four files and writing the three back with fsync, without parsing), the
-// store's own load and save, and the program on an empty data folder.
+// (reading the four files whole into fresh memory and writing the three back with fsync,
+// without parsing), the store's own load and save, and the program on an empty data folder,
+// each in a fresh process as the program's are.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -140,26 +141,40 @@ BENCHMARK(BM_StartupToUsableFrame)
 const char* const kReadFiles[] = {"Glasses.Dat", "Ingredients.Dat", "Help.Dat", "Recipes.Dat"};
 const char* const kWrittenFiles[] = {"Glasses.Dat", "Ingredients.Dat", "Recipes.Dat"};
 
+// Where a floor's reads put the bytes.
+enum class FloorMemory {
+    // Each file read whole into memory of its own, fresh from the system, as a program that
+    // holds a file's bytes from its start to its save must: the floor the trip is measured by.
+    Fresh,
+    // A piece at a time into memory touched before the clock starts: the reads and writes
+    // alone, without what fresh memory costs. On a virtual machine the first touch of a fresh
+    // page can cost ten microseconds or more and swings with the host, so this figure is
+    // printed beside the other to show how much of the floor that is.
+    Touched,
+};
+
 // Reads the four files and writes the three back as a careful saver does (a new file beside
 // the old, fsync, renamed over it), without parsing anything. Milliseconds, or a negative
 // value on a failure.
-//
-// The files are read as the program's reader reads them, a piece at a time, into memory that
-// was touched before the clock starts: the program never holds a whole file, so the page
-// faults of a fresh 50 MB buffer are no part of what the files cost, and on a virtual machine
-// they are both large and unsteady from one run to the next.
-double IoFloor(const QString& dataFolder) {
+double IoFloor(const QString& dataFolder, FloorMemory memory) {
     constexpr qint64 kPiece = qint64(1) << 20;  // as the program's reader
     QByteArray bytes[4];
-    for (int i = 0; i < 4; ++i) {
-        const qint64 size = QFileInfo(dataFolder + QLatin1String(kReadFiles[i])).size();
-        bytes[i] = QByteArray(size, '\0');  // touched here, outside the timed part
+    if (memory == FloorMemory::Touched) {
+        for (int i = 0; i < 4; ++i) {
+            const qint64 size = QFileInfo(dataFolder + QLatin1String(kReadFiles[i])).size();
+            bytes[i] = QByteArray(size, '\0');  // touched here, outside the timed part
+        }
     }
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < 4; ++i) {
         QFile file(dataFolder + QLatin1String(kReadFiles[i]));
         if (!file.open(QIODevice::ReadOnly)) return -1;
+        if (memory == FloorMemory::Fresh) {
+            bytes[i] = file.readAll();
+            if (bytes[i].size() != file.size()) return -1;
+            continue;
+        }
         qint64 done = 0;
         while (done < bytes[i].size()) {
             const qint64 n =
@@ -186,6 +201,48 @@ double IoFloor(const QString& dataFolder) {
         if (!ok || ::rename(temporary.constData(), path.constData()) != 0) return -1;
     }
     return MillisecondsSince(timer);
+}
+
+// One sample of each floor, in turn.
+struct FloorSample {
+    double fresh = -1;
+    double touched = -1;
+    bool Ok() const { return fresh >= 0 && touched >= 0; }
+};
+
+// Child mode: one sample of each floor of the files in dataFolder, in this fresh process as
+// the program meets its files; prints the milliseconds of each.
+int TimeFloors(const QString& dataFolder) {
+    const double fresh = IoFloor(dataFolder, FloorMemory::Fresh);
+    const double touched = IoFloor(dataFolder, FloorMemory::Touched);
+    if (fresh < 0 || touched < 0) return 1;
+    std::printf("%.3f %.3f\n", fresh, touched);
+    return 0;
+}
+
+// Runs this benchmark in one of its child modes, in a fresh process, and reads the two
+// figures it prints; false when it fails.
+bool ChildFigures(const QStringList& arguments, double& first, double& second) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit ||
+        child.exitCode() != 0)
+        return false;
+    const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
+    if (words.size() != 2) return false;
+    first = words[0].toDouble();
+    second = words[1].toDouble();
+    return true;
+}
+
+// A floor sample taken in a fresh process of its own: this one has freed a floor's memory
+// just before, and the system may hand the same pages back, already touched, which no fresh
+// program gets.
+FloorSample SampleFloors(const QString& dataFolder) {
+    FloorSample sample;
+    if (!ChildFigures({QStringLiteral("--time-floors"), dataFolder}, sample.fresh, sample.touched))
+        return {};
+    return sample;
 }
 
 struct StoreTimes {
@@ -215,16 +272,8 @@ int TimeStore(const QString& appFolder) {
 
 StoreTimes StoreLoadAndSave(const QString& appFolder) {
     StoreTimes times;
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--time-store"), appFolder});
-    if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit ||
-        child.exitCode() != 0)
-        return times;
-    const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
-    if (words.size() != 2) return times;
-    times.load = words[0].toDouble();
-    times.save = words[1].toDouble();
+    if (!ChildFigures({QStringLiteral("--time-store"), appFolder}, times.load, times.save))
+        return {};
     return times;
 }
 
@@ -311,23 +360,24 @@ void BM_ProgramRoundTrip(benchmark::State& state) {
     }
     const QString report = app.path() + QStringLiteral("/timing.txt");
 
-    std::vector<double> floor, load, save, emptyStart, emptyQuit, start, quit;
+    std::vector<double> floor, touchedFloor, load, save, emptyStart, emptyQuit, start, quit;
     for (auto _ : state) {
-        // The floor is mostly an fsync on a disk that other work shares: a sample before each
-        // of the three runs in the round, so that its median follows the disk's load as the
-        // program's figures meet it rather than one draw of it.
-        const double io = IoFloor(data);
+        // The floor is fresh memory and an fsync, on a machine and a disk that other work
+        // shares: a sample before each of the three runs in the round, so that its median
+        // follows that load as the program's figures meet it rather than one draw of it.
+        const FloorSample io = SampleFloors(data);
         const StoreTimes store = StoreLoadAndSave(app.path());
-        const double io2 = IoFloor(data);
+        const FloorSample io2 = SampleFloors(data);
         const ProgramTimes bare = RunProgram(emptyProgram, report);
-        const double io3 = IoFloor(data);
+        const FloorSample io3 = SampleFloors(data);
         const ProgramTimes full = RunProgram(program, report);
-        if (io < 0 || io2 < 0 || io3 < 0 || store.load < 0 || store.save < 0 || bare.start < 0 ||
-            bare.quit < 0 || full.start < 0 || full.quit < 0) {
+        if (!io.Ok() || !io2.Ok() || !io3.Ok() || store.load < 0 || store.save < 0 ||
+            bare.start < 0 || bare.quit < 0 || full.start < 0 || full.quit < 0) {
             state.SkipWithError("a step failed (see the program's timing report)");
             break;
         }
-        floor.insert(floor.end(), {io, io2, io3});
+        floor.insert(floor.end(), {io.fresh, io2.fresh, io3.fresh});
+        touchedFloor.insert(touchedFloor.end(), {io.touched, io2.touched, io3.touched});
         load.push_back(store.load);
         save.push_back(store.save);
         emptyStart.push_back(bare.start);
@@ -340,6 +390,7 @@ void BM_ProgramRoundTrip(benchmark::State& state) {
     auto& c = state.counters;
     c["recipe_file_MB"] = QFileInfo(recipes).size() / 1e6;
     c["io_floor_ms"] = Median(floor);
+    c["io_floor_touched_ms"] = Median(touchedFloor);
     c["store_load_ms"] = Median(load);
     c["store_save_ms"] = Median(save);
     c["empty_start_ms"] = Median(emptyStart);
@@ -348,8 +399,9 @@ void BM_ProgramRoundTrip(benchmark::State& state) {
     c["quit_ms"] = Median(quit);
     // The figures the user waits for, against what they could be: the round trip without
     // the program's fixed cost over the floor, and the start-up over its parts.
-    c["trip_per_floor"] =
-        (Median(start) + Median(quit) - Median(emptyStart) - Median(emptyQuit)) / Median(floor);
+    const double trip = Median(start) + Median(quit) - Median(emptyStart) - Median(emptyQuit);
+    c["trip_per_floor"] = trip / Median(floor);
+    c["trip_per_touched_floor"] = trip / Median(touchedFloor);
     c["start_per_parts"] = Median(start) / (Median(emptyStart) + Median(load));
 }
 BENCHMARK(BM_ProgramRoundTrip)
@@ -393,6 +445,8 @@ BENCHMARK(BM_QuitSavesEverything)
 int main(int argc, char** argv) {
     if (argc == 3 && qstrcmp(argv[1], "--time-store") == 0)
         return TimeStore(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && qstrcmp(argv[1], "--time-floors") == 0)
+        return TimeFloors(QString::fromLocal8Bit(argv[2]));
     // The generated database alone, for comparing two builds of the program on it
     // (bench/compare_programs.py).
     if (argc == 4 && qstrcmp(argv[1], "--write-database") == 0) {
